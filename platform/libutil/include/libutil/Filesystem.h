@@ -1,0 +1,109 @@
+#ifndef libutil_Filesystem_h
+#define libutil_Filesystem_h
+
+#include <ext/optional.h>
+#include <libutil/Permissions.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace libutil {
+
+/// The kind of a filesystem entry. The numbering is fixed: callers compare
+/// against 2 for a folder.
+enum class FilesystemEntryType {
+    File = 0,
+    SymbolicLink = 1,
+    Directory = 2,
+};
+
+/// Everything the system does to files goes through this interface, so tests
+/// can run against an in-memory tree (`MemoryFilesystem`) and the real one
+/// (`DefaultFilesystem`) stays the only place that touches the disk.
+///
+/// Paths are plain text; relative paths are taken against the process's
+/// current folder by the real filesystem and against "/" by the memory one.
+class Filesystem {
+public:
+    virtual ~Filesystem();
+
+public:
+    /// Whether anything exists at the path (a dangling symbolic link exists).
+    virtual bool exists(std::string const &path) const = 0;
+    /// The kind of the entry at the path, not following a final symbolic
+    /// link; empty when there is nothing there.
+    virtual ext::optional<FilesystemEntryType> type(std::string const &path) const = 0;
+
+    virtual bool isReadable(std::string const &path) const = 0;
+    virtual bool isWritable(std::string const &path) const = 0;
+    virtual bool isExecutable(std::string const &path) const = 0;
+
+public:
+    /// Changes the permission bits of a regular file. False on failure.
+    virtual bool writeFileMode(std::string const &path, Permissions::Operation operation, Permissions permissions) = 0;
+
+    /// Reads a file (following symbolic links) into `contents`, replacing what
+    /// it held. With `offset` and/or `length`, only that range; a range past
+    /// the end of the file fails. False on failure, `contents` then empty.
+    virtual bool read(std::vector<uint8_t> *contents, std::string const &path, ext::optional<size_t> offset = ext::nullopt, ext::optional<size_t> length = ext::nullopt) const = 0;
+    /// Writes a whole file, creating or replacing it. The parent folder must exist.
+    virtual bool write(std::vector<uint8_t> const &contents, std::string const &path) = 0;
+    /// Copies a regular file's contents and permission bits, replacing `to`.
+    virtual bool copyFile(std::string const &from, std::string const &to) = 0;
+    /// Removes a regular file. False when it is missing or not a file.
+    virtual bool removeFile(std::string const &path) = 0;
+
+public:
+    /// Removes a symbolic link (not its target).
+    virtual bool removeSymbolicLink(std::string const &path) = 0;
+    /// Changes the bits of a link itself; where links have no own bits this
+    /// succeeds without effect.
+    virtual bool writeSymbolicLinkMode(std::string const &path, Permissions::Operation operation, Permissions permissions) = 0;
+    /// The text a symbolic link holds, unresolved; empty when it is not a link.
+    virtual ext::optional<std::string> readSymbolicLink(std::string const &path) const = 0;
+    /// Creates a symbolic link at `path` holding `target`, replacing a link already there.
+    virtual bool writeSymbolicLink(std::string const &target, std::string const &path) = 0;
+    /// Copies the link itself (not its target), replacing `to`.
+    virtual bool copySymbolicLink(std::string const &from, std::string const &to) = 0;
+
+public:
+    /// Changes the bits of a folder, and with `recursive` of everything below it.
+    virtual bool writeDirectoryMode(std::string const &path, Permissions::Operation operation, Permissions permissions, bool recursive = false) = 0;
+    /// Creates a folder; with `recursive` also the missing parents. An existing
+    /// folder is success.
+    virtual bool createDirectory(std::string const &path, bool recursive) = 0;
+    /// Calls `cb` once per entry with its name relative to `path`, sorted by
+    /// name so listings are the same on every machine. Recursive listings
+    /// report a sub-folder before its contents ("sub", then "sub/file") and
+    /// never descend into a symbolically linked folder. False when the folder
+    /// cannot be listed.
+    virtual bool readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const = 0;
+    /// Copies a folder tree (files, links and folders), merging into `to`.
+    virtual bool copyDirectory(std::string const &from, std::string const &to, bool recursive) = 0;
+    /// Removes a folder; with `recursive` also everything in it.
+    virtual bool removeDirectory(std::string const &path, bool recursive) = 0;
+
+public:
+    /// The canonical absolute path with every symbolic link resolved; empty
+    /// when the path does not exist.
+    virtual std::string resolvePath(std::string const &path) const = 0;
+
+public:
+    /// The first `folder/name` among `paths` that is an executable file; with
+    /// a name that contains "/", only that path itself.
+    ext::optional<std::string> findExecutable(std::string const &name, std::vector<std::string> const &paths) const;
+    /// The first `folder/name` among `paths` that exists.
+    ext::optional<std::string> findFile(std::string const &name, std::vector<std::string> const &paths) const;
+
+public:
+    /// The process-wide real filesystem. Only code that is not handed a
+    /// filesystem may use it; everything else takes one as an argument.
+    static Filesystem *GetDefaultUNSAFE();
+};
+
+}
+
+#endif

@@ -1,0 +1,6 @@
+#ifndef plist_Format_Any_h
+#define plist_Format_Any_h
+
+#include <plist/Format/Formats.h>
+
+#endif

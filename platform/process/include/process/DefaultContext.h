@@ -1,0 +1,34 @@
+#ifndef process_DefaultContext_h
+#define process_DefaultContext_h
+
+#include <process/Context.h>
+
+namespace process {
+
+/// The running process's own context, read once when created.
+class DefaultContext : public Context {
+private:
+    std::string _executablePath;
+    std::string _currentDirectory;
+    std::vector<std::string> _commandLineArguments;
+    std::unordered_map<std::string, std::string> _environmentVariables;
+
+public:
+    /// `argc`/`argv` as `main` received them (argv[0] is dropped from the
+    /// arguments). The executable path comes from /proc/self/exe where the
+    /// system has it, else argv[0] resolved against the current folder.
+    DefaultContext(int argc, char **argv);
+    /// A context without arguments (for code not started from a `main`).
+    DefaultContext();
+    ~DefaultContext() override;
+
+public:
+    std::string const &executablePath() const override { return _executablePath; }
+    std::string const &currentDirectory() const override { return _currentDirectory; }
+    std::vector<std::string> const &commandLineArguments() const override { return _commandLineArguments; }
+    std::unordered_map<std::string, std::string> const &environmentVariables() const override { return _environmentVariables; }
+};
+
+}
+
+#endif
