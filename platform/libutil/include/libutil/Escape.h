@@ -14,8 +14,10 @@ public:
     static std::string Shell(std::string const &value);
     /// The text as one path of a makefile-style depfile, written so that
     /// Ninja's depfile reader reads back exactly the text: spaces and "#" get
-    /// a backslash, "$" is doubled, and backslashes that precede a space or
-    /// "#" are doubled.
+    /// a backslash, "$" is doubled, and backslashes that precede a space are
+    /// doubled (that reader drops only the one backslash right before a "#",
+    /// so those before it stay as they are). An odd run of backslashes at the
+    /// end gets one more so the path cannot swallow the blank after it.
     static std::string Makefile(std::string const &value);
 };
 

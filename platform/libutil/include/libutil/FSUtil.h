@@ -32,8 +32,8 @@ public:
     static std::string NormalizePath(std::string const &path);
     /// Splits a path into its non-empty components.
     static std::vector<std::string> NormalizePathComponents(std::string const &path);
-    /// `path` made absolute against `base` and normalized; an absolute path
-    /// is only normalized.
+    /// A relative `path` joined to `base` and normalized; an absolute path
+    /// is returned unchanged.
     static std::string ResolveRelativePath(std::string const &path, std::string const &base);
     /// `path` relative to the folder `base` (both normalized first), with ".."
     /// steps where needed; "." when they are the same.

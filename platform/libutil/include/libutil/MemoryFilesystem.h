@@ -12,8 +12,9 @@ namespace libutil {
 /// Symbolic links are followed by every operation but `type`,
 /// `readSymbolicLink`, `removeSymbolicLink` and `copySymbolicLink`, with a
 /// bound on the number of links followed, so a link loop fails instead of
-/// hanging. Every read, write and removal is recorded (as the normalized
-/// absolute path) so tests can assert on what code under test touched.
+/// hanging. Every successful read, write and removal is recorded (as the
+/// normalized absolute path of the path given) so tests can assert on what
+/// code under test touched. Permission bits are checked as for the owner.
 class MemoryFilesystem : public Filesystem {
 public:
     struct Node;

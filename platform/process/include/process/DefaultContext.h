@@ -18,7 +18,9 @@ public:
     /// arguments). The executable path comes from /proc/self/exe where the
     /// system has it, else argv[0] resolved against the current folder.
     DefaultContext(int argc, char **argv);
-    /// A context without arguments (for code not started from a `main`).
+    /// The running process's own context, its arguments included, read from
+    /// /proc/self/cmdline where the system has it (else no arguments), so a
+    /// `main` need not pass them on.
     DefaultContext();
     ~DefaultContext() override;
 

@@ -9,6 +9,9 @@ namespace process {
 class DefaultLauncher : public Launcher {
 public:
     DefaultLauncher();
+    /// The flag that the build command (true) and the tool finder (false)
+    /// pass; launching currently behaves the same either way.
+    explicit DefaultLauncher(bool flag);
     ~DefaultLauncher() override;
 
 public:

@@ -1,0 +1,526 @@
+#include <libutil/DefaultFilesystem.h>
+#include <libutil/FSUtil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <limits>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace libutil {
+
+namespace {
+
+/// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+private:
+    int _fd;
+
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    ~FileDescriptor()
+    {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    FileDescriptor(FileDescriptor const &) = delete;
+    FileDescriptor &operator=(FileDescriptor const &) = delete;
+    int get() const { return _fd; }
+    bool valid() const { return _fd >= 0; }
+    /// Closes now, reporting whether the close succeeded (a write can fail here).
+    bool close()
+    {
+        int fd = _fd;
+        _fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+};
+
+int OpenRetrying(char const *path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool WriteAll(int fd, uint8_t const *data, size_t size)
+{
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool ReadAt(int fd, uint8_t *data, size_t size, off_t offset)
+{
+    while (size > 0) {
+        ssize_t got = ::pread(fd, data, size, offset);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            return false;
+        }
+        data += got;
+        size -= static_cast<size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+/// The names in a folder, without "." and "..", sorted byte-wise.
+bool ListFolder(std::string const &path, std::vector<std::string> *names)
+{
+    DIR *dir = ::opendir(path.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    while (struct dirent *entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names->push_back(name);
+        }
+    }
+    ::closedir(dir);
+    std::sort(names->begin(), names->end());
+    return true;
+}
+
+std::string Join(std::string const &folder, std::string const &name)
+{
+    if (!folder.empty() && folder.back() == '/') {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}
+
+bool ChangeMode(std::string const &path, mode_t existing, Permissions::Operation operation, Permissions permissions)
+{
+    Permissions result = Permissions::Apply(Permissions(existing & 07777), operation, permissions);
+    return ::chmod(path.c_str(), result.mode()) == 0;
+}
+
+bool IsBelowOrSame(std::string const &path, std::string const &folder)
+{
+    if (path == folder) {
+        return true;
+    }
+    std::string prefix = folder == "/" ? folder : folder + "/";
+    return path.compare(0, prefix.size(), prefix) == 0;
+}
+
+}
+
+DefaultFilesystem::DefaultFilesystem() = default;
+
+DefaultFilesystem::~DefaultFilesystem() = default;
+
+bool DefaultFilesystem::exists(std::string const &path) const
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+ext::optional<FilesystemEntryType> DefaultFilesystem::type(std::string const &path) const
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        return ext::nullopt;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return FilesystemEntryType::SymbolicLink;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return FilesystemEntryType::Directory;
+    }
+    return FilesystemEntryType::File;
+}
+
+bool DefaultFilesystem::isReadable(std::string const &path) const
+{
+    return ::access(path.c_str(), R_OK) == 0;
+}
+
+bool DefaultFilesystem::isWritable(std::string const &path) const
+{
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+bool DefaultFilesystem::isExecutable(std::string const &path) const
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    return ::access(path.c_str(), X_OK) == 0;
+}
+
+bool DefaultFilesystem::writeFileMode(std::string const &path, Permissions::Operation operation, Permissions permissions)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    return ChangeMode(path, st.st_mode, operation, permissions);
+}
+
+bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &path, ext::optional<size_t> offset, ext::optional<size_t> length) const
+{
+    contents->clear();
+
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY));
+    if (!fd.valid()) {
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+        return false;
+    }
+
+    size_t start = offset.value_or(0);
+    if (start > static_cast<size_t>(std::numeric_limits<off_t>::max())) {
+        return false;
+    }
+
+    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+        size_t size = static_cast<size_t>(st.st_size);
+        if (start > size) {
+            return false;
+        }
+        size_t count = length.value_or(size - start);
+        if (count > size - start) {
+            return false;
+        }
+        contents->resize(count);
+        if (!ReadAt(fd.get(), contents->data(), count, static_cast<off_t>(start))) {
+            contents->clear();
+            return false;
+        }
+        return true;
+    }
+
+    /* Files without a known size (pipes, files under /proc that report 0): read to the end. */
+    std::vector<uint8_t> data;
+    uint8_t buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd.get(), buffer, sizeof(buffer));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        data.insert(data.end(), buffer, buffer + got);
+    }
+    if (start > data.size()) {
+        return false;
+    }
+    size_t count = length.value_or(data.size() - start);
+    if (count > data.size() - start) {
+        return false;
+    }
+    contents->assign(data.begin() + static_cast<std::ptrdiff_t>(start), data.begin() + static_cast<std::ptrdiff_t>(start + count));
+    return true;
+}
+
+bool DefaultFilesystem::write(std::vector<uint8_t> const &contents, std::string const &path)
+{
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+    if (!fd.valid()) {
+        return false;
+    }
+    if (!WriteAll(fd.get(), contents.data(), contents.size())) {
+        return false;
+    }
+    return fd.close();
+}
+
+bool DefaultFilesystem::copyFile(std::string const &from, std::string const &to)
+{
+    FileDescriptor source(OpenRetrying(from.c_str(), O_RDONLY));
+    if (!source.valid()) {
+        return false;
+    }
+    struct stat st;
+    if (::fstat(source.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+
+    struct stat existing;
+    if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+        /* Copying a file onto itself would truncate it first. */
+        return true;
+    }
+
+    FileDescriptor destination(OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    if (!destination.valid()) {
+        return false;
+    }
+
+    uint8_t buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(source.get(), buffer, sizeof(buffer));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        if (!WriteAll(destination.get(), buffer, static_cast<size_t>(got))) {
+            return false;
+        }
+    }
+
+    if (::fchmod(destination.get(), st.st_mode & 07777) != 0) {
+        return false;
+    }
+    return destination.close();
+}
+
+bool DefaultFilesystem::removeFile(std::string const &path)
+{
+    if (type(path) != FilesystemEntryType::File) {
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool DefaultFilesystem::removeSymbolicLink(std::string const &path)
+{
+    if (type(path) != FilesystemEntryType::SymbolicLink) {
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool DefaultFilesystem::writeSymbolicLinkMode(std::string const &path, Permissions::Operation operation, Permissions permissions)
+{
+    /* Links have no bits of their own here; only check there is one. */
+    return type(path) == FilesystemEntryType::SymbolicLink;
+}
+
+ext::optional<std::string> DefaultFilesystem::readSymbolicLink(std::string const &path) const
+{
+    std::vector<char> buffer(256);
+    for (;;) {
+        ssize_t size = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (size < 0) {
+            return ext::nullopt;
+        }
+        if (static_cast<size_t>(size) < buffer.size()) {
+            return std::string(buffer.data(), static_cast<size_t>(size));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+bool DefaultFilesystem::writeSymbolicLink(std::string const &target, std::string const &path)
+{
+    if (type(path) == FilesystemEntryType::SymbolicLink && ::unlink(path.c_str()) != 0) {
+        return false;
+    }
+    return ::symlink(target.c_str(), path.c_str()) == 0;
+}
+
+bool DefaultFilesystem::copySymbolicLink(std::string const &from, std::string const &to)
+{
+    ext::optional<std::string> target = readSymbolicLink(from);
+    if (!target) {
+        return false;
+    }
+    ext::optional<FilesystemEntryType> existing = type(to);
+    if (existing == FilesystemEntryType::Directory) {
+        return false;
+    }
+    if (existing && ::unlink(to.c_str()) != 0) {
+        return false;
+    }
+    return ::symlink(target->c_str(), to.c_str()) == 0;
+}
+
+bool DefaultFilesystem::writeDirectoryMode(std::string const &path, Permissions::Operation operation, Permissions permissions, bool recursive)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return false;
+    }
+
+    bool success = true;
+    if (recursive) {
+        /* List before changing the folder's own bits, which may take away reading. */
+        std::vector<std::string> names;
+        if (!ListFolder(path, &names)) {
+            return false;
+        }
+        for (std::string const &name : names) {
+            std::string child = Join(path, name);
+            ext::optional<FilesystemEntryType> childType = type(child);
+            if (childType == FilesystemEntryType::Directory) {
+                success &= writeDirectoryMode(child, operation, permissions, true);
+            } else if (childType == FilesystemEntryType::File) {
+                struct stat childStat;
+                success &= ::lstat(child.c_str(), &childStat) == 0 && ChangeMode(child, childStat.st_mode, operation, permissions);
+            }
+        }
+    }
+
+    return ChangeMode(path, st.st_mode, operation, permissions) && success;
+}
+
+bool DefaultFilesystem::createDirectory(std::string const &path, bool recursive)
+{
+    if (path.empty()) {
+        return false;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode);
+    }
+
+    if (recursive) {
+        std::string parent = FSUtil::GetDirectoryName(path);
+        if (!parent.empty() && parent != path && !createDirectory(parent, true)) {
+            return false;
+        }
+    }
+
+    if (::mkdir(path.c_str(), 0777) == 0) {
+        return true;
+    }
+    /* Another process may have made it in the meantime. */
+    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DefaultFilesystem::readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const
+{
+    std::vector<std::string> names;
+    if (!ListFolder(path, &names)) {
+        return false;
+    }
+
+    bool success = true;
+    for (std::string const &name : names) {
+        cb(name);
+        if (recursive && type(Join(path, name)) == FilesystemEntryType::Directory) {
+            success &= readDirectory(Join(path, name), true, [&](std::string const &below) {
+                cb(name + "/" + below);
+            });
+        }
+    }
+    return success;
+}
+
+bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const &to, bool recursive)
+{
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return false;
+    }
+
+    /* A copy into the folder itself would never end. */
+    std::string source = resolvePath(from);
+    std::string destination = resolvePath(to);
+    if (destination.empty()) {
+        std::string parent = FSUtil::GetDirectoryName(to);
+        std::string resolvedParent = resolvePath(parent.empty() ? "." : parent);
+        if (!resolvedParent.empty()) {
+            destination = Join(resolvedParent, FSUtil::GetBaseName(to));
+        }
+    }
+    if (!destination.empty() && IsBelowOrSame(destination, source)) {
+        return false;
+    }
+
+    if (!createDirectory(to, false)) {
+        return false;
+    }
+
+    std::vector<std::string> names;
+    if (!ListFolder(from, &names)) {
+        return false;
+    }
+
+    bool success = true;
+    for (std::string const &name : names) {
+        std::string child = Join(from, name);
+        std::string target = Join(to, name);
+        ext::optional<FilesystemEntryType> childType = type(child);
+        if (!childType) {
+            success = false;
+        } else if (*childType == FilesystemEntryType::Directory) {
+            success &= recursive ? copyDirectory(child, target, true) : createDirectory(target, false);
+        } else if (*childType == FilesystemEntryType::SymbolicLink) {
+            success &= copySymbolicLink(child, target);
+        } else {
+            success &= copyFile(child, target);
+        }
+    }
+    return success;
+}
+
+bool DefaultFilesystem::removeDirectory(std::string const &path, bool recursive)
+{
+    if (type(path) != FilesystemEntryType::Directory) {
+        return false;
+    }
+
+    if (recursive) {
+        std::vector<std::string> names;
+        if (!ListFolder(path, &names)) {
+            return false;
+        }
+        for (std::string const &name : names) {
+            std::string child = Join(path, name);
+            if (type(child) == FilesystemEntryType::Directory) {
+                if (!removeDirectory(child, true)) {
+                    return false;
+                }
+            } else if (::unlink(child.c_str()) != 0) {
+                return false;
+            }
+        }
+    }
+
+    return ::rmdir(path.c_str()) == 0;
+}
+
+std::string DefaultFilesystem::resolvePath(std::string const &path) const
+{
+    if (path.empty()) {
+        return std::string();
+    }
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return std::string();
+    }
+    std::string result = resolved;
+    ::free(resolved);
+    return result;
+}
+
+}

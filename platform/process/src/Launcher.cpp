@@ -1,0 +1,7 @@
+#include <process/Launcher.h>
+
+namespace process {
+
+Launcher::~Launcher() = default;
+
+}

@@ -1,0 +1,7 @@
+#include <process/User.h>
+
+namespace process {
+
+User::~User() = default;
+
+}

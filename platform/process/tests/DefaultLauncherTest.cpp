@@ -1,0 +1,96 @@
+#include <process/DefaultLauncher.h>
+#include <process/MemoryContext.h>
+#include <libutil/DefaultFilesystem.h>
+#include <testsupport/Paths.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using process::DefaultLauncher;
+using process::MemoryContext;
+
+namespace {
+
+std::string ReadText(std::string const &path)
+{
+    libutil::DefaultFilesystem filesystem;
+    std::vector<uint8_t> contents;
+    if (!filesystem.read(&contents, path)) {
+        return "(unreadable)";
+    }
+    return std::string(contents.begin(), contents.end());
+}
+
+}
+
+TEST(DefaultLauncher, ExitStatus)
+{
+    libutil::DefaultFilesystem filesystem;
+    DefaultLauncher launcher;
+
+    struct Case {
+        std::string program;
+        std::vector<std::string> arguments;
+        ext::optional<int> expected;
+    };
+    std::vector<Case> cases = {
+        {"/bin/true", {}, 0},
+        {"/bin/false", {}, 1},
+        {"/bin/sh", {"-c", "exit 3"}, 3},
+        /* One argument with blanks and quotes stays one argument: no shell in between. */
+        {"/bin/sh", {"-c", "test \"$#\" = 1 && test \"$1\" = \"a b 'c'\"", "sh", "a b 'c'"}, 0},
+        {"/nonexistent/program", {}, ext::nullopt},
+        {"/etc/hostname", {}, ext::nullopt},
+        /* Ended by a signal. */
+        {"/bin/sh", {"-c", "kill -KILL $$"}, ext::nullopt},
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.program);
+        MemoryContext context(c.program, "/", c.arguments, {{"PATH", "/usr/bin:/bin"}});
+        EXPECT_EQ(c.expected, launcher.launch(&filesystem, &context));
+    }
+}
+
+TEST(DefaultLauncher, EnvironmentIsExactlyTheContexts)
+{
+    libutil::DefaultFilesystem filesystem;
+    DefaultLauncher launcher(true);
+    testsupport::TemporaryDirectory temporary;
+    std::string output = temporary.path() + "/env";
+
+    ::setenv("ZENDREL_LAUNCH_NOT_PASSED", "leak", 1);
+    MemoryContext shell("/bin/sh", "/", {"-c", "/usr/bin/env > \"$OUT\""}, {{"ONE", "1"}, {"SPACED", "a b"}, {"EMPTY", ""}, {"OUT", output}});
+    EXPECT_EQ(ext::optional<int>(0), launcher.launch(&filesystem, &shell));
+    ::unsetenv("ZENDREL_LAUNCH_NOT_PASSED");
+
+    std::string text = ReadText(output);
+    EXPECT_NE(std::string::npos, text.find("ONE=1\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("SPACED=a b\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("EMPTY=\n")) << text;
+    EXPECT_EQ(std::string::npos, text.find("ZENDREL_LAUNCH_NOT_PASSED")) << text;
+    EXPECT_EQ(std::string::npos, text.find("HOME=")) << text;
+}
+
+TEST(DefaultLauncher, RunsInTheContextsFolder)
+{
+    libutil::DefaultFilesystem filesystem;
+    DefaultLauncher launcher(false);
+    testsupport::TemporaryDirectory temporary;
+    std::string folder = filesystem.resolvePath(temporary.path());
+    ASSERT_FALSE(folder.empty());
+
+    MemoryContext context("/bin/sh", folder, {"-c", "pwd -P > here"}, {});
+    EXPECT_EQ(ext::optional<int>(0), launcher.launch(&filesystem, &context));
+    EXPECT_EQ(folder + "\n", ReadText(folder + "/here"));
+
+    /* A relative program path is taken from the context's folder. */
+    std::string script = "#!/bin/sh\nexit 7\n";
+    ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(script.begin(), script.end()), folder + "/script"));
+    ASSERT_TRUE(filesystem.writeFileMode(folder + "/script", libutil::Permissions::Operation::Set, libutil::Permissions(0755)));
+    MemoryContext relative("./script", folder, {}, {});
+    EXPECT_EQ(ext::optional<int>(7), launcher.launch(&filesystem, &relative));
+
+    MemoryContext missingFolder("/bin/true", folder + "/missing", {}, {});
+    EXPECT_EQ(ext::nullopt, launcher.launch(&filesystem, &missingFolder));
+}
