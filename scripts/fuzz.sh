@@ -16,6 +16,13 @@ for target in "${targets[@]}"; do
     work=$(mktemp -d)
     seeds=()
     [ -d "$root/fuzz/seeds/$name" ] && seeds+=("$root/fuzz/seeds/$name")
+    # fuzz/seeds/<name>.dirs lists further seed folders relative to the checkout
+    # (real files beside the clone, read in place); missing ones are skipped.
+    if [ -f "$root/fuzz/seeds/$name.dirs" ]; then
+        while IFS= read -r dir; do
+            [ -n "$dir" ] && [ -d "$root/$dir" ] && seeds+=("$root/$dir")
+        done <"$root/fuzz/seeds/$name.dirs"
+    fi
     echo "fuzz: $name for ${seconds}s"
     "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 \
         -artifact_prefix="$work/" "$work" "${seeds[@]}" >"$work/log" 2>&1 || {
