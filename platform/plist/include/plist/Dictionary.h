@@ -3,6 +3,7 @@
 
 #include <plist/Object.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +16,9 @@ namespace plist {
 class Dictionary : public Object {
 private:
     std::vector<std::pair<std::string, std::unique_ptr<Object>>> _entries;
-    std::unordered_map<std::string, size_t> _index;
+    /* Open-addressing hash index over `_entries` (empty for small
+     * dictionaries); each slot holds a key hash tag and a position. */
+    std::vector<uint64_t> _index;
 
 public:
     Dictionary();
@@ -44,6 +47,7 @@ public:
     /// Sets a key: an existing key keeps its position and gets the new value,
     /// a new key goes at the end.
     void set(std::string const &key, std::unique_ptr<Object> value);
+    void set(std::string &&key, std::unique_ptr<Object> value);
     /// Removes a key; later keys keep their order.
     void remove(std::string const &key);
     void clear();
@@ -51,6 +55,11 @@ public:
     /// Copies every entry of `other` into this dictionary; with `replace`, a
     /// key present in both takes `other`'s value, otherwise it keeps its own.
     void merge(Dictionary const *other, bool replace = true);
+
+private:
+    size_t find(std::string const &key) const;
+    void rebuildIndex(size_t slots);
+    void indexEntry(size_t position);
 
 public:
     std::unique_ptr<Object> copy() const override;

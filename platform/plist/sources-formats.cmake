@@ -1,0 +1,35 @@
+# XML, binary, JSON, text encodings and the plain XML document reader.
+set(PLIST_FORMAT_SOURCES
+    src/Encoding.cpp
+    src/UTF8Text.cpp
+    src/TextSniff.cpp
+    src/Base64.cpp
+    src/DateText.cpp
+    src/NumberText.cpp
+    src/TextOutput.cpp
+    src/ExpatDocument.cpp
+    src/XMLReader.cpp
+    src/XMLWriter.cpp
+    src/BinaryReader.cpp
+    src/BinaryWriter.cpp
+    src/JSONReader.cpp
+    src/JSONWriter.cpp
+    src/SimpleXMLReader.cpp
+    src/SimpleXMLWriter.cpp
+)
+set(PLIST_FORMAT_TESTS
+    tests/FormatTestSupport.cpp
+    tests/EncodingTests.cpp
+    tests/XMLFormatTests.cpp
+    tests/BinaryFormatTests.cpp
+    tests/JSONFormatTests.cpp
+    tests/SimpleXMLFormatTests.cpp
+    tests/FormatRoundTripTests.cpp
+    tests/FormatCorpusTests.cpp
+)
+list(APPEND PLIST_FUZZERS
+    plist_xml_fuzzer
+    plist_binary_fuzzer
+    plist_json_fuzzer
+    plist_simplexml_fuzzer
+)
