@@ -1,0 +1,72 @@
+#ifndef pbxsetting_Environment_h
+#define pbxsetting_Environment_h
+
+#include <pbxsetting/Condition.h>
+#include <pbxsetting/Level.h>
+#include <pbxsetting/Value.h>
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace pbxsetting {
+
+/// A stack of setting levels against which values resolve to text. Levels
+/// form two groups: the non-default levels in front, the default levels
+/// behind them; the first level that sets a name wins. "$(inherited)", and a
+/// setting's reference to its own name, take the value from the levels behind
+/// the one that set it. Modifiers follow the name after ":" ("$(X:lower)").
+///
+/// An environment is a plain value: a copy holds its own list of levels (the
+/// levels' settings shared), so inserting into a copy leaves the original
+/// unchanged. Resolution keeps no cache.
+///
+/// A reference cycle ("A = $(B)" with "B = $(A)") resolves the reference that
+/// closes it to the empty text and prints one warning per setting.
+class Environment {
+private:
+    std::list<Level> _levels;
+    size_t _nonDefaultCount;
+
+public:
+    /// An environment without levels.
+    Environment();
+
+public:
+    /// All levels, the highest priority first.
+    std::list<Level> const &levels() const { return _levels; }
+    /// How many levels at the front of `levels()` are non-default levels.
+    size_t nonDefaultCount() const { return _nonDefaultCount; }
+
+public:
+    /// Inserts `level` as the highest-priority level of its group: with
+    /// `isDefault` false in front of all levels, with true in front of the
+    /// default levels and behind every non-default one.
+    void insertFront(Level const &level, bool isDefault);
+    /// Inserts `level` as the lowest-priority level of its group: with
+    /// `isDefault` false behind the non-default levels, with true behind all.
+    void insertBack(Level const &level, bool isDefault);
+
+public:
+    /// The text of `value` with every reference resolved, under the empty
+    /// condition or `condition`. Here "inherited" names an ordinary setting.
+    std::string expand(Value const &value) const;
+    std::string expand(Value const &value, Condition const &condition) const;
+
+    /// The resolved text of the setting `name`; the empty text when no level
+    /// sets it.
+    std::string resolve(std::string const &name) const;
+    std::string resolve(std::string const &name, Condition const &condition) const;
+
+    /// Every setting name that any level holds, mapped to its resolved text.
+    std::unordered_map<std::string, std::string> computeValues(Condition const &condition) const;
+
+public:
+    /// Prints the levels and their settings to standard output.
+    void dump() const;
+};
+
+}
+
+#endif

@@ -1,0 +1,86 @@
+#ifndef pbxsetting_XC_Config_h
+#define pbxsetting_XC_Config_h
+
+#include <pbxsetting/Level.h>
+#include <pbxsetting/Setting.h>
+#include <pbxsetting/Value.h>
+
+#include <ext/optional.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace libutil { class Filesystem; }
+
+namespace pbxsetting {
+
+class Environment;
+
+namespace XC {
+
+/// One loaded xcconfig file with the files it includes.
+class Config {
+public:
+    /// One line that counts: a setting, or an include with its loaded file.
+    class Entry {
+    public:
+        enum class Kind {
+            Setting,
+            Include,
+        };
+
+    private:
+        Kind _kind;
+        ext::optional<pbxsetting::Setting> _setting;
+        ext::optional<Value> _path;
+        std::shared_ptr<Config const> _config;
+
+    public:
+        explicit Entry(pbxsetting::Setting const &setting);
+        /// An include: the path as written (unexpanded) and the loaded file.
+        Entry(Value const &path, std::shared_ptr<Config const> const &config);
+
+    public:
+        Kind kind() const { return _kind; }
+        ext::optional<pbxsetting::Setting> const &setting() const { return _setting; }
+        ext::optional<Value> const &path() const { return _path; }
+        std::shared_ptr<Config const> const &config() const { return _config; }
+    };
+
+private:
+    std::string _path;
+    std::vector<Entry> _entries;
+
+public:
+    Config(std::string const &path, std::vector<Entry> const &entries);
+    ~Config();
+
+public:
+    /// The path the file was loaded from, as given to `Load`.
+    std::string const &path() const { return _path; }
+    std::vector<Entry> const &entries() const { return _entries; }
+
+public:
+    /// All settings of the file in order, each include replaced in place by
+    /// the settings of the included file.
+    Level level() const;
+
+public:
+    /// Loads the file at `path` and, recursively, the files it includes
+    /// (include paths expanded in `environment` and taken relative to the
+    /// including file). Empty when the file or an included file cannot be
+    /// read, a line does not parse, or files include each other in a cycle;
+    /// `error`, when given, then receives the reason naming the file and the
+    /// line, ready to follow "error: ". Prints nothing.
+    static ext::optional<Config> Load(
+        libutil::Filesystem const *filesystem,
+        Environment const &environment,
+        std::string const &path,
+        std::string *error = nullptr);
+};
+
+}
+}
+
+#endif

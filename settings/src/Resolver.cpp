@@ -1,0 +1,188 @@
+/*
+ * Resolution follows references recursively: a reference resolves its
+ * setting from the first level that sets it, "$(inherited)" (or a setting's
+ * reference to its own name) from the levels behind the one being resolved.
+ *
+ * The state of the recursion is just the setting and level being resolved
+ * (the condition never changes within one resolution), so meeting a pair
+ * that is already in progress means a cycle: that reference resolves to the
+ * empty text, with one warning. Very long non-cyclic chains are cut the
+ * same way at Resolver::MaximumDepth so they cannot exhaust the stack.
+ */
+
+#include "Resolver.h"
+#include "ReferenceName.h"
+
+#include <cstdio>
+
+namespace pbxsetting {
+
+Resolver::Resolver(std::list<Level> const &levels, Condition const &condition, std::unordered_set<std::string> *warned, bool indexed) :
+    _levels(levels),
+    _condition(condition),
+    _warned(warned),
+    _indexed(indexed),
+    _cuts(0)
+{
+    if (!_indexed) {
+        return;
+    }
+
+    uint32_t ordinal = 0;
+    for (LevelPosition level = _levels.begin(); level != _levels.end(); ++level, ++ordinal) {
+        _positions.push_back(level);
+        std::vector<Setting> const &settings = level->settings();
+        for (size_t i = 0; i < settings.size(); ++i) {
+            Name &name = _names[Key { settings[i].name(), level->nameHash(i) }];
+            if (name.levels.empty() || name.levels.back() != ordinal) {
+                name.levels.push_back(ordinal);
+            }
+        }
+    }
+}
+
+void Resolver::resolveValue(Value const &value, InheritanceContext const &context, std::string *result)
+{
+    for (Value::Entry const &entry : value.entries()) {
+        if (entry.kind() == Value::Entry::Kind::Literal) {
+            result->append(*entry.text());
+        } else if (ReferenceName const *name = entry.split()) {
+            resolveReference(*name, context, true, result);
+        } else {
+            /* The name holds references: resolve it first, then split it. */
+            std::string text;
+            resolveValue(*entry.name(), context, &text);
+            resolveReference(ReferenceName::Split(text), context, false, result);
+        }
+    }
+}
+
+void Resolver::resolveReference(ReferenceName const &name, InheritanceContext const &context, bool lasting, std::string *result)
+{
+    /* Without modifiers the whole name is the setting name, whose hash is
+     * at hand; the rare name with modifiers compares its whole text. */
+    bool self = context.active && (name.modifiers.empty()
+                                       ? (name.hash == context.hash && name.setting == *context.setting)
+                                       : name.text == *context.setting);
+    if (context.active && (name.inherited || self)) {
+        resolveInheritance(context, result);
+        return;
+    }
+
+    if (name.modifiers.empty()) {
+        resolveAssignment(name.setting, name.hash, lasting, result);
+        return;
+    }
+
+    std::string text;
+    resolveAssignment(name.setting, name.hash, lasting, &text);
+    for (Modifier const &modifier : name.modifiers) {
+        modifier.apply(&text);
+    }
+    result->append(text);
+}
+
+void Resolver::resolveInheritance(InheritanceContext const &context, std::string *result)
+{
+    if (_indexed) {
+        auto found = _names.find(Key { *context.setting, context.hash });
+        if (found == _names.end()) {
+            return;
+        }
+        for (uint32_t ordinal : found->second.levels) {
+            if (ordinal <= context.ordinal) {
+                continue;
+            }
+            LevelPosition level = _positions[ordinal];
+            if (Setting const *setting = level->find(*context.setting, context.hash, _condition)) {
+                resolveSetting(*setting, level, ordinal, context.hash, result);
+                return;
+            }
+        }
+        return;
+    }
+
+    LevelPosition level = context.level;
+    uint32_t ordinal = context.ordinal;
+    for (++level, ++ordinal; level != _levels.end(); ++level, ++ordinal) {
+        if (Setting const *setting = level->find(*context.setting, context.hash, _condition)) {
+            resolveSetting(*setting, level, ordinal, context.hash, result);
+            return;
+        }
+    }
+}
+
+void Resolver::resolveAssignment(std::string_view name, size_t hash, bool lasting, std::string *result)
+{
+    Name *known = nullptr;
+    auto found = _names.find(Key { name, hash });
+    if (found != _names.end()) {
+        known = &found->second;
+        if (known->resolved) {
+            result->append(known->text);
+            return;
+        }
+    } else if (_indexed) {
+        /* No level holds the name. */
+        return;
+    }
+
+    size_t start = result->size();
+    size_t cuts = _cuts;
+    if (_indexed) {
+        for (uint32_t ordinal : known->levels) {
+            LevelPosition level = _positions[ordinal];
+            if (Setting const *setting = level->find(name, hash, _condition)) {
+                resolveSetting(*setting, level, ordinal, hash, result);
+                break;
+            }
+        }
+    } else {
+        uint32_t ordinal = 0;
+        for (LevelPosition level = _levels.begin(); level != _levels.end(); ++level, ++ordinal) {
+            if (Setting const *setting = level->find(name, hash, _condition)) {
+                resolveSetting(*setting, level, ordinal, hash, result);
+                break;
+            }
+        }
+    }
+
+    if (cuts != _cuts) {
+        return;
+    }
+    if (known == nullptr && lasting) {
+        known = &_names[Key { name, hash }];
+    }
+    if (known != nullptr) {
+        known->resolved = true;
+        known->text.assign(*result, start, std::string::npos);
+    }
+}
+
+void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result)
+{
+    for (auto const &active : _active) {
+        if (active.first == &setting && active.second == level) {
+            warnOnce(setting.name(), "warning: build setting '%s' refers to itself through a reference cycle; using the empty text\n");
+            return;
+        }
+    }
+    if (_active.size() >= MaximumDepth) {
+        warnOnce(setting.name(), "warning: build setting '%s' nests references too deeply; using the empty text\n");
+        return;
+    }
+
+    _active.emplace_back(&setting, level);
+    resolveValue(setting.value(), InheritanceContext { true, &setting.name(), hash, level, ordinal }, result);
+    _active.pop_back();
+}
+
+void Resolver::warnOnce(std::string const &name, char const *format)
+{
+    _cuts++;
+    if (_warned->insert(name).second) {
+        fprintf(stderr, format, name.c_str());
+    }
+}
+
+}

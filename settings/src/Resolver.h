@@ -1,0 +1,107 @@
+#ifndef pbxsetting_Resolver_h
+#define pbxsetting_Resolver_h
+
+#include <pbxsetting/Condition.h>
+#include <pbxsetting/Level.h>
+#include <pbxsetting/Value.h>
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace pbxsetting {
+
+struct ReferenceName;
+
+/// One resolution against an environment's levels under one condition. It
+/// appends into the caller's text instead of returning pieces, and tracks
+/// the settings being resolved so that a reference cycle ends in the empty
+/// text instead of endless recursion.
+///
+/// The levels cannot change while a resolver lives, so the text of a named
+/// setting is the same every time it is referenced; the resolver keeps it
+/// after the first time. Only texts whose resolution cut no cycle are kept:
+/// those alone do not depend on what else was being resolved.
+///
+/// An indexed resolver first records, for every name, which levels hold it,
+/// so a lookup visits only those levels instead of probing every level; that
+/// pays when most names get resolved, as in `Environment::computeValues`.
+class Resolver {
+public:
+    using LevelPosition = std::list<Level>::const_iterator;
+
+    /// Which setting's own value is being resolved, and in which level it
+    /// was found; inactive for a plain expansion.
+    struct InheritanceContext {
+        bool active;
+        std::string const *setting;
+        size_t hash;
+        LevelPosition level;
+        /// The level's place in the list, the first level being 0.
+        uint32_t ordinal;
+    };
+
+    /// How many settings may be in resolution inside one another.
+    static constexpr size_t MaximumDepth = 512;
+
+private:
+    struct Key {
+        std::string_view name;
+        size_t hash;
+        bool operator==(Key const &other) const { return name == other.name; }
+    };
+    struct KeyHash {
+        size_t operator()(Key const &key) const { return key.hash; }
+    };
+    struct Name {
+        /* Ordinals of the levels holding the name (indexed resolvers). */
+        std::vector<uint32_t> levels;
+        bool resolved = false;
+        std::string text;
+    };
+
+private:
+    std::list<Level> const &_levels;
+    Condition const &_condition;
+    std::unordered_set<std::string> *_warned;
+    bool _indexed;
+    std::vector<LevelPosition> _positions;
+    /* By setting name; the names point into the levels' settings and
+     * values, which outlive the resolver. */
+    std::unordered_map<Key, Name, KeyHash> _names;
+    std::vector<std::pair<Setting const *, LevelPosition>> _active;
+    /* How many times a cycle or an overlong chain was cut. */
+    size_t _cuts;
+
+public:
+    /// `warned` collects the settings already warned about, so a cycle is
+    /// reported once per setting across several resolutions.
+    Resolver(std::list<Level> const &levels, Condition const &condition, std::unordered_set<std::string> *warned, bool indexed);
+
+public:
+    static InheritanceContext Inactive() { return InheritanceContext { false, nullptr, 0, LevelPosition(), 0 }; }
+
+    /// Appends the text of `value`.
+    void resolveValue(Value const &value, InheritanceContext const &context, std::string *result);
+    /// Appends the value of the context's setting from the levels behind
+    /// the context's level.
+    void resolveInheritance(InheritanceContext const &context, std::string *result);
+    /// Appends the text of the setting `name` (`hash` is `Level::Hash(name)`)
+    /// from the first level that sets it. With `lasting`, `name` outlives the
+    /// resolver and the text may be kept for later references.
+    void resolveAssignment(std::string_view name, size_t hash, bool lasting, std::string *result);
+
+private:
+    void resolveReference(ReferenceName const &name, InheritanceContext const &context, bool lasting, std::string *result);
+    void resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result);
+    void warnOnce(std::string const &name, char const *format);
+};
+
+}
+
+#endif

@@ -1,0 +1,117 @@
+#include <pbxsetting/Value.h>
+
+#include "ReferenceName.h"
+
+namespace pbxsetting {
+
+namespace {
+
+std::shared_ptr<ReferenceName const> SplitPlainName(Value const &name)
+{
+    auto const &entries = name.entries();
+    if (entries.empty()) {
+        return std::make_shared<ReferenceName const>(ReferenceName::Split(std::string()));
+    }
+    if (entries.size() == 1 && entries.front().kind() == Value::Entry::Kind::Literal) {
+        return std::make_shared<ReferenceName const>(ReferenceName::Split(*entries.front().text()));
+    }
+    return nullptr;
+}
+
+}
+
+Value::Entry::Entry(std::string const &text) :
+    _kind(Kind::Literal),
+    _text(text)
+{
+}
+
+Value::Entry::Entry(std::string &&text) :
+    _kind(Kind::Literal),
+    _text(std::move(text))
+{
+}
+
+Value::Entry::Entry(std::shared_ptr<Value const> const &name) :
+    _kind(Kind::Reference),
+    _name(name != nullptr ? name : std::make_shared<Value const>()),
+    _split(SplitPlainName(*_name))
+{
+}
+
+bool Value::Entry::operator==(Entry const &other) const
+{
+    if (_kind != other._kind) {
+        return false;
+    }
+    if (_kind == Kind::Literal) {
+        return *_text == *other._text;
+    }
+    return _name == other._name || *_name == *other._name;
+}
+
+Value::Value()
+{
+}
+
+Value::Value(std::vector<Entry> entries) :
+    _entries(std::move(entries))
+{
+}
+
+std::string Value::raw() const
+{
+    std::string result;
+    for (Entry const &entry : _entries) {
+        if (entry.kind() == Entry::Kind::Literal) {
+            result += *entry.text();
+        } else {
+            result += "$(";
+            result += entry.name()->raw();
+            result += ")";
+        }
+    }
+    return result;
+}
+
+Value Value::operator+(Value const &other) const
+{
+    std::vector<Entry> entries = _entries;
+    entries.reserve(_entries.size() + other._entries.size());
+
+    auto next = other._entries.begin();
+    if (!entries.empty() && next != other._entries.end() &&
+        entries.back().kind() == Entry::Kind::Literal && next->kind() == Entry::Kind::Literal) {
+        entries.back().appendText(*next->text());
+        ++next;
+    }
+    entries.insert(entries.end(), next, other._entries.end());
+    return Value(std::move(entries));
+}
+
+bool Value::operator==(Value const &other) const
+{
+    return _entries == other._entries;
+}
+
+Value Value::String(std::string const &text)
+{
+    if (text.empty()) {
+        return Value();
+    }
+    return Value({ Entry(text) });
+}
+
+Value Value::Variable(std::string const &name)
+{
+    auto nameValue = std::make_shared<Value const>(std::vector<Entry>({ Entry(name) }));
+    return Value({ Entry(nameValue) });
+}
+
+Value const &Value::Empty()
+{
+    static Value const *empty = new Value();
+    return *empty;
+}
+
+}

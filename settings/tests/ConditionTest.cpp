@@ -1,0 +1,39 @@
+#include <pbxsetting/Condition.h>
+
+#include <gtest/gtest.h>
+
+using pbxsetting::Condition;
+
+TEST(Condition, Match)
+{
+    struct Case {
+        char const *description;
+        Condition condition;
+        Condition lookup;
+        bool match;
+    };
+    Condition const sdkAndArch({ { "sdk", "macosx10.11" }, { "arch", "x86_64" } });
+    Case const cases[] = {
+        { "empty matches everything", Condition(), sdkAndArch, true },
+        { "empty matches empty", Condition(), Condition::Empty(), true },
+        { "pattern matches", Condition({ { "sdk", "macosx*" } }), sdkAndArch, true },
+        { "pattern does not match", Condition({ { "sdk", "iphoneos*" } }), sdkAndArch, false },
+        { "missing key", Condition({ { "variant", "normal" } }), sdkAndArch, false },
+        { "empty lookup", Condition({ { "sdk", "*" } }), Condition::Empty(), false },
+        { "all keys must match", Condition({ { "sdk", "macosx*" }, { "arch", "arm64" } }), sdkAndArch, false },
+        { "two keys match", Condition({ { "sdk", "mac*" }, { "arch", "x86_?4" } }), sdkAndArch, true },
+        { "key with blank", Condition({ { " arch", "x86_64" } }), sdkAndArch, false },
+        { "exact text", Condition({ { "arch", "x86_64" } }), sdkAndArch, true },
+        { "case matters", Condition({ { "arch", "X86_64" } }), sdkAndArch, false },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(c.match, c.condition.match(c.lookup));
+    }
+}
+
+TEST(Condition, EmptyIsShared)
+{
+    EXPECT_EQ(&Condition::Empty(), &Condition::Empty());
+    EXPECT_TRUE(Condition::Empty().empty());
+}

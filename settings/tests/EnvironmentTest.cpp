@@ -1,0 +1,285 @@
+#include <pbxsetting/Environment.h>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using pbxsetting::Condition;
+using pbxsetting::Environment;
+using pbxsetting::Level;
+using pbxsetting::Setting;
+using pbxsetting::Value;
+
+namespace {
+
+Level Lines(std::initializer_list<char const *> lines)
+{
+    std::vector<Setting> settings;
+    for (char const *line : lines) {
+        settings.push_back(*Setting::Parse(std::string(line)));
+    }
+    return Level(settings);
+}
+
+/* Levels given highest priority first, all non-default. */
+Environment Stack(std::initializer_list<Level> levels)
+{
+    Environment environment;
+    for (Level const &level : levels) {
+        environment.insertBack(level, false);
+    }
+    return environment;
+}
+
+}
+
+TEST(Environment, ResolveTable)
+{
+    struct Case {
+        char const *description;
+        Environment environment;
+        char const *name;
+        char const *value;
+    };
+    Case const cases[] = {
+        { "literal", Stack({ Lines({ "A = a" }) }), "A", "a" },
+        { "undefined", Stack({ Lines({ "A = a" }) }), "B", "" },
+        { "no levels", Environment(), "A", "" },
+        { "reference", Stack({ Lines({ "A = $(B)/x", "B = b" }) }), "A", "b/x" },
+        { "undefined reference", Stack({ Lines({ "A = [$(B)]" }) }), "A", "[]" },
+        { "first level wins", Stack({ Lines({ "A = 1" }), Lines({ "A = 2" }) }), "A", "1" },
+        { "inherited", Stack({ Lines({ "A = $(inherited) x" }), Lines({ "A = y" }) }), "A", "y x" },
+        { "self reference inherits", Stack({ Lines({ "A = $(A) x" }), Lines({ "A = y" }) }), "A", "y x" },
+        { "braced self reference", Stack({ Lines({ "A = ${A} x" }), Lines({ "A = y" }) }), "A", "y x" },
+        { "inherited chain", Stack({ Lines({ "A = $(inherited) 3" }), Lines({ "A = $(inherited) 2" }), Lines({ "B = 0" }), Lines({ "A = 1" }) }), "A", "1 2 3" },
+        { "inherited at bottom", Stack({ Lines({ "B = 0" }), Lines({ "A = $(inherited) x" }) }), "A", " x" },
+        { "inherited with nothing below", Stack({ Lines({ "A = $(inherited) x" }), Lines({ "B = y" }) }), "A", " x" },
+        { "same level never inherited from", Stack({ Lines({ "A = 1", "A = $(inherited) 2" }) }), "A", " 2" },
+        { "reference starts from the top", Stack({ Lines({ "A = a" }), Lines({ "A = b", "B = $(A)" }) }), "B", "a" },
+        { "built name", Stack({ Lines({ "KIND = C", "C_FLAGS = -c", "X = $($(KIND)_FLAGS)" }) }), "X", "-c" },
+        { "built name inherits", Stack({ Lines({ "N = A", "A = $($(N)) 2" }), Lines({ "A = 1" }) }), "A", "1 2" },
+        { "inherited inside a referenced setting", Stack({ Lines({ "B = $(A)", "A = $(inherited) top" }), Lines({ "A = low" }) }), "B", "low top" },
+        { "modified self reference is a plain reference", Stack({ Lines({ "B = X" }), Lines({ "A = $(B:lower)" }) }), "A", "x" },
+        { "bare reference", Stack({ Lines({ "A = $B-c", "B = b" }) }), "A", "b-c" },
+        { "nested inherited chain through references",
+          Stack({ Lines({ "FLAGS = $(inherited) $(EXTRA)", "EXTRA = -e" }), Lines({ "FLAGS = $(inherited) -b" }), Lines({ "FLAGS = -a" }) }),
+          "FLAGS", "-a -b -e" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(c.value, c.environment.resolve(c.name));
+    }
+}
+
+TEST(Environment, ConditionalInheritance)
+{
+    Environment environment = Stack({ Lines({ "A = 1", "A[arch=x86_64] = $(inherited) 2" }), Lines({ "A = 0" }) });
+    EXPECT_EQ("0 2", environment.resolve("A", Condition({ { "arch", "x86_64" } })));
+    EXPECT_EQ("1", environment.resolve("A", Condition({ { "arch", "arm64" } })));
+    EXPECT_EQ("1", environment.resolve("A"));
+}
+
+TEST(Environment, ExpandHasNoInheritanceContext)
+{
+    Environment environment = Stack({ Lines({ "A = a" }) });
+    EXPECT_EQ("", environment.expand(Value::Parse("$(inherited)")));
+    EXPECT_EQ("x-a", environment.expand(Value::Parse("x-$(A)")));
+
+    Environment named = Stack({ Lines({ "inherited = value" }) });
+    EXPECT_EQ("value", named.expand(Value::Parse("$(inherited)")));
+
+    Environment conditional = Stack({ Lines({ "A = o", "A[sdk=mac*] = m" }) });
+    EXPECT_EQ("o", conditional.expand(Value::Variable("A")));
+    EXPECT_EQ("m", conditional.expand(Value::Variable("A"), Condition({ { "sdk", "macosx" } })));
+}
+
+TEST(Environment, PlacingLevels)
+{
+    auto named = [](char const *name) { return Level({ Setting::Create("NAME", std::string(name)) }); };
+
+    Environment environment;
+    environment.insertBack(named("D1"), true);
+    environment.insertBack(named("D2"), true);
+    environment.insertFront(named("N1"), false);
+    environment.insertFront(named("N2"), false);
+    environment.insertBack(named("N3"), false);
+    environment.insertFront(named("D0"), true);
+
+    std::vector<std::string> order;
+    for (Level const &level : environment.levels()) {
+        order.push_back(level.settings()[0].value().raw());
+    }
+    EXPECT_EQ((std::vector<std::string> { "N2", "N1", "N3", "D0", "D1", "D2" }), order);
+    EXPECT_EQ(3u, environment.nonDefaultCount());
+    EXPECT_EQ("N2", environment.resolve("NAME"));
+}
+
+TEST(Environment, PlacingTable)
+{
+    struct Step {
+        bool front;
+        bool isDefault;
+        char const *name;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        std::vector<std::string> order;
+        size_t nonDefault;
+    };
+    Case const cases[] = {
+        { { { true, false, "A" }, { true, false, "B" } }, { "B", "A" }, 2 },
+        { { { false, false, "A" }, { false, false, "B" } }, { "A", "B" }, 2 },
+        { { { true, true, "A" }, { true, true, "B" } }, { "B", "A" }, 0 },
+        { { { false, true, "A" }, { false, true, "B" } }, { "A", "B" }, 0 },
+        { { { true, true, "D" }, { false, false, "N" } }, { "N", "D" }, 1 },
+        { { { false, false, "N" }, { true, true, "D" } }, { "N", "D" }, 1 },
+    };
+    for (Case const &c : cases) {
+        Environment environment;
+        std::string trace;
+        for (Step const &step : c.steps) {
+            Level level({ Setting::Create("NAME", std::string(step.name)) });
+            trace += std::string(step.front ? "front" : "back") + (step.isDefault ? "(default) " : " ") + step.name + "; ";
+            if (step.front) {
+                environment.insertFront(level, step.isDefault);
+            } else {
+                environment.insertBack(level, step.isDefault);
+            }
+        }
+        SCOPED_TRACE(trace);
+        std::vector<std::string> order;
+        for (Level const &level : environment.levels()) {
+            order.push_back(level.settings()[0].value().raw());
+        }
+        EXPECT_EQ(c.order, order);
+        EXPECT_EQ(c.nonDefault, environment.nonDefaultCount());
+    }
+}
+
+TEST(Environment, CopiesAreIndependent)
+{
+    Environment base = Stack({ Lines({ "A = base" }) });
+    Environment copy = base;
+    copy.insertFront(Lines({ "A = copy" }), false);
+    EXPECT_EQ("base", base.resolve("A"));
+    EXPECT_EQ("copy", copy.resolve("A"));
+    EXPECT_EQ(1u, base.levels().size());
+    EXPECT_EQ(2u, copy.levels().size());
+}
+
+TEST(Environment, ComputeValues)
+{
+    Environment environment = Stack({
+        Lines({ "A = $(inherited) top", "C = $(A)/c" }),
+        Lines({ "A = low", "B[sdk=x] = 1" }),
+    });
+    auto values = environment.computeValues(Condition::Empty());
+    EXPECT_EQ((std::unordered_map<std::string, std::string> { { "A", "low top" }, { "B", "" }, { "C", "low top/c" } }), values);
+
+    auto withSdk = environment.computeValues(Condition({ { "sdk", "x" } }));
+    EXPECT_EQ("1", withSdk.at("B"));
+
+    EXPECT_TRUE(Environment().computeValues(Condition::Empty()).empty());
+}
+
+TEST(Environment, SameLevelTwiceInheritsFromTheCopyBelow)
+{
+    Level level = Lines({ "A = $(inherited) x" });
+    Environment environment = Stack({ level, level });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(" x x", environment.resolve("A"));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+TEST(Environment, ReferenceCycles)
+{
+    struct Case {
+        char const *description;
+        Environment environment;
+        char const *name;
+        char const *value;
+        char const *warnings;
+    };
+    Case const cases[] = {
+        { "two settings", Stack({ Lines({ "A = a$(B)", "B = b$(A)" }) }), "A", "ab",
+          "warning: build setting 'A' refers to itself through a reference cycle; using the empty text\n" },
+        { "self with modifier", Stack({ Lines({ "A = X$(A:lower)" }) }), "A", "X",
+          "warning: build setting 'A' refers to itself through a reference cycle; using the empty text\n" },
+        { "cycle reported once", Stack({ Lines({ "A = $(B)$(B)$(B)", "B = b$(A)" }) }), "A", "bbb",
+          "warning: build setting 'A' refers to itself through a reference cycle; using the empty text\n" },
+        { "cycle across levels", Stack({ Lines({ "A = $(B)" }), Lines({ "B = $(C)" }), Lines({ "C = c$(A:upper)" }) }), "A", "c",
+          "warning: build setting 'A' refers to itself through a reference cycle; using the empty text\n" },
+        { "cycle through a built name", Stack({ Lines({ "N = x$($(M):lower)", "M = N" }) }), "N", "x",
+          "warning: build setting 'N' refers to itself through a reference cycle; using the empty text\n" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.value, c.environment.resolve(c.name));
+        EXPECT_EQ(c.warnings, testing::internal::GetCapturedStderr());
+    }
+}
+
+TEST(Environment, BuiltSelfNameInherits)
+{
+    /* A name built from references that comes out as the setting's own
+     * name is a reference to itself, so it inherits. */
+    Environment environment = Stack({ Lines({ "N = $($(M)) x", "M = N" }), Lines({ "N = low" }) });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("low x", environment.resolve("N"));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+TEST(Environment, ComputeValuesWithCycleWarnsOncePerSetting)
+{
+    Environment environment = Stack({ Lines({ "A = $(B)", "B = $(A)", "C = $(A)" }) });
+    testing::internal::CaptureStderr();
+    auto values = environment.computeValues(Condition::Empty());
+    std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("", values.at("A"));
+    EXPECT_EQ("", values.at("B"));
+    EXPECT_EQ("", values.at("C"));
+    EXPECT_EQ(
+        "warning: build setting 'A' refers to itself through a reference cycle; using the empty text\n"
+        "warning: build setting 'B' refers to itself through a reference cycle; using the empty text\n",
+        warnings);
+}
+
+TEST(Environment, LongChainIsCutInsteadOfOverflowing)
+{
+    std::vector<Setting> settings;
+    int const length = 100000;
+    for (int i = 0; i < length; ++i) {
+        settings.push_back(Setting::Parse("S" + std::to_string(i), "$(S" + std::to_string(i + 1) + ")"));
+    }
+    settings.push_back(Setting::Create("S" + std::to_string(length), std::string("end")));
+    Environment environment = Stack({ Level(settings) });
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("", environment.resolve("S0"));
+    std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, warnings.find("nests references too deeply")) << warnings;
+
+    /* A chain within the limit resolves in full. */
+    EXPECT_EQ("end", environment.resolve("S" + std::to_string(length - 100)));
+}
+
+TEST(Environment, Dump)
+{
+    Environment environment;
+    environment.insertBack(Lines({ "D = $(X)" }), true);
+    environment.insertFront(Lines({ "A = 1", "A[arch=x] = 2" }), false);
+    testing::internal::CaptureStdout();
+    environment.dump();
+    EXPECT_EQ(
+        "=== Remaining Levels ===\n"
+        "Level:\n"
+        "    A = 1\n"
+        "    A = 2\n"
+        "\n"
+        "=== Default Levels ===\n"
+        "Level:\n"
+        "    D = $(X)\n"
+        "\n",
+        testing::internal::GetCapturedStdout());
+}

@@ -1,0 +1,117 @@
+#include <pbxsetting/Environment.h>
+#include <pbxsetting/XC/Config.h>
+
+#include <libutil/DefaultFilesystem.h>
+#include <testsupport/Paths.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using pbxsetting::Condition;
+using pbxsetting::Environment;
+using pbxsetting::XC::Config;
+
+namespace {
+
+std::string Relative(std::string const &path, std::string const &folder)
+{
+    return path.compare(0, folder.size() + 1, folder + "/") == 0 ? path.substr(folder.size() + 1) : path;
+}
+
+}
+
+/* Every xcconfig file of the corpus loads, with its includes, except those
+ * whose failure is expected and named here with the reason. */
+TEST(XCConfigCorpus, LoadsEveryFile)
+{
+    ZENDREL_REQUIRE_CORPUS();
+    std::string folder = testsupport::CorpusDir() + "/xcconfig";
+
+    std::map<std::string, std::string> const failures = {
+        /* "#include?" is not part of the directive syntax. */
+        { "CocoaPods-Xcodeproj/optional-include.xcconfig",
+          "CocoaPods-Xcodeproj/optional-include.xcconfig:1: include path must be in double quotes, found '? \"Optional.xcconfig\"'" },
+        /* The include names a file without its extension, which is not there. */
+        { "CocoaPods-Xcodeproj/config-with-include-no-extension.xcconfig",
+          "CocoaPods-Xcodeproj/config-with-include-no-extension.xcconfig:1: unable to read included file 'CocoaPods-Xcodeproj/another-config-with-include'" },
+        /* ConfigSwift.xcconfig is not part of the corpus. */
+        { "Sparkle/Configurations/CommandLineTool-Debug.xcconfig",
+          "Sparkle/Configurations/CommandLineTool-Shared.xcconfig:3: unable to read included file 'Sparkle/Configurations/ConfigSwift.xcconfig'" },
+        { "Sparkle/Configurations/CommandLineTool-Shared.xcconfig",
+          "Sparkle/Configurations/CommandLineTool-Shared.xcconfig:3: unable to read included file 'Sparkle/Configurations/ConfigSwift.xcconfig'" },
+    };
+
+    libutil::DefaultFilesystem filesystem;
+    std::vector<std::string> paths = testsupport::FilesBelow(folder, { ".xcconfig" });
+    ASSERT_FALSE(paths.empty());
+
+    for (std::string const &path : paths) {
+        std::string name = Relative(path, folder);
+        SCOPED_TRACE(name);
+        std::string error;
+        auto config = Config::Load(&filesystem, Environment(), path, &error);
+
+        auto expected = failures.find(name);
+        if (expected != failures.end()) {
+            EXPECT_FALSE(config);
+            /* Compare with the corpus folder taken out of the message. */
+            std::string shortened = error;
+            for (size_t at; (at = shortened.find(folder + "/")) != std::string::npos;) {
+                shortened.erase(at, folder.size() + 1);
+            }
+            EXPECT_EQ(expected->second, shortened);
+            continue;
+        }
+
+        ASSERT_TRUE(config) << error;
+        EXPECT_EQ(path, config->path());
+
+        /* Every setting resolves without trouble. */
+        Environment environment;
+        environment.insertFront(config->level(), false);
+        environment.computeValues(Condition::Empty());
+        environment.computeValues(Condition({ { "sdk", "iphoneos17.0" }, { "arch", "arm64" } }));
+    }
+}
+
+TEST(XCConfigCorpus, IncludeChainOrder)
+{
+    ZENDREL_REQUIRE_CORPUS();
+    libutil::DefaultFilesystem filesystem;
+    std::string path = testsupport::CorpusDir() + "/xcconfig/CocoaPods-Xcodeproj/config-with-include.xcconfig";
+    auto config = Config::Load(&filesystem, Environment(), path);
+    ASSERT_TRUE(config);
+
+    Environment environment;
+    environment.insertFront(config->level(), false);
+    auto values = environment.computeValues(Condition::Empty());
+    EXPECT_EQ("OVERRIDE", values.at("A_BUILD_SETTING"));
+    EXPECT_EQ("SHOULD_PRECEDE", values.at("ANOTHER_BUILD_SETTING"));
+    EXPECT_EQ("YES", values.at("FIRST_BUILD_SETTING"));
+    EXPECT_EQ("YES", values.at("SECOND_BUILD_SETTING"));
+    EXPECT_EQ("YES", values.at("THIRD_BUILD_SETTING"));
+    EXPECT_EQ(5u, values.size());
+}
+
+TEST(XCConfigCorpus, CommentsAndWhitespace)
+{
+    ZENDREL_REQUIRE_CORPUS();
+    libutil::DefaultFilesystem filesystem;
+    std::string folder = testsupport::CorpusDir() + "/xcconfig/";
+
+    auto children = Config::Load(&filesystem, Environment(), folder + "tuist-XcodeProj/XCConfigs/Children.xcconfig");
+    ASSERT_TRUE(children);
+    Environment environment;
+    environment.insertFront(children->level(), false);
+    EXPECT_EQ("Test/", environment.resolve("CONFIGURATION_BUILD_DIR"));
+    EXPECT_EQ("-Onone", environment.resolve("SWIFT_OPTIMIZATION_LEVEL"));
+
+    auto whitespace = Config::Load(&filesystem, Environment(), folder + "CocoaPods-Xcodeproj/differing-whitespace.xcconfig");
+    ASSERT_TRUE(whitespace);
+    Environment spaced;
+    spaced.insertFront(whitespace->level(), false);
+    EXPECT_EQ("Value3", spaced.resolve("Key3"));
+    EXPECT_EQ("Value5", spaced.resolve("Key5", Condition({ { "sub3", "sub4" } })));
+    EXPECT_EQ("", spaced.resolve("Key5"));
+}

@@ -1,0 +1,250 @@
+#include <pbxsetting/Environment.h>
+#include <pbxsetting/XC/Config.h>
+
+#include <libutil/MemoryFilesystem.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using pbxsetting::Condition;
+using pbxsetting::Environment;
+using pbxsetting::Level;
+using pbxsetting::Setting;
+using pbxsetting::Value;
+using pbxsetting::XC::Config;
+
+namespace {
+
+/* The level of a file as "NAME[conditions] = raw" lines. */
+std::vector<std::string> Describe(Level const &level)
+{
+    std::vector<std::string> lines;
+    for (Setting const &setting : level.settings()) {
+        std::string line = setting.name();
+        std::map<std::string, std::string> sorted(setting.condition().values().begin(), setting.condition().values().end());
+        for (auto const &pair : sorted) {
+            line += "[" + pair.first + "=" + pair.second + "]";
+        }
+        lines.push_back(line + " = " + setting.value().raw());
+    }
+    return lines;
+}
+
+Environment Empty()
+{
+    return Environment();
+}
+
+}
+
+TEST(XCConfig, LinesTable)
+{
+    struct Case {
+        char const *description;
+        char const *contents;
+        std::vector<std::string> settings;
+    };
+    Case const cases[] = {
+        { "no final line feed", "A = 1\nB = 2", { "A = 1", "B = 2" } },
+        { "empty file", "", {} },
+        { "trailing comment", "A = 1 // note\n", { "A = 1" } },
+        { "semicolon", "A = 1;\n", { "A = 1" } },
+        { "only one semicolon dropped", "A = 1;;\n", { "A = 1;" } },
+        { "comment inside value", "A = a//b\n", { "A = a" } },
+        { "comment inside quotes", "A = \"a//b\"\n", { "A = \"a" } },
+        { "single slashes kept", "A = /usr/lib/x\n", { "A = /usr/lib/x" } },
+        { "comment line", "// only a comment\nA = 1\n", { "A = 1" } },
+        { "CRLF", "A = 1\r\nB = 2\r\n", { "A = 1", "B = 2" } },
+        { "blank lines", "\n   \t\nA = 1\n\n", { "A = 1" } },
+        { "conditions", "A[sdk=iphoneos*][arch=arm64] = $(inherited) -x\n", { "A[arch=arm64][sdk=iphoneos*] = $(inherited) -x" } },
+        { "references", "A = ${B}/$C\n", { "A = $(B)/$(C)" } },
+        { "comment ends at line end", "A = 1 // x\nB = 2\n", { "A = 1", "B = 2" } },
+        { "comment ends at carriage return", "A = 1 // x\rB = 2\n", { "A = 1", "B = 2" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        libutil::MemoryFilesystem filesystem;
+        filesystem.addFile("/p/a.xcconfig", c.contents);
+        std::string error;
+        auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error);
+        ASSERT_TRUE(config) << error;
+        EXPECT_EQ("/p/a.xcconfig", config->path());
+        EXPECT_EQ(c.settings, Describe(config->level()));
+    }
+}
+
+TEST(XCConfig, FailuresTable)
+{
+    struct Case {
+        char const *description;
+        char const *contents;
+        char const *error;
+    };
+    Case const cases[] = {
+        { "no equals", "A = 1\nB\n", "/p/a.xcconfig:2: expected a setting assignment (NAME = value), found 'B'" },
+        { "unquoted include", "#include other.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found 'other.xcconfig'" },
+        { "empty include", "#include\n", "/p/a.xcconfig:1: include path must be in double quotes, found ''" },
+        { "half-quoted include", "#include \"other.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found '\"other.xcconfig'" },
+        { "pragma", "A = 1\n\n#pragma x\n", "/p/a.xcconfig:3: unsupported directive '#pragma x'" },
+        { "lone hash", "#\n", "/p/a.xcconfig:1: unsupported directive '#'" },
+        { "optional include", "#include? \"missing.xcconfig\"\n", "/p/a.xcconfig:1: include path must be in double quotes, found '? \"missing.xcconfig\"'" },
+        { "indented directive", "  #include \"b.xcconfig\"\n", "/p/a.xcconfig:1: expected a setting assignment (NAME = value), found '#include \"b.xcconfig\"'" },
+        { "missing include", "A = 1\n#include \"missing.xcconfig\"\n", "/p/a.xcconfig:2: unable to read included file '/p/missing.xcconfig'" },
+        { "line numbers with CRLF", "A = 1\r\nB = 2\r\nC\r\n", "/p/a.xcconfig:3: expected a setting assignment (NAME = value), found 'C'" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        libutil::MemoryFilesystem filesystem;
+        filesystem.addFile("/p/a.xcconfig", c.contents);
+        std::string error;
+        EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
+        EXPECT_EQ(c.error, error);
+    }
+}
+
+TEST(XCConfig, UnreadableFile)
+{
+    libutil::MemoryFilesystem filesystem;
+    std::string error;
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/none.xcconfig", &error));
+    EXPECT_EQ("unable to read xcconfig file '/p/none.xcconfig'", error);
+    /* The error text is optional for callers. */
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/none.xcconfig"));
+}
+
+TEST(XCConfig, IncludesInPlace)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "A = 1\n#include \"sub/b.xcconfig\"\nB = $(A)\n");
+    filesystem.addFile("/p/sub/b.xcconfig", "A = 2\n#include \"../c.xcconfig\"\n");
+    filesystem.addFile("/p/c.xcconfig", "C = 3\n");
+
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig");
+    ASSERT_TRUE(config);
+    EXPECT_EQ((std::vector<std::string> { "A = 1", "A = 2", "C = 3", "B = $(A)" }), Describe(config->level()));
+
+    ASSERT_EQ(3u, config->entries().size());
+    Config::Entry const &include = config->entries()[1];
+    EXPECT_EQ(Config::Entry::Kind::Include, include.kind());
+    EXPECT_EQ(Value::String("sub/b.xcconfig"), *include.path());
+    ASSERT_NE(nullptr, include.config());
+    EXPECT_EQ("/p/sub/b.xcconfig", include.config()->path());
+    EXPECT_EQ("/p/c.xcconfig", include.config()->entries()[1].config()->path());
+
+    Environment environment;
+    environment.insertFront(config->level(), false);
+    EXPECT_EQ("2", environment.resolve("A"));
+    EXPECT_EQ("2", environment.resolve("B"));
+}
+
+TEST(XCConfig, SettingAfterIncludeWins)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "A = 1\n#include \"b.xcconfig\"\nA = 3\nB = $(A)\n");
+    filesystem.addFile("/p/b.xcconfig", "A = 2\n");
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig");
+    ASSERT_TRUE(config);
+    Environment environment;
+    environment.insertFront(config->level(), false);
+    EXPECT_EQ("3", environment.resolve("A"));
+    EXPECT_EQ("3", environment.resolve("B"));
+}
+
+TEST(XCConfig, IncludePathExpansion)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "#include \"<DEVELOPER_DIR>/x.xcconfig\"\n#include \"$(X).xcconfig\"\n");
+    filesystem.addFile("/Dev/x.xcconfig", "FROM_DEVELOPER = 1\n");
+    filesystem.addFile("/p/$(X).xcconfig", "LITERAL = 1\n");
+
+    Environment environment;
+    environment.insertFront(Level({ Setting::Create("DEVELOPER_DIR", std::string("/Dev")), Setting::Create("X", std::string("nope")) }), false);
+    std::string error;
+    auto config = Config::Load(&filesystem, environment, "/p/a.xcconfig", &error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ((std::vector<std::string> { "FROM_DEVELOPER = 1", "LITERAL = 1" }), Describe(config->level()));
+    EXPECT_EQ(Value::Variable("DEVELOPER_DIR") + Value::String("/x.xcconfig"), *config->entries()[0].path());
+}
+
+TEST(XCConfig, RelativePathIncludesBesideIt)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/a.xcconfig", "#include \"b.xcconfig\"\n");
+    filesystem.addFile("/b.xcconfig", "B = 1\n");
+    std::string error;
+    auto config = Config::Load(&filesystem, Empty(), "a.xcconfig", &error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ("a.xcconfig", config->path());
+    EXPECT_EQ((std::vector<std::string> { "B = 1" }), Describe(config->level()));
+}
+
+TEST(XCConfig, BrokenIncludedFileFailsTheLoad)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "A = 1\n#include \"b.xcconfig\"\n");
+    filesystem.addFile("/p/b.xcconfig", "B = 1\nnot a setting\n");
+    std::string error;
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
+    EXPECT_EQ("/p/b.xcconfig:2: expected a setting assignment (NAME = value), found 'not a setting'", error);
+}
+
+TEST(XCConfig, IncludeCycles)
+{
+    struct Case {
+        char const *description;
+        std::map<std::string, std::string> files;
+        char const *error;
+    };
+    Case const cases[] = {
+        { "self", { { "/p/a.xcconfig", "A = 1\n#include \"a.xcconfig\"\n" } },
+          "/p/a.xcconfig:2: include cycle: '/p/a.xcconfig' includes itself" },
+        { "two files", { { "/p/a.xcconfig", "#include \"b.xcconfig\"\n" }, { "/p/b.xcconfig", "#include \"a.xcconfig\"\n" } },
+          "/p/b.xcconfig:1: include cycle: '/p/a.xcconfig' includes itself" },
+        { "through another path", { { "/p/a.xcconfig", "#include \"sub/../b.xcconfig\"\n" }, { "/p/b.xcconfig", "#include \"./b.xcconfig\"\n" } },
+          "/p/b.xcconfig:1: include cycle: '/p/b.xcconfig' includes itself" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        libutil::MemoryFilesystem filesystem;
+        filesystem.addDirectory("/p/sub");
+        for (auto const &file : c.files) {
+            filesystem.addFile(file.first, file.second);
+        }
+        std::string error;
+        EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
+        EXPECT_EQ(c.error, error);
+    }
+}
+
+TEST(XCConfig, IncludeCycleThroughSymbolicLink)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "#include \"loop/a.xcconfig\"\n");
+    filesystem.addSymbolicLink("/p/loop", "/p");
+    std::string error;
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
+    EXPECT_EQ("/p/a.xcconfig:1: include cycle: '/p/loop/a.xcconfig' includes itself", error);
+}
+
+TEST(XCConfig, SameFileIncludedTwiceIsNoCycle)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "#include \"c.xcconfig\"\nA = 1\n#include \"c.xcconfig\"\n");
+    filesystem.addFile("/p/c.xcconfig", "C = 1\n");
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig");
+    ASSERT_TRUE(config);
+    EXPECT_EQ((std::vector<std::string> { "C = 1", "A = 1", "C = 1" }), Describe(config->level()));
+}
+
+TEST(XCConfig, ConditionalSettingsFromFile)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "CODE_SIGN_IDENTITY = Mac\nCODE_SIGN_IDENTITY[sdk=iphoneos*] = iPhone Developer\n");
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig");
+    ASSERT_TRUE(config);
+    Environment environment;
+    environment.insertFront(config->level(), false);
+    EXPECT_EQ("iPhone Developer", environment.resolve("CODE_SIGN_IDENTITY", Condition({ { "sdk", "iphoneos17.0" } })));
+    EXPECT_EQ("Mac", environment.resolve("CODE_SIGN_IDENTITY"));
+}
