@@ -29,9 +29,6 @@ TEST(XCConfigCorpus, LoadsEveryFile)
     std::string folder = testsupport::CorpusDir() + "/xcconfig";
 
     std::map<std::string, std::string> const failures = {
-        /* "#include?" is not part of the directive syntax. */
-        { "CocoaPods-Xcodeproj/optional-include.xcconfig",
-          "CocoaPods-Xcodeproj/optional-include.xcconfig:1: include path must be in double quotes, found '? \"Optional.xcconfig\"'" },
         /* The include names a file without its extension, which is not there. */
         { "CocoaPods-Xcodeproj/config-with-include-no-extension.xcconfig",
           "CocoaPods-Xcodeproj/config-with-include-no-extension.xcconfig:1: unable to read included file 'CocoaPods-Xcodeproj/another-config-with-include'" },

@@ -88,7 +88,7 @@ TEST(XCConfig, FailuresTable)
         { "half-quoted include", "#include \"other.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found '\"other.xcconfig'" },
         { "pragma", "A = 1\n\n#pragma x\n", "/p/a.xcconfig:3: unsupported directive '#pragma x'" },
         { "lone hash", "#\n", "/p/a.xcconfig:1: unsupported directive '#'" },
-        { "optional include", "#include? \"missing.xcconfig\"\n", "/p/a.xcconfig:1: include path must be in double quotes, found '? \"missing.xcconfig\"'" },
+        { "unquoted optional include", "#include? missing.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found 'missing.xcconfig'" },
         { "indented directive", "  #include \"b.xcconfig\"\n", "/p/a.xcconfig:1: expected a setting assignment (NAME = value), found '#include \"b.xcconfig\"'" },
         { "missing include", "A = 1\n#include \"missing.xcconfig\"\n", "/p/a.xcconfig:2: unable to read included file '/p/missing.xcconfig'" },
         { "line numbers with CRLF", "A = 1\r\nB = 2\r\nC\r\n", "/p/a.xcconfig:3: expected a setting assignment (NAME = value), found 'C'" },
@@ -247,4 +247,23 @@ TEST(XCConfig, ConditionalSettingsFromFile)
     environment.insertFront(config->level(), false);
     EXPECT_EQ("iPhone Developer", environment.resolve("CODE_SIGN_IDENTITY", Condition({ { "sdk", "iphoneos17.0" } })));
     EXPECT_EQ("Mac", environment.resolve("CODE_SIGN_IDENTITY"));
+}
+
+/* "#include?" loads the file when it is there and adds nothing when it is not;
+ * a file that is there but broken still fails the load. */
+TEST(XCConfig, OptionalInclude)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "A = 1\n#include? \"present.xcconfig\"\n#include? \"missing.xcconfig\"\nB = 2\n");
+    filesystem.addFile("/p/present.xcconfig", "C = 3\n");
+    filesystem.addFile("/p/broken.xcconfig", "#include? \"bad.xcconfig\"\n");
+    filesystem.addFile("/p/bad.xcconfig", "D\n");
+
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig");
+    ASSERT_TRUE(config);
+    EXPECT_EQ((std::vector<std::string> { "A = 1", "C = 3", "B = 2" }), Describe(config->level()));
+
+    std::string error;
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/broken.xcconfig", &error));
+    EXPECT_EQ("/p/bad.xcconfig:1: expected a setting assignment (NAME = value), found 'D'", error);
 }

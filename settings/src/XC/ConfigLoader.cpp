@@ -164,7 +164,13 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
         return fail(location + ": unsupported directive '" + Trim(line) + "'");
     }
 
-    std::string text = Trim(line.substr(std::min(line.size(), size_t(8))));
+    /* "#include?" names a file that may be missing: then it adds nothing. */
+    size_t start = std::min(line.size(), size_t(8));
+    bool optional = start < line.size() && line[start] == '?';
+    if (optional) {
+        start++;
+    }
+    std::string text = Trim(line.substr(start));
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
         return fail(location + ": include path must be in double quotes, found '" + text + "'");
     }
@@ -177,6 +183,9 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
     }
 
     std::string resolved = libutil::FSUtil::ResolveRelativePath(_environment.expand(value), directory);
+    if (optional && !_filesystem->isReadable(resolved)) {
+        return true;
+    }
     std::shared_ptr<Config const> config = load(resolved, location);
     if (config == nullptr) {
         return false;
