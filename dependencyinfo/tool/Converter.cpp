@@ -1,0 +1,151 @@
+#include "Converter.h"
+
+#include "FileReplacer.h"
+#include "Options.h"
+
+#include <dependency/BinaryDependencyInfo.h>
+#include <dependency/DirectoryDependencyInfo.h>
+#include <dependency/MakefileDependencyInfo.h>
+#include <libutil/FSUtil.h>
+#include <libutil/Filesystem.h>
+#include <process/Context.h>
+
+#include <ostream>
+
+using dependency::DependencyInfo;
+using dependency::DependencyInfoFormat;
+
+namespace {
+
+void
+Help(std::ostream &err, std::string const &error = std::string())
+{
+    if (!error.empty()) {
+        err << "error: " << error << "\n\n";
+    }
+    err << "Usage: prereqconv [options] [inputs]\n"
+        << "\n"
+        << "Converts dependency info to Ninja format.\n"
+        << "\n"
+        << "Information:\n"
+        << "  -h, --help\n"
+        << "  -v, --version\n"
+        << "\n"
+        << "Conversion Options:\n"
+        << "  -o, --output\n"
+        << "  -n, --name\n"
+        << "\n"
+        << "Inputs:\n"
+        << "  <format>:<path>\n"
+        << "  format: makefile, binary, directory\n"
+        << "\n";
+}
+
+/* Appends the inputs of one report to `inputs`; false after printing why
+ * the report cannot be used. */
+bool
+ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, std::string const &path, std::vector<std::string> *inputs, std::ostream &err)
+{
+    std::vector<DependencyInfo> taken;
+
+    switch (format) {
+        case DependencyInfoFormat::Binary:
+        case DependencyInfoFormat::Makefile: {
+            std::vector<uint8_t> contents;
+            if (!filesystem->read(&contents, path)) {
+                err << "error: failed to open " << path << "\n";
+                return false;
+            }
+            if (format == DependencyInfoFormat::Binary) {
+                ext::optional<dependency::BinaryDependencyInfo> info = dependency::BinaryDependencyInfo::Deserialize(contents);
+                if (!info) {
+                    err << "error: invalid binary dependency info\n";
+                    return false;
+                }
+                taken.push_back(info->dependencyInfo());
+            } else {
+                ext::optional<dependency::MakefileDependencyInfo> info = dependency::MakefileDependencyInfo::Deserialize(std::string(contents.begin(), contents.end()));
+                if (!info) {
+                    err << "error: invalid makefile dependency info\n";
+                    return false;
+                }
+                taken = info->dependencyInfo();
+            }
+            break;
+        }
+        case DependencyInfoFormat::Directory: {
+            ext::optional<libutil::FilesystemEntryType> type = filesystem->type(path);
+            if (!type || *type != libutil::FilesystemEntryType::Directory) {
+                err << "warning: ignoring non-directory " << path << "\n";
+                return true;
+            }
+            ext::optional<dependency::DirectoryDependencyInfo> info = dependency::DirectoryDependencyInfo::Deserialize(filesystem, path);
+            if (!info) {
+                err << "error: invalid directory\n";
+                return false;
+            }
+            taken.push_back(info->dependencyInfo());
+            break;
+        }
+    }
+
+    for (DependencyInfo const &info : taken) {
+        inputs->insert(inputs->end(), info.inputs().begin(), info.inputs().end());
+    }
+    return true;
+}
+
+std::string
+SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string const &name, std::vector<std::string> const &inputs)
+{
+    std::vector<std::string> absolute;
+    absolute.reserve(inputs.size());
+    for (std::string const &input : inputs) {
+        absolute.push_back(libutil::FSUtil::ResolveRelativePath(input, currentDirectory));
+    }
+
+    dependency::MakefileDependencyInfo makefile;
+    makefile.dependencyInfo().push_back(DependencyInfo(absolute, { name }));
+    return makefile.serialize();
+}
+
+}
+
+int prereqconv::
+Run(libutil::Filesystem const *filesystem, FileReplacer *replacer, process::Context const *context, std::ostream &out, std::ostream &err)
+{
+    Options options;
+    std::pair<bool, std::string> parsed = options.parseArguments(context->commandLineArguments());
+    if (!parsed.first) {
+        Help(err, parsed.second);
+        return 1;
+    }
+
+    if (options.help().value_or(false)) {
+        Help(err);
+        return 0;
+    } else if (options.version().value_or(false)) {
+        out << "prereqconv version 1" << std::endl;
+        return 0;
+    }
+
+    if (options.inputs().empty() || !options.output() || !options.name()) {
+        Help(err, "missing option(s)");
+        return 1;
+    }
+
+    std::vector<std::string> inputs;
+    for (auto const &input : options.inputs()) {
+        if (!ReadInputs(filesystem, input.first, input.second, &inputs, err)) {
+            return 1;
+        }
+    }
+
+    std::string text = SerializeMakefileDependencyInfo(context->currentDirectory(), *options.name(), inputs);
+    std::string error;
+    if (!replacer->replace(std::vector<uint8_t>(text.begin(), text.end()), *options.output(), &error)) {
+        err << "error: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}

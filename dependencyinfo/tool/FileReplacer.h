@@ -1,0 +1,35 @@
+#ifndef prereqconv_FileReplacer_h
+#define prereqconv_FileReplacer_h
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace prereqconv {
+
+/// Replaces a file whole, so that a reader sees either the old contents or
+/// the new ones, never a part.
+class FileReplacer {
+public:
+    virtual ~FileReplacer();
+
+public:
+    /// Makes `contents` the file at `path`. False with a message naming the
+    /// path when it cannot; the old file is then as it was.
+    virtual bool replace(std::vector<uint8_t> const &contents, std::string const &path, std::string *error) = 0;
+};
+
+/// The real filesystem: the contents go to a new temporary file in the same
+/// folder, which is then renamed over `path`.
+class DefaultFileReplacer : public FileReplacer {
+public:
+    DefaultFileReplacer();
+    ~DefaultFileReplacer() override;
+
+public:
+    bool replace(std::vector<uint8_t> const &contents, std::string const &path, std::string *error) override;
+};
+
+}
+
+#endif

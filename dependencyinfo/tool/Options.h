@@ -1,0 +1,46 @@
+#ifndef prereqconv_Options_h
+#define prereqconv_Options_h
+
+#include <dependency/DependencyInfoFormat.h>
+#include <ext/optional.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace prereqconv {
+
+/// prereqconv's command line.
+class Options {
+private:
+    ext::optional<bool> _help;
+    ext::optional<bool> _version;
+    std::vector<std::pair<dependency::DependencyInfoFormat, std::string>> _inputs;
+    ext::optional<std::string> _output;
+    ext::optional<std::string> _name;
+
+public:
+    Options();
+
+public:
+    ext::optional<bool> const &help() const { return _help; }
+    ext::optional<bool> const &version() const { return _version; }
+    /// The "format:path" arguments, in command-line order.
+    std::vector<std::pair<dependency::DependencyInfoFormat, std::string>> const &inputs() const { return _inputs; }
+    /// The depfile to write.
+    ext::optional<std::string> const &output() const { return _output; }
+    /// The target of the depfile's one rule.
+    ext::optional<std::string> const &name() const { return _name; }
+
+public:
+    /// Reads the argument at `*it`, moving `*it` past an option's value.
+    /// False and the message to show when the argument is not usable.
+    std::pair<bool, std::string> parseArgument(std::vector<std::string> const &args, std::vector<std::string>::const_iterator *it);
+
+    /// Reads every argument in order, stopping at the first that fails.
+    std::pair<bool, std::string> parseArguments(std::vector<std::string> const &args);
+};
+
+}
+
+#endif

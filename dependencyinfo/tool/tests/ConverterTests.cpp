@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include "Converter.h"
+#include "FileReplacer.h"
+
+#include <dependency/BinaryDependencyInfo.h>
+#include <libutil/MemoryFilesystem.h>
+#include <process/MemoryContext.h>
+
+#include <sstream>
+
+namespace {
+
+std::string const HelpText =
+    "Usage: prereqconv [options] [inputs]\n"
+    "\n"
+    "Converts dependency info to Ninja format.\n"
+    "\n"
+    "Information:\n"
+    "  -h, --help\n"
+    "  -v, --version\n"
+    "\n"
+    "Conversion Options:\n"
+    "  -o, --output\n"
+    "  -n, --name\n"
+    "\n"
+    "Inputs:\n"
+    "  <format>:<path>\n"
+    "  format: makefile, binary, directory\n"
+    "\n";
+
+/* Writes into the memory filesystem, or fails like a full disk. */
+class MemoryFileReplacer : public prereqconv::FileReplacer {
+public:
+    libutil::MemoryFilesystem *filesystem;
+    bool fail = false;
+
+    explicit MemoryFileReplacer(libutil::MemoryFilesystem *filesystem) : filesystem(filesystem) {}
+
+    bool
+    replace(std::vector<uint8_t> const &contents, std::string const &path, std::string *error) override
+    {
+        if (fail || !filesystem->write(contents, path)) {
+            *error = "failed to write " + path + ": No space left on device";
+            return false;
+        }
+        return true;
+    }
+};
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class ConverterTest : public testing::Test {
+protected:
+    libutil::MemoryFilesystem filesystem;
+    MemoryFileReplacer replacer { &filesystem };
+
+    Result
+    run(std::vector<std::string> const &args)
+    {
+        process::MemoryContext context("/usr/bin/prereqconv", "/work", args, {});
+        std::ostringstream out;
+        std::ostringstream err;
+        int status = prereqconv::Run(&filesystem, &replacer, &context, out, err);
+        return { status, out.str(), err.str() };
+    }
+
+    std::string
+    depfile()
+    {
+        return filesystem.contents("/work/out.d").value_or("<none>");
+    }
+};
+
+std::vector<uint8_t>
+BinaryReport(std::vector<std::string> const &inputs)
+{
+    dependency::BinaryDependencyInfo info;
+    info.version() = "ld-1";
+    info.missing() = { "/not/found" };
+    info.dependencyInfo().inputs() = inputs;
+    info.dependencyInfo().outputs() = { "/out/binary" };
+    return info.serialize();
+}
+
+}
+
+TEST_F(ConverterTest, HelpVersionAndUsageErrors)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    std::string const missing = "error: missing option(s)\n\n" + HelpText;
+    Case const cases[] = {
+        { {}, 1, "", missing },
+        { { "-o", "d", "-n", "x" }, 1, "", missing },
+        { { "binary:/a", "-o", "d" }, 1, "", missing },
+        { { "binary:/a", "-n", "x" }, 1, "", missing },
+        { { "-h" }, 0, "", HelpText },
+        { { "-h", "-q" }, 1, "", "error: unknown argument -q\n\n" + HelpText },
+        { { "-v", "-h" }, 0, "", HelpText },
+        { { "--version" }, 0, "prereqconv version 1\n", "" },
+        { { "xml:/a" }, 1, "", "error: unknown format xml\n\n" + HelpText },
+        { { "binary:" }, 1, "", "error: unknown input binary: (use format:/path/to/input)\n\n" + HelpText },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        Result result = run(c.args);
+        EXPECT_EQ(c.status, result.status);
+        EXPECT_EQ(c.out, result.out);
+        EXPECT_EQ(c.err, result.err);
+    }
+    EXPECT_TRUE(filesystem.writes().empty());
+}
+
+TEST_F(ConverterTest, MergesInputsOfEveryReportInOrder)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a: x\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/b.d", "b: y z\nc: \\\n  src/w\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/l.dat", BinaryReport({ "/v" })));
+    ASSERT_TRUE(filesystem.addFile("/res/one", "1"));
+    ASSERT_TRUE(filesystem.addFile("/res/sub/two", "2"));
+
+    Result result = run({ "makefile:/work/a.d", "-n", "NAME", "makefile:/work/b.d", "binary:/work/l.dat", "directory:/res", "-o", "/work/out.d" });
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(
+        "NAME: \\\n"
+        "  /work/x \\\n"
+        "  /work/y \\\n"
+        "  /work/z \\\n"
+        "  /work/src/w \\\n"
+        "  /v \\\n"
+        "  /res/one \\\n"
+        "  /res/sub \\\n"
+        "  /res/sub/two",
+        depfile());
+}
+
+TEST_F(ConverterTest, ReportsWithoutInputsGiveRuleOnly)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "# nothing\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/l.dat", BinaryReport({})));
+    Result result = run({ "-n", "x.o", "-o", "/work/out.d", "makefile:/work/a.d", "binary:/work/l.dat" });
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("x.o:", depfile());
+}
+
+TEST_F(ConverterTest, NonFolderDirectoryInputOnlyWarns)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/file", "x"));
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a: in\n"));
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/file", "directory:/work/missing", "makefile:/work/a.d" });
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("warning: ignoring non-directory /work/file\nwarning: ignoring non-directory /work/missing\n", result.err);
+    EXPECT_EQ("x: \\\n  /work/in", depfile());
+}
+
+TEST_F(ConverterTest, BadInputFailsBeforeAnythingIsWritten)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/good.d", "a: b\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/bad.d", "a: b: c\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/bad.dat", std::string("\x10no-nul", 7)));
+    ASSERT_TRUE(filesystem.addFile("/work/out.d", "old"));
+
+    struct Case {
+        std::string input;
+        std::string err;
+    };
+    Case const cases[] = {
+        { "makefile:/work/missing.d", "error: failed to open /work/missing.d\n" },
+        { "binary:/work/missing.dat", "error: failed to open /work/missing.dat\n" },
+        { "makefile:/work/bad.d", "error: invalid makefile dependency info\n" },
+        { "binary:/work/bad.dat", "error: invalid binary dependency info\n" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.input);
+        filesystem.clearRecords();
+        Result result = run({ "-n", "x", "-o", "/work/out.d", "makefile:/work/good.d", c.input, "makefile:/work/good.d" });
+        EXPECT_EQ(1, result.status);
+        EXPECT_EQ(c.err, result.err);
+        EXPECT_TRUE(filesystem.writes().empty());
+        EXPECT_EQ("old", depfile());
+    }
+}
+
+TEST_F(ConverterTest, FailedWriteIsOneErrorLineAndStatusOne)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a: b\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/out.d", "old"));
+    replacer.fail = true;
+
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "makefile:/work/a.d" });
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("error: failed to write /work/out.d: No space left on device\n", result.err);
+    EXPECT_EQ("old", depfile());
+}
+
+TEST_F(ConverterTest, PathsWithSpecialCharactersAreEscaped)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a: /dir\\ with\\ space/x\\#1 /d/$$cost\n"));
+    Result result = run({ "-n", "out file", "-o", "/work/out.d", "makefile:/work/a.d" });
+    EXPECT_EQ(0, result.status);
+    /* "$$" is how compilers write a path's "$"; it must reach Ninja as "$$" again. */
+    EXPECT_EQ("out\\ file: \\\n  /dir\\ with\\ space/x\\#1 \\\n  /d/$$cost", depfile());
+}

@@ -1,0 +1,83 @@
+#ifndef pbxbuild_HeaderMap_h
+#define pbxbuild_HeaderMap_h
+
+#include <ext/optional.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pbxbuild {
+
+/// A header-map file as the compiler reads it: a hash table from the name
+/// under which code includes a header to the folder (prefix) and file name
+/// (suffix) that hold it. Built entry by entry and written whole, or read
+/// back from a file to be extended or printed.
+class HeaderMap {
+public:
+    /// The 24-byte file header; integers are little-endian in the file.
+    struct HMapHeader {
+        uint32_t magic;
+        uint16_t version;
+        uint16_t reserved;
+        uint32_t stringsOffset;
+        uint32_t numEntries;
+        uint32_t numBuckets;
+        uint32_t maxValueLength;
+    };
+
+    /// One bucket: offsets into the string table; a `key` of 0 is empty.
+    struct HMapBucket {
+        uint32_t key;
+        uint32_t prefix;
+        uint32_t suffix;
+    };
+
+    static uint32_t const Magic = 0x686D6170;
+    static uint16_t const Version = 1;
+
+private:
+    HMapHeader _header;
+    std::vector<HMapBucket> _buckets;
+    std::vector<uint8_t> _strings;
+    std::unordered_set<std::string> _keys;
+    std::unordered_map<std::string, uint32_t> _stringOffsets;
+    bool _dirty;
+
+public:
+    /// An empty map of eight buckets.
+    HeaderMap();
+
+public:
+    /// Adds an entry. False, the map unchanged, when a string is empty or
+    /// the key is already present ignoring ASCII case (the first one wins).
+    bool add(std::string const &key, std::string const &prefix, std::string const &suffix);
+
+    /// The complete file image. Entries added since the last write are
+    /// first re-placed in their canonical bucket order.
+    std::vector<uint8_t> write();
+
+    /// Replaces the map with a file image. False for data shorter than a
+    /// header (the map unchanged) and for a header, bucket array or string
+    /// table that does not fit the data (the map emptied).
+    bool read(std::vector<uint8_t> const &data);
+
+    /// Empties the map completely, down to no buckets at all.
+    void invalidate();
+
+    /// Prints the header and every used bucket to standard error.
+    void dump() const;
+
+private:
+    uint32_t storeString(std::string const &string, bool isKey);
+    ext::optional<std::string> stringAt(uint32_t offset) const;
+    void rehash(uint32_t count);
+    bool grow();
+    bool set(uint32_t start, uint32_t key, uint32_t prefix, uint32_t suffix, bool replacing);
+};
+
+}
+
+#endif

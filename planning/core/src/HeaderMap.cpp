@@ -1,0 +1,372 @@
+/*
+ * A header map is an open-addressing hash table stored as a file image:
+ * header, bucket array, string table. Keys hash case-insensitively; a key's
+ * home bucket is its hash modulo the bucket count, and collisions probe
+ * upward with wrap-around. The table doubles before it is three quarters
+ * full, so a probe always finds an empty bucket.
+ *
+ * Entries are placed as they are added, but before writing they are all
+ * re-placed in order of home bucket, so the bytes of a map depend only on
+ * its entries and its bucket count, not on the history of growth.
+ *
+ * Reading trusts nothing: every count and offset is checked against the
+ * data in 64-bit arithmetic before anything is allocated or read. A bucket
+ * with an offset outside the string table is kept but never followed (and
+ * dropped when entries are re-placed); a string without its NUL ends where
+ * the table ends.
+ */
+
+#include <pbxbuild/HeaderMap.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+using pbxbuild::HeaderMap;
+
+namespace {
+
+size_t const HeaderSize = 24;
+size_t const BucketSize = 12;
+uint32_t const InitialBuckets = 8;
+
+char
+Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string
+Lower(std::string const &string)
+{
+    std::string result = string;
+    std::transform(result.begin(), result.end(), result.begin(), [](char c) { return Lower(c); });
+    return result;
+}
+
+/* The format's hash: 13 times each lowered byte, taken as signed. */
+uint32_t
+Hash(std::string const &key)
+{
+    uint32_t hash = 0;
+    for (char c : key) {
+        int32_t code = static_cast<int8_t>(Lower(c));
+        hash += static_cast<uint32_t>(code * 13);
+    }
+    return hash;
+}
+
+uint32_t
+Read32(uint8_t const *data)
+{
+    return static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
+        static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
+}
+
+uint16_t
+Read16(uint8_t const *data)
+{
+    return static_cast<uint16_t>(data[0] | data[1] << 8);
+}
+
+void
+Write32(std::vector<uint8_t> *data, uint32_t value)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        data->push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void
+Write16(std::vector<uint8_t> *data, uint16_t value)
+{
+    data->push_back(static_cast<uint8_t>(value));
+    data->push_back(static_cast<uint8_t>(value >> 8));
+}
+
+}
+
+HeaderMap::
+HeaderMap() :
+    _header({ 0, 0, 0, 0, 0, InitialBuckets, 0 }),
+    _buckets(InitialBuckets, HMapBucket({ 0, 0, 0 })),
+    _dirty(false)
+{
+}
+
+bool HeaderMap::
+add(std::string const &key, std::string const &prefix, std::string const &suffix)
+{
+    if (key.empty() || prefix.empty() || suffix.empty()) {
+        return false;
+    }
+    if (_keys.find(Lower(key)) != _keys.end()) {
+        return false;
+    }
+
+    /* Offsets are 32 bits: refuse what would push the table past them. */
+    uint64_t stringsAfter = static_cast<uint64_t>(_strings.size()) + 1 + key.size() + 1 + prefix.size() + 1 + suffix.size() + 1;
+    if (stringsAfter > std::numeric_limits<uint32_t>::max()) {
+        return false;
+    }
+
+    /* A map emptied by `invalidate` (or read with no buckets) starts over. */
+    if (_buckets.empty()) {
+        rehash(InitialBuckets);
+    }
+    if (static_cast<uint64_t>(_header.numEntries) + 1 >= (3 * static_cast<uint64_t>(_header.numBuckets)) / 4) {
+        if (!grow()) {
+            return false;
+        }
+    }
+
+    uint32_t keyOffset = storeString(key, true);
+    uint32_t prefixOffset = storeString(prefix, false);
+    uint32_t suffixOffset = storeString(suffix, false);
+
+    uint32_t home = Hash(key) % static_cast<uint32_t>(_buckets.size());
+    if (!set(home, keyOffset, prefixOffset, suffixOffset, false)) {
+        /* Only a read map whose entry count understated its used buckets
+         * can be full here; make room and place again. */
+        if (!grow()) {
+            return false;
+        }
+        home = Hash(key) % static_cast<uint32_t>(_buckets.size());
+        if (!set(home, keyOffset, prefixOffset, suffixOffset, false)) {
+            return false;
+        }
+    }
+
+    uint64_t valueLength = static_cast<uint64_t>(prefix.size()) + suffix.size();
+    _header.maxValueLength = std::max<uint32_t>(_header.maxValueLength, static_cast<uint32_t>(std::min<uint64_t>(valueLength, std::numeric_limits<uint32_t>::max())));
+    _dirty = true;
+    return true;
+}
+
+uint32_t HeaderMap::
+storeString(std::string const &string, bool isKey)
+{
+    if (isKey) {
+        _keys.insert(Lower(string));
+    }
+
+    auto it = _stringOffsets.find(string);
+    if (it != _stringOffsets.end()) {
+        return it->second;
+    }
+
+    /* No string may start at offset 0: a key of 0 marks an empty bucket.
+     * A table read from a file may end in an unterminated string; close it
+     * first, so that the string keeps its text instead of running on into
+     * the new one. */
+    if (_strings.empty() || _strings.back() != '\0') {
+        _strings.push_back('\0');
+    }
+    uint32_t offset = static_cast<uint32_t>(_strings.size());
+    _strings.insert(_strings.end(), string.begin(), string.end());
+    _strings.push_back('\0');
+    _stringOffsets.emplace(string, offset);
+    return offset;
+}
+
+ext::optional<std::string> HeaderMap::
+stringAt(uint32_t offset) const
+{
+    if (offset >= _strings.size()) {
+        return ext::nullopt;
+    }
+    /* A string without its NUL ends with the table. */
+    char const *begin = reinterpret_cast<char const *>(_strings.data() + offset);
+    void const *end = std::memchr(begin, '\0', _strings.size() - offset);
+    if (end == nullptr) {
+        return std::string(begin, _strings.size() - offset);
+    }
+    return std::string(begin, static_cast<char const *>(end));
+}
+
+bool HeaderMap::
+set(uint32_t start, uint32_t key, uint32_t prefix, uint32_t suffix, bool replacing)
+{
+    size_t count = _buckets.size();
+    for (size_t probe = 0; probe < count; ++probe) {
+        HMapBucket &bucket = _buckets[(start + probe) % count];
+        if (bucket.key == 0) {
+            bucket = HMapBucket({ key, prefix, suffix });
+            if (!replacing) {
+                _header.numEntries++;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HeaderMap::
+grow()
+{
+    if (_header.numBuckets > std::numeric_limits<uint32_t>::max() / 2) {
+        return false;
+    }
+    rehash(_header.numBuckets * 2);
+    return true;
+}
+
+void HeaderMap::
+rehash(uint32_t count)
+{
+    struct Entry {
+        uint32_t home;
+        HMapBucket bucket;
+    };
+
+    /* Buckets whose strings lie outside the table cannot be hashed; they
+     * are dropped, and the entry count becomes the entries placed. */
+    std::vector<Entry> entries;
+    for (HMapBucket const &bucket : _buckets) {
+        if (bucket.key == 0) {
+            continue;
+        }
+        ext::optional<std::string> key = stringAt(bucket.key);
+        if (!key || !stringAt(bucket.prefix) || !stringAt(bucket.suffix)) {
+            continue;
+        }
+        entries.push_back({ Hash(*key) % count, bucket });
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](Entry const &a, Entry const &b) {
+        return a.home < b.home;
+    });
+
+    _buckets.assign(count, HMapBucket({ 0, 0, 0 }));
+    for (Entry const &entry : entries) {
+        (void)set(entry.home, entry.bucket.key, entry.bucket.prefix, entry.bucket.suffix, true);
+    }
+
+    _header.numBuckets = count;
+    _header.numEntries = static_cast<uint32_t>(entries.size());
+    _dirty = false;
+}
+
+std::vector<uint8_t> HeaderMap::
+write()
+{
+    if (_dirty) {
+        rehash(_header.numBuckets);
+    }
+
+    _header.magic = Magic;
+    _header.version = Version;
+    _header.reserved = 0;
+    _header.stringsOffset = static_cast<uint32_t>(HeaderSize + BucketSize * _header.numBuckets);
+
+    std::vector<uint8_t> data;
+    data.reserve(HeaderSize + BucketSize * _buckets.size() + _strings.size());
+    Write32(&data, _header.magic);
+    Write16(&data, _header.version);
+    Write16(&data, _header.reserved);
+    Write32(&data, _header.stringsOffset);
+    Write32(&data, _header.numEntries);
+    Write32(&data, _header.numBuckets);
+    Write32(&data, _header.maxValueLength);
+    for (HMapBucket const &bucket : _buckets) {
+        Write32(&data, bucket.key);
+        Write32(&data, bucket.prefix);
+        Write32(&data, bucket.suffix);
+    }
+    data.insert(data.end(), _strings.begin(), _strings.end());
+    return data;
+}
+
+bool HeaderMap::
+read(std::vector<uint8_t> const &data)
+{
+    if (data.size() < HeaderSize) {
+        return false;
+    }
+
+    HMapHeader header;
+    header.magic = Read32(&data[0]);
+    header.version = Read16(&data[4]);
+    header.reserved = Read16(&data[6]);
+    header.stringsOffset = Read32(&data[8]);
+    header.numEntries = Read32(&data[12]);
+    header.numBuckets = Read32(&data[16]);
+    header.maxValueLength = Read32(&data[20]);
+
+    if (header.magic != Magic || header.version != Version || header.reserved != 0 ||
+        static_cast<uint64_t>(header.stringsOffset) > data.size()) {
+        invalidate();
+        return false;
+    }
+
+    /* Check the bucket array against the data before allocating it. */
+    uint64_t bucketBytes = static_cast<uint64_t>(header.numBuckets) * BucketSize;
+    if (static_cast<uint64_t>(data.size() - HeaderSize) < bucketBytes) {
+        invalidate();
+        return false;
+    }
+
+    _header = header;
+    _keys.clear();
+    _stringOffsets.clear();
+    _buckets.resize(header.numBuckets);
+    for (size_t i = 0; i < _buckets.size(); ++i) {
+        uint8_t const *bucket = &data[HeaderSize + i * BucketSize];
+        _buckets[i] = HMapBucket({ Read32(bucket), Read32(bucket + 4), Read32(bucket + 8) });
+    }
+    _strings.assign(data.begin() + header.stringsOffset, data.end());
+
+    for (HMapBucket const &bucket : _buckets) {
+        if (bucket.key == 0) {
+            continue;
+        }
+        ext::optional<std::string> key = stringAt(bucket.key);
+        ext::optional<std::string> prefix = stringAt(bucket.prefix);
+        ext::optional<std::string> suffix = stringAt(bucket.suffix);
+        if (!key || !prefix || !suffix) {
+            continue;
+        }
+        _keys.insert(Lower(*key));
+        _stringOffsets.emplace(*key, bucket.key);
+        _stringOffsets.emplace(*prefix, bucket.prefix);
+        _stringOffsets.emplace(*suffix, bucket.suffix);
+    }
+
+    _dirty = false;
+    return true;
+}
+
+void HeaderMap::
+invalidate()
+{
+    _header = HMapHeader({ 0, 0, 0, 0, 0, 0, 0 });
+    _buckets.clear();
+    _strings.clear();
+    _keys.clear();
+    _stringOffsets.clear();
+    _dirty = false;
+}
+
+void HeaderMap::
+dump() const
+{
+    std::fprintf(stderr, "Num Entries = %u Num Buckets = %u Strings Offset = %#x\n",
+        _header.numEntries, _header.numBuckets, _header.stringsOffset);
+
+    for (size_t i = 0; i < _buckets.size(); ++i) {
+        HMapBucket const &bucket = _buckets[i];
+        if (bucket.key == 0) {
+            continue;
+        }
+        ext::optional<std::string> key = stringAt(bucket.key);
+        ext::optional<std::string> prefix = stringAt(bucket.prefix);
+        ext::optional<std::string> suffix = stringAt(bucket.suffix);
+        if (!key || !prefix || !suffix) {
+            std::fprintf(stderr, "Bucket #%zu: broken\n", i);
+            continue;
+        }
+        uint32_t home = Hash(*key) % static_cast<uint32_t>(_buckets.size());
+        std::fprintf(stderr, "Bucket #%zu: [%u] Key = '%s' Prefix = '%s' Suffix = '%s'\n",
+            i, home, key->c_str(), prefix->c_str(), suffix->c_str());
+    }
+}
