@@ -1,0 +1,39 @@
+#include <pbxspec/PBX/BuildRule.h>
+#include <plist/Keys/Unpack.h>
+
+#include "Read.h"
+
+using pbxspec::PBX::BuildRule;
+
+BuildRule::BuildRule()
+{
+}
+
+BuildRule::BuildRule(std::vector<std::string> const &fileTypes, std::string const &compilerSpec) :
+    _fileTypes(fileTypes),
+    _compilerSpec(compilerSpec)
+{
+}
+
+bool BuildRule::parse(plist::Dictionary const *dictionary)
+{
+    std::unordered_set<std::string> seen;
+    plist::Keys::Unpack unpack("BuildRule", dictionary, &seen);
+
+    auto N = unpack.cast<plist::String>("Name");
+    auto FT = unpack.cast<plist::String>("FileType");
+    auto CS = unpack.cast<plist::String>("CompilerSpec");
+
+    Read::Report(&unpack, true);
+
+    if (N != nullptr) {
+        _name = N->value();
+    }
+    if (FT != nullptr) {
+        _fileTypes = std::vector<std::string>{ FT->value() };
+    }
+    if (CS != nullptr) {
+        _compilerSpec = CS->value();
+    }
+    return true;
+}
