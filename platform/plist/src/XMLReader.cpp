@@ -1,7 +1,9 @@
 /*
  * Reading XML property lists. expat delivers elements and text; a stack of
  * open containers turns them into the value tree as they arrive, so a
- * document is read in one pass with no second representation. Every
+ * document is read in one pass with no second representation. The values
+ * of open containers wait in one shared list until their container closes,
+ * which then takes them at their final count, sparing it the growing. Every
  * structural mistake (a value without a key, a key without a value, an
  * unknown element, text where none belongs) stops the read with a message
  * that names the line.
@@ -108,13 +110,15 @@ class PlistHandler : public ExpatDocument::Handler {
 private:
     struct Frame {
         Element element;
-        std::unique_ptr<Dictionary> dictionary;
-        std::unique_ptr<Array> array;
+        /* Where this container's values begin in `_pending`. */
+        size_t start;
         std::string key;
-        bool hasKey = false;
+        bool hasKey;
     };
 
     std::vector<Frame> _stack;
+    /* The keys (empty in arrays) and values of every open container. */
+    std::vector<std::pair<std::string, std::unique_ptr<Object>>> _pending;
     std::unique_ptr<Object> _root;
     bool _rootSeen = false;
     bool _plistSeen = false;
@@ -160,12 +164,35 @@ private:
         }
         Frame &top = _stack.back();
         if (top.element == Element::Dict) {
-            top.dictionary->set(top.key, std::move(value));
+            _pending.emplace_back(std::move(top.key), std::move(value));
+            top.key.clear();
             top.hasKey = false;
         } else {
-            top.array->append(std::move(value));
+            _pending.emplace_back(std::string(), std::move(value));
         }
         return true;
+    }
+
+    std::unique_ptr<Dictionary> closeDictionary(size_t start)
+    {
+        std::unique_ptr<Dictionary> dictionary = Dictionary::New();
+        dictionary->reserve(_pending.size() - start);
+        for (size_t i = start; i < _pending.size(); ++i) {
+            dictionary->set(std::move(_pending[i].first), std::move(_pending[i].second));
+        }
+        _pending.erase(_pending.begin() + ptrdiff_t(start), _pending.end());
+        return dictionary;
+    }
+
+    std::unique_ptr<Array> closeArray(size_t start)
+    {
+        std::unique_ptr<Array> array = Array::New();
+        array->reserve(_pending.size() - start);
+        for (size_t i = start; i < _pending.size(); ++i) {
+            array->append(std::move(_pending[i].second));
+        }
+        _pending.erase(_pending.begin() + ptrdiff_t(start), _pending.end());
+        return array;
     }
 
     bool finishScalar()
@@ -174,7 +201,7 @@ private:
         switch (_scalar) {
             case Element::Key: {
                 Frame &top = _stack.back();
-                top.key.swap(_text);
+                top.key.assign(_text);
                 top.hasKey = true;
                 return true;
             }
@@ -237,19 +264,19 @@ public:
                     return fail("unexpected <plist> element");
                 }
                 _plistSeen = true;
-                _stack.push_back(Frame { Element::Plist, nullptr, nullptr, std::string(), false });
+                _stack.push_back(Frame { Element::Plist, _pending.size(), std::string(), false });
                 return true;
             case Element::Dict:
                 if (!checkValuePosition(name)) {
                     return false;
                 }
-                _stack.push_back(Frame { Element::Dict, Dictionary::New(), nullptr, std::string(), false });
+                _stack.push_back(Frame { Element::Dict, _pending.size(), std::string(), false });
                 return true;
             case Element::Array:
                 if (!checkValuePosition(name)) {
                     return false;
                 }
-                _stack.push_back(Frame { Element::Array, nullptr, Array::New(), std::string(), false });
+                _stack.push_back(Frame { Element::Array, _pending.size(), std::string(), false });
                 return true;
             case Element::Key:
                 if (_stack.empty() || _stack.back().element != Element::Dict) {
@@ -291,9 +318,9 @@ public:
                 if (frame.hasKey) {
                     return fail("<key> \"" + frame.key + "\" has no value");
                 }
-                return attach(UIDFromDictionary(std::move(frame.dictionary)));
+                return attach(UIDFromDictionary(closeDictionary(frame.start)));
             default:
-                return attach(std::move(frame.array));
+                return attach(closeArray(frame.start));
         }
     }
 

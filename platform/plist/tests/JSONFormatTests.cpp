@@ -25,14 +25,13 @@ TEST(JSONFormat, ReadsValuesEscapesAndKeyOrder)
         "\"a\":\"q\\\"b\\\\s\\/\\b\\f\\n\\r\\t \\u00e9\\u20AC \\ud83d\\ude00 \\u0000\",\r\n"
         "\"m\": {\"t\": true, \"f\": false, \"n\": null, \"e\": {}, \"l\": []}, \"\xC3\xA9\": \"\xE2\x82\xAC\"} ");
     ASSERT_NE(nullptr, result.first) << result.second;
-    auto expected = Dict(Entry("z", List(Integer::New(1), Integer::New(0), Real::New(2.5), Real::New(100.0), Real::New(1.0),
+    auto expected = Dict(
+        Entry("z", List(Integer::New(1), Integer::New(0), Real::New(2.5), Real::New(100.0), Real::New(1.0),
             Integer::New(INT64_MIN), Integer::New(INT64_MAX), Real::New(9223372036854775808.0))),
         Entry("a", String::New(std::string("q\"b\\s/\b\f\n\r\t \xC3\xA9\xE2\x82\xAC \xF0\x9F\x98\x80 ") + std::string(1, '\0'))),
-        Entry("m", Dict( Entry("t", Boolean::New(true)), Entry("f", Boolean::New(false)), Entry("n", Null::New()),
-            Entry("e", Dictionary::New()), Entry("l", Array::New())
-)),
-        Entry("\xC3\xA9", String::New("\xE2\x82\xAC"))
-    );
+        Entry("m", Dict(Entry("t", Boolean::New(true)), Entry("f", Boolean::New(false)), Entry("n", Null::New()),
+            Entry("e", Dictionary::New()), Entry("l", Array::New()))),
+        Entry("\xC3\xA9", String::New("\xE2\x82\xAC")));
     EXPECT_TRUE(expected->equals(result.first.get()));
 }
 
@@ -117,7 +116,8 @@ TEST(JSONFormat, RefusesEverythingOutsideTheGrammar)
 
 TEST(JSONFormat, WritesTheCatalogueLayout)
 {
-    auto tree = Dict(Entry("images", List(Dict(Entry("idiom", String::New("universal")), Entry("scale", String::New("1x"))))),
+    auto tree = Dict(
+        Entry("images", List(Dict(Entry("idiom", String::New("universal")), Entry("scale", String::New("1x"))))),
         Entry("info", Dict(Entry("author", String::New("xcode")), Entry("version", Integer::New(1)))),
         Entry("empty", Dictionary::New()),
         Entry("none", Array::New()),
@@ -125,8 +125,7 @@ TEST(JSONFormat, WritesTheCatalogueLayout)
         Entry("big", Real::New(1e300)),
         Entry("escaped", String::New("\"\\/\x01\t\xC3\xA9")),
         Entry("null", Null::New()),
-        Entry("flag", Boolean::New(false))
-    );
+        Entry("flag", Boolean::New(false)));
     auto result = JSONFormat::Serialize(tree.get(), plist::Format::JSON::Create());
     ASSERT_NE(nullptr, result.first) << result.second;
     EXPECT_EQ(

@@ -42,9 +42,7 @@ TEST(SimpleXMLFormat, ReadsTheDocumentShape)
         Entry("Group", Dict(
             Entry("location", String::New("container:")),
             Entry("name", String::New("Libs")),
-            Entry("FileRef", Dict(Entry("location", String::New("group:B.xcodeproj"))))
-))
-    )));
+            Entry("FileRef", Dict(Entry("location", String::New("group:B.xcodeproj")))))))));
     EXPECT_TRUE(expected->equals(result.first.get()));
 }
 
@@ -86,8 +84,7 @@ TEST(SimpleXMLFormat, ChildElementWinsOverAttributeOfTheSameName)
     ASSERT_NE(nullptr, result.first) << result.second;
     auto expected = Dict(Entry("Root", Dict(
         Entry("Name", Dict(Entry("Kind", String::New("child")))),
-        Entry("Other", Integer::New(1))
-    )));
+        Entry("Other", Integer::New(1)))));
     EXPECT_TRUE(expected->equals(result.first.get()));
 }
 
@@ -98,8 +95,7 @@ TEST(SimpleXMLFormat, InterleavedChildrenGroupByNameInDocumentOrder)
     auto expected = Dict(Entry("R", Dict(
         Entry("A", List(Dict(Entry("n", Integer::New(1))), Dict(Entry("n", Integer::New(2))), Dict(Entry("n", Integer::New(3))))),
         Entry("B", Dict(Entry("n", Integer::New(1)))),
-        Entry("C", Dictionary::New())
-    )));
+        Entry("C", Dictionary::New()))));
     EXPECT_TRUE(expected->equals(result.first.get()));
 }
 
@@ -166,10 +162,7 @@ TEST(SimpleXMLFormat, WritesTheSchemeLayoutAndReadsItBack)
             Entry("BuildActionEntries", Dict(
                 Entry("BuildActionEntry", List(
                     Dict(Entry("buildForTesting", Boolean::New(false))),
-                    Dict(Entry("BuildableReference", Dict(Entry("BlueprintName", String::New("A & \"B\"\n")))))))
-))
-))
-    )));
+                    Dict(Entry("BuildableReference", Dict(Entry("BlueprintName", String::New("A & \"B\"\n"))))))))))))));
     auto result = SimpleXMLFormat::Serialize(tree.get(), plist::Format::SimpleXML::Create(Encoding::UTF8));
     ASSERT_NE(nullptr, result.first) << result.second;
     EXPECT_EQ(

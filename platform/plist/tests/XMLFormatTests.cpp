@@ -62,7 +62,8 @@ TEST(XMLFormat, ReadsEveryTypeAndEscape)
         "</dict>\n</plist>\n");
     ASSERT_NE(nullptr, result.first) << result.second;
 
-    auto expected = Dict(Entry("string", String::New("a & b <c> \xE2\x82\xAC" "A <raw>")),
+    auto expected = Dict(
+        Entry("string", String::New("a & b <c> \xE2\x82\xAC" "A <raw>")),
         Entry("empty", String::New("")),
         Entry("integer", Integer::New(-42)),
         Entry("hex", Integer::New(31)),
@@ -74,8 +75,7 @@ TEST(XMLFormat, ReadsEveryTypeAndEscape)
         Entry("old date", Date::New(-978307200.0)),
         Entry("data", Data::New({ 0, 1, 2, 0xFF })),
         Entry("array", List(Integer::New(1), Array::New(), Dictionary::New())),
-        Entry("uid", UID::New(7))
-    );
+        Entry("uid", UID::New(7)));
     EXPECT_TRUE(expected->equals(result.first.get()));
 }
 
@@ -204,15 +204,15 @@ TEST(XMLFormat, RefusesMalformedAndHostileDocuments)
 
 TEST(XMLFormat, WritesTheCustomaryLayout)
 {
-    auto tree = Dict(Entry("name", String::New("a & <b>")),
+    auto tree = Dict(
+        Entry("name", String::New("a & <b>")),
         Entry("count", Integer::New(-3)),
         Entry("ratio", Real::New(0.5)),
         Entry("on", Boolean::New(true)),
         Entry("when", Date::New(0.0)),
         Entry("bytes", Data::New({ 'h', 'i' })),
         Entry("list", List(Dictionary::New(), Array::New(), Boolean::New(false))),
-        Entry("ref", UID::New(3))
-    );
+        Entry("ref", UID::New(3)));
     EXPECT_EQ(kHeader +
         "<plist version=\"1.0\">\n"
         "<dict>\n"
