@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# The main job on the bundled example. Until the build command exists this
-# runs the project's programs that are built on the example's files.
+# The main job on the bundled example (tests/fixtures/example): runs the
+# built programs on its files and shows what they write.
 set -euo pipefail
 build=$1
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-echo "zendrel: built into $build"
-ls "$build/bin"
+example="$root/tests/fixtures/example"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "== prereqconv: compiler dependency file -> Ninja depfile"
+(cd "$example" && "$build/bin/prereqconv" --name main.o --output "$out/main.ninja.d" makefile:main.d)
+cat "$out/main.ninja.d"
+
+echo
+echo "== packlistdump: bill-of-materials archive"
+"$build/bin/packlistdump" "$root/tests/fixtures/bom/branched-tree.bom"
