@@ -2,7 +2,7 @@
 # The main job on the bundled example (tests/fixtures/example): runs the
 # built programs on its files and shows what they write.
 set -euo pipefail
-build=$1
+build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 example="$root/tests/fixtures/example"
 out=$(mktemp -d)
