@@ -7,7 +7,9 @@
  * (the condition never changes within one resolution), so meeting a pair
  * that is already in progress means a cycle: that reference resolves to the
  * empty text, with one warning. Very long non-cyclic chains are cut the
- * same way at Resolver::MaximumDepth so they cannot exhaust the stack.
+ * same way at Resolver::MaximumDepth so they cannot exhaust the stack; a
+ * name built from references recurses too, so each one being resolved
+ * counts toward that depth like a setting does.
  */
 
 #include "Resolver.h"
@@ -22,6 +24,7 @@ Resolver::Resolver(std::list<Level> const &levels, Condition const &condition, s
     _condition(condition),
     _warned(warned),
     _indexed(indexed),
+    _nesting(0),
     _cuts(0)
 {
     if (!_indexed) {
@@ -51,7 +54,9 @@ void Resolver::resolveValue(Value const &value, InheritanceContext const &contex
         } else {
             /* The name holds references: resolve it first, then split it. */
             std::string text;
+            _nesting++;
             resolveValue(*entry.name(), context, &text);
+            _nesting--;
             resolveReference(ReferenceName::Split(text), context, false, result);
         }
     }
@@ -167,7 +172,7 @@ void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint3
             return;
         }
     }
-    if (_active.size() >= MaximumDepth) {
+    if (_active.size() + _nesting >= MaximumDepth) {
         warnOnce(setting.name(), "warning: build setting '%s' nests references too deeply; using the empty text\n");
         return;
     }

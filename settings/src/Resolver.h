@@ -46,7 +46,8 @@ public:
         uint32_t ordinal;
     };
 
-    /// How many settings may be in resolution inside one another.
+    /// How many settings, and names built from references, may be in
+    /// resolution inside one another.
     static constexpr size_t MaximumDepth = 512;
 
 private:
@@ -75,6 +76,8 @@ private:
      * values, which outlive the resolver. */
     std::unordered_map<Key, Name, KeyHash> _names;
     std::vector<std::pair<Setting const *, LevelPosition>> _active;
+    /* How many built names are being resolved inside one another. */
+    size_t _nesting;
     /* How many times a cycle or an overlong chain was cut. */
     size_t _cuts;
 

@@ -52,6 +52,7 @@ ext::optional<std::string> AbsoluteVariable(process::Context const *context, cha
 std::string DefaultSettings::UserCacheDirectory(process::User const *user, process::Context const *context)
 {
 #if defined(__APPLE__)
+    (void)user;
     if (ext::optional<std::string> system = SystemUserCacheDirectory()) {
         return *system;
     }

@@ -264,6 +264,37 @@ TEST(Environment, LongChainIsCutInsteadOfOverflowing)
     EXPECT_EQ("end", environment.resolve("S" + std::to_string(length - 100)));
 }
 
+TEST(Environment, BuiltNamesCountTowardTheDepthLimit)
+{
+    /* S<i> = $(P$(P...$(P$(S<i+1>))...)): each link of the chain recurses
+     * through 63 built names as well as one setting. "Pend" = end makes
+     * every built name resolve to "end", so a chain resolved in full gives
+     * "end". */
+    std::vector<Setting> settings;
+    int const length = 300;
+    for (int i = 0; i < length; ++i) {
+        std::string value;
+        for (int d = 0; d < 63; ++d) {
+            value += "$(P";
+        }
+        value += "$(S" + std::to_string(i + 1) + ")" + std::string(63, ')');
+        settings.push_back(Setting::Parse("S" + std::to_string(i), value));
+    }
+    settings.push_back(Setting::Create("S" + std::to_string(length), std::string("end")));
+    settings.push_back(Setting::Create("Pend", std::string("end")));
+    Environment environment = Stack({ Level(settings) });
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("", environment.resolve("S0"));
+    std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, warnings.find("nests references too deeply")) << warnings;
+
+    /* A short chain stays within the limit and resolves in full. */
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("end", environment.resolve("S" + std::to_string(length - 5)));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
 TEST(Environment, Dump)
 {
     Environment environment;
