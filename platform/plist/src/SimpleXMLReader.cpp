@@ -23,7 +23,9 @@ namespace Format {
 namespace {
 
 /* "YES"/"NO" are flags; short runs of decimal digits are numbers (18 digits
- * always fit in 64 bits); everything else stays text. */
+ * always fit in 64 bits); everything else stays text. A run with a leading
+ * zero ("0830", "007") stays text too, so nothing of it is lost: readers of
+ * numbers take digit text as well. */
 std::unique_ptr<Object> AttributeValue(char const *text)
 {
     if (std::strcmp(text, "YES") == 0) {
@@ -33,7 +35,7 @@ std::unique_ptr<Object> AttributeValue(char const *text)
         return Boolean::New(false);
     }
     size_t length = std::strlen(text);
-    if (length > 0 && length <= 18) {
+    if (length > 0 && length <= 18 && (text[0] != '0' || length == 1)) {
         int64_t value = 0;
         size_t i = 0;
         for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
