@@ -1,0 +1,201 @@
+#ifndef pbxproj_Context_h
+#define pbxproj_Context_h
+
+#include <pbxproj/Arena.h>
+#include <pbxproj/PBX/Object.h>
+
+#include <plist/Keys/Unpack.h>
+#include <plist/plist.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pbxproj {
+
+namespace PBX {
+class Project;
+class FileReference;
+class ReferenceProxy;
+class Group;
+class VariantGroup;
+class NativeTarget;
+class AggregateTarget;
+class LegacyTarget;
+class TargetDependency;
+class ContainerItemProxy;
+class BuildFile;
+class BuildRule;
+class HeadersBuildPhase;
+class SourcesBuildPhase;
+class ResourcesBuildPhase;
+class FrameworksBuildPhase;
+class CopyFilesBuildPhase;
+class ShellScriptBuildPhase;
+class AppleScriptBuildPhase;
+class RezBuildPhase;
+}
+
+namespace XC {
+class BuildConfiguration;
+class ConfigurationList;
+class VersionGroup;
+}
+
+/// The object dictionary stored under `identifier` in `objects` when its
+/// "isa" is exactly `isa`; null otherwise (also for an empty `isa`).
+plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string const &identifier, char const *isa);
+
+/// Reads `key` through `unpack` as an identifier string (marking it read and
+/// recording a type error when it is no string) and gives the object
+/// dictionary it names when that has the kind `isa`; null otherwise. The
+/// identifier read is stored in `identifier` when that is given.
+plist::Dictionary const *PlistDictionaryGetIndirectPBXObject(plist::Dictionary const *objects, plist::Keys::Unpack *unpack, std::string const &key, char const *isa, std::string *identifier = nullptr);
+
+/// The state of one project-file load: the objects table, the project being
+/// made and one cache per class from identifier to object. Every reference
+/// in the file is turned into a shared object here, created once per
+/// identifier and entered in its cache before it is read, so a reference
+/// back to an object under construction gives that same object and
+/// reference cycles end.
+///
+/// Nesting is bounded as well: an object whose reading would start more
+/// than `MaximumDepth` reads deep is refused (its read fails, with a
+/// warning), so a hostile chain of references cannot exhaust the stack.
+class Context {
+public:
+    /// Objects of one class by identifier. An identifier names exactly one
+    /// dictionary of the objects table, so the cache is keyed by that
+    /// dictionary (cheaper to hash than the text). Entries live in the
+    /// context's arena and go all at once with the context.
+    template<typename T>
+    using Cache = std::unordered_map<
+        plist::Dictionary const *, std::shared_ptr<T>,
+        std::hash<plist::Dictionary const *>, std::equal_to<plist::Dictionary const *>,
+        ArenaAllocator<std::pair<plist::Dictionary const *const, std::shared_ptr<T>>>>;
+
+    /// How many object reads may be under way inside one another.
+    static int const MaximumDepth;
+
+private:
+    Arena _arena;
+
+public:
+    /// The objects table of the file; not owned.
+    plist::Dictionary const *objects;
+    /// The project being loaded; set when the root object is registered.
+    std::shared_ptr<PBX::Project> project;
+
+    Cache<PBX::Project> projects;
+    Cache<PBX::FileReference> fileReferences;
+    Cache<PBX::ReferenceProxy> referenceProxies;
+    Cache<PBX::Group> groups;
+    Cache<PBX::VariantGroup> variantGroups;
+    Cache<PBX::NativeTarget> nativeTargets;
+    Cache<PBX::AggregateTarget> aggregateTargets;
+    Cache<PBX::LegacyTarget> legacyTargets;
+    Cache<PBX::TargetDependency> targetDependencies;
+    Cache<PBX::ContainerItemProxy> containerItemProxies;
+    Cache<PBX::BuildFile> buildFiles;
+    Cache<PBX::BuildRule> buildRules;
+    Cache<PBX::HeadersBuildPhase> headersBuildPhases;
+    Cache<PBX::SourcesBuildPhase> sourcesBuildPhases;
+    Cache<PBX::ResourcesBuildPhase> resourcesBuildPhases;
+    Cache<PBX::FrameworksBuildPhase> frameworksBuildPhases;
+    Cache<PBX::CopyFilesBuildPhase> copyFilesBuildPhases;
+    Cache<PBX::ShellScriptBuildPhase> shellScriptBuildPhases;
+    Cache<PBX::AppleScriptBuildPhase> appleScriptBuildPhases;
+    Cache<PBX::RezBuildPhase> rezBuildPhases;
+    Cache<XC::BuildConfiguration> buildConfigurations;
+    Cache<XC::ConfigurationList> configurationLists;
+    Cache<XC::VersionGroup> versionGroups;
+
+private:
+    int _depth;
+    std::vector<std::unique_ptr<std::unordered_set<std::string>>> _seenKeys;
+
+public:
+    Context();
+    ~Context();
+    Context(Context const &) = delete;
+    Context &operator=(Context const &) = delete;
+
+public:
+    /// The object dictionary stored under `identifier`, with its "isa" text
+    /// in `isa`; null when the table holds no dictionary there or its "isa"
+    /// is no string. For references that accept several kinds: one lookup,
+    /// then the kinds compared in order.
+    plist::Dictionary const *lookup(std::string const &identifier, std::string const **isa) const;
+
+    /// `key` read through `unpack` as a reference to an object of `T`'s kind.
+    template<typename T>
+    plist::Dictionary const *indirect(plist::Keys::Unpack *unpack, std::string const &key, std::string *identifier) const
+    {
+        return PlistDictionaryGetIndirectPBXObject(objects, unpack, key, T::IsaName(), identifier);
+    }
+
+    /// An element of an array of references, as an object of `T`'s kind;
+    /// null for an element that is no string or names no such object.
+    template<typename T>
+    plist::Dictionary const *get(plist::Object const *element, std::string *identifier) const
+    {
+        plist::String const *string = plist::CastTo<plist::String>(element);
+        if (string == nullptr) {
+            return nullptr;
+        }
+        if (identifier != nullptr) {
+            *identifier = string->value();
+        }
+        return PlistDictionaryGetPBXObject(objects, string->value(), T::IsaName());
+    }
+
+    /// The object of `T` for `identifier`, whose dictionary in the objects
+    /// table is `dictionary`: the cached one when there is one (even while
+    /// it is still being read), else a new one, registered, cached and read
+    /// from `dictionary`. Empty when that read fails (the object then leaves
+    /// the cache but stays registered with the project).
+    template<typename T>
+    std::shared_ptr<T> parseObject(Cache<T> *cache, std::string const &identifier, plist::Dictionary const *dictionary)
+    {
+        auto entry = cache->try_emplace(dictionary);
+        if (!entry.second) {
+            return entry.first->second;
+        }
+        if (!enter(identifier)) {
+            cache->erase(entry.first);
+            return nullptr;
+        }
+        /* Reading other objects may rehash the cache: the entry itself stays
+         * where it is, its iterator may not. */
+        std::shared_ptr<T> &slot = entry.first->second;
+        std::shared_ptr<T> object = std::make_shared<T>();
+        slot = object;
+        cacheObject(object, identifier);
+        bool parsed = object->parseObject(*this, dictionary);
+        leave();
+        if (!parsed) {
+            cache->erase(dictionary);
+            return nullptr;
+        }
+        return object;
+    }
+
+    /// Gives `object` its identifier and enters it in the project's
+    /// identifier map; the first project registered becomes `project`.
+    void cacheObject(std::shared_ptr<PBX::Object> const &object, std::string const &identifier);
+
+    /// An empty set of consumed keys for the object being read at the
+    /// current depth; reused by the next object read at that depth.
+    std::unordered_set<std::string> *seenKeys();
+
+private:
+    bool enter(std::string const &identifier);
+    void leave() { _depth--; }
+};
+
+}
+
+#endif

@@ -1,0 +1,60 @@
+#include <pbxproj/XC/BuildConfiguration.h>
+#include <pbxproj/ISA.h>
+#include <pbxproj/Context.h>
+
+#include "Read.h"
+
+namespace pbxproj {
+namespace XC {
+
+BuildConfiguration::BuildConfiguration() :
+    Object(ISA::XCBuildConfiguration),
+    _buildSettings(std::vector<pbxsetting::Setting>())
+{
+}
+
+char const *BuildConfiguration::IsaName()
+{
+    return ISA::XCBuildConfiguration;
+}
+
+bool BuildConfiguration::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+{
+    if (!Object::parse(context, dictionary, seen, false)) {
+        return false;
+    }
+
+    plist::Keys::Unpack unpack("BuildConfiguration", dictionary, seen);
+    std::string baseConfigurationReferenceIdentifier;
+    plist::Dictionary const *baseConfigurationReference = context.indirect<PBX::FileReference>(&unpack, "baseConfigurationReference", &baseConfigurationReferenceIdentifier);
+    plist::Dictionary const *buildSettings = unpack.cast<plist::Dictionary>("buildSettings");
+    plist::String const *name = unpack.cast<plist::String>("name");
+    Read::Complete(&unpack, check);
+
+    if (baseConfigurationReference != nullptr) {
+        _baseConfigurationReference = context.parseObject(&context.fileReferences, baseConfigurationReferenceIdentifier, baseConfigurationReference);
+        if (_baseConfigurationReference == nullptr) {
+            return false;
+        }
+    }
+
+    /* A key such as "OTHER_CFLAGS[arch=arm64]" is taken whole as the name:
+     * conditions written in a project file are not split off. */
+    if (buildSettings != nullptr) {
+        std::vector<pbxsetting::Setting> settings;
+        settings.reserve(buildSettings->count());
+        for (size_t n = 0; n < buildSettings->count(); n++) {
+            pbxsetting::Value value = pbxsetting::Value::FromObject(buildSettings->value(n));
+            settings.push_back(pbxsetting::Setting::Create(buildSettings->key(n), value));
+        }
+        _buildSettings = pbxsetting::Level(std::move(settings));
+    }
+
+    if (name != nullptr) {
+        _name = name->value();
+    }
+    return true;
+}
+
+}
+}

@@ -1,0 +1,140 @@
+#include <pbxproj/Context.h>
+#include <pbxproj/ISA.h>
+#include <pbxproj/pbxproj.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace pbxproj {
+
+/* A level of nesting takes under 1 KiB of stack in an optimised build and
+ * about 3 KiB with sanitizers, so the deepest load stays within a few MiB
+ * of the usual 8 MiB main-thread stack. Real files nest a few dozen levels:
+ * a group tree's depth, or two levels (target, dependency) per link of a
+ * chain of targets that depend on one another. */
+int const Context::MaximumDepth = 1000;
+
+plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string const &identifier, char const *isa)
+{
+    if (objects == nullptr || isa == nullptr || isa[0] == '\0') {
+        return nullptr;
+    }
+    plist::Dictionary const *object = objects->value<plist::Dictionary>(identifier);
+    if (object == nullptr) {
+        return nullptr;
+    }
+    plist::String const *name = object->value<plist::String>("isa");
+    if (name == nullptr || name->value() != isa) {
+        return nullptr;
+    }
+    return object;
+}
+
+plist::Dictionary const *PlistDictionaryGetIndirectPBXObject(plist::Dictionary const *objects, plist::Keys::Unpack *unpack, std::string const &key, char const *isa, std::string *identifier)
+{
+    plist::String const *reference = unpack->cast<plist::String>(key);
+    if (reference == nullptr) {
+        return nullptr;
+    }
+    if (identifier != nullptr) {
+        *identifier = reference->value();
+    }
+    return PlistDictionaryGetPBXObject(objects, reference->value(), isa);
+}
+
+plist::Dictionary const *Context::lookup(std::string const &identifier, std::string const **isa) const
+{
+    static std::string const IsaKey = "isa";
+    plist::Dictionary const *object = objects != nullptr ? objects->value<plist::Dictionary>(identifier) : nullptr;
+    if (object == nullptr) {
+        return nullptr;
+    }
+    plist::String const *name = object->value<plist::String>(IsaKey);
+    if (name == nullptr) {
+        return nullptr;
+    }
+    *isa = &name->value();
+    return object;
+}
+
+Context::Context() :
+    objects(nullptr),
+    projects(ArenaAllocator<char>(&_arena)),
+    fileReferences(ArenaAllocator<char>(&_arena)),
+    referenceProxies(ArenaAllocator<char>(&_arena)),
+    groups(ArenaAllocator<char>(&_arena)),
+    variantGroups(ArenaAllocator<char>(&_arena)),
+    nativeTargets(ArenaAllocator<char>(&_arena)),
+    aggregateTargets(ArenaAllocator<char>(&_arena)),
+    legacyTargets(ArenaAllocator<char>(&_arena)),
+    targetDependencies(ArenaAllocator<char>(&_arena)),
+    containerItemProxies(ArenaAllocator<char>(&_arena)),
+    buildFiles(ArenaAllocator<char>(&_arena)),
+    buildRules(ArenaAllocator<char>(&_arena)),
+    headersBuildPhases(ArenaAllocator<char>(&_arena)),
+    sourcesBuildPhases(ArenaAllocator<char>(&_arena)),
+    resourcesBuildPhases(ArenaAllocator<char>(&_arena)),
+    frameworksBuildPhases(ArenaAllocator<char>(&_arena)),
+    copyFilesBuildPhases(ArenaAllocator<char>(&_arena)),
+    shellScriptBuildPhases(ArenaAllocator<char>(&_arena)),
+    appleScriptBuildPhases(ArenaAllocator<char>(&_arena)),
+    rezBuildPhases(ArenaAllocator<char>(&_arena)),
+    buildConfigurations(ArenaAllocator<char>(&_arena)),
+    configurationLists(ArenaAllocator<char>(&_arena)),
+    versionGroups(ArenaAllocator<char>(&_arena)),
+    _depth(0)
+{
+}
+
+Context::~Context() = default;
+
+void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::string const &identifier)
+{
+    if (project == nullptr && std::strcmp(object->isaName(), ISA::PBXProject) == 0) {
+        project = std::static_pointer_cast<PBX::Project>(object);
+    }
+    object->setIdentifier(identifier);
+    if (project == object && objects != nullptr) {
+        project->_objects.reserve(objects->count());
+    } else if (project != nullptr) {
+        if (object->isaName() == ISA::PBXTargetDependency) {
+            project->_dependencies.push_back(std::static_pointer_cast<PBX::TargetDependency>(object));
+        } else if (object->isaName() == ISA::PBXFileReference) {
+            /* A file reference's read never fails, so every one made is
+             * one the project lists; in the order the load met them. */
+            project->_fileReferences.push_back(std::static_pointer_cast<PBX::FileReference>(object));
+        }
+        auto entry = project->_objects.try_emplace(std::string_view(object->identifier()), object);
+        if (!entry.second) {
+            /* An earlier object of this identifier (one whose read failed)
+             * is replaced; the key must then view the new object's text. */
+            auto node = project->_objects.extract(entry.first);
+            node.key() = std::string_view(object->identifier());
+            node.mapped() = object;
+            project->_objects.insert(std::move(node));
+        }
+    }
+}
+
+std::unordered_set<std::string> *Context::seenKeys()
+{
+    size_t depth = static_cast<size_t>(_depth);
+    while (_seenKeys.size() <= depth) {
+        _seenKeys.push_back(std::make_unique<std::unordered_set<std::string>>());
+    }
+    std::unordered_set<std::string> *seen = _seenKeys[depth].get();
+    seen->clear();
+    return seen;
+}
+
+bool Context::enter(std::string const &identifier)
+{
+    if (_depth >= MaximumDepth) {
+        fprintf(stderr, "warning: object '%s' is nested more than %d references deep; not loaded\n", identifier.c_str(), MaximumDepth);
+        return false;
+    }
+    _depth++;
+    return true;
+}
+
+}

@@ -1,0 +1,64 @@
+#include <pbxproj/PBX/GroupItem.h>
+#include <pbxproj/PBX/BaseGroup.h>
+#include <pbxproj/Context.h>
+
+#include "Read.h"
+
+namespace pbxproj {
+namespace PBX {
+
+GroupItem::GroupItem(char const *isa, Type type) :
+    Object(isa),
+    _type(type),
+    _parent(nullptr)
+{
+}
+
+bool GroupItem::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+{
+    if (!Object::parse(context, dictionary, seen, false)) {
+        return false;
+    }
+
+    plist::Keys::Unpack unpack("GroupItem", dictionary, seen);
+    plist::String const *name = unpack.cast<plist::String>("name");
+    plist::String const *sourceTree = unpack.cast<plist::String>("sourceTree");
+    plist::String const *path = unpack.cast<plist::String>("path");
+    Read::Complete(&unpack, check);
+
+    if (name != nullptr) {
+        _name = name->value();
+    }
+    if (sourceTree != nullptr) {
+        _sourceTree = sourceTree->value();
+    }
+    if (path != nullptr) {
+        _path = path->value();
+    }
+    return true;
+}
+
+/* The parent links never form a loop (a group refuses a child group that
+ * is still being read), so the walk up the tree ends. */
+pbxsetting::Value GroupItem::resolve() const
+{
+    std::string const *text = &_path;
+    if (_path.empty() && _type >= Type::VersionGroup) {
+        text = &_name;
+    }
+    std::string tail = text->empty() ? std::string() : "/" + *text;
+
+    if (_sourceTree.empty() || _sourceTree == "<absolute>") {
+        return pbxsetting::Value::String(tail);
+    }
+    if (_sourceTree == "<group>") {
+        if (_parent != nullptr) {
+            return _parent->resolve() + pbxsetting::Value::String(tail);
+        }
+        return pbxsetting::Value::Variable("SOURCE_ROOT") + pbxsetting::Value::String(tail);
+    }
+    return pbxsetting::Value::Variable(_sourceTree) + pbxsetting::Value::String(tail);
+}
+
+}
+}
