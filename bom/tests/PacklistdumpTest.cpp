@@ -1,10 +1,10 @@
 #include "ArchiveBytes.h"
 #include "CorruptArchives.h"
-#include "RunProgram.h"
 
 #include <bom/bom.h>
 #include <gtest/gtest.h>
 #include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
 
 #include <cstring>
 #include <fstream>
@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 using namespace bomtest;
+using testsupport::ProgramResult;
+using testsupport::RunProgram;
 
 namespace {
 

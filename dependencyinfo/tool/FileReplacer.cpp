@@ -1,14 +1,11 @@
 #include "FileReplacer.h"
 
 #include <libutil/FSUtil.h>
+#include <libutil/Filesystem.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using prereqconv::DefaultFileReplacer;
@@ -20,7 +17,8 @@ FileReplacer::
 }
 
 DefaultFileReplacer::
-DefaultFileReplacer()
+DefaultFileReplacer(libutil::Filesystem *filesystem) :
+    _filesystem(filesystem)
 {
 }
 
@@ -29,59 +27,46 @@ DefaultFileReplacer::
 {
 }
 
-static bool
-WriteAll(int fd, std::vector<uint8_t> const &contents)
+/* Beside the file, so the rename stays on one filesystem and is atomic.
+ * The process number and a count keep runs and calls apart; a name left
+ * behind by an earlier run is passed over. */
+std::string DefaultFileReplacer::
+temporaryPath(std::string const &path)
 {
-    size_t written = 0;
-    while (written < contents.size()) {
-        ssize_t result = ::write(fd, contents.data() + written, contents.size() - written);
-        if (result < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<size_t>(result);
-    }
-    return true;
+    std::string directory = libutil::FSUtil::GetDirectoryName(path);
+    std::string base = libutil::FSUtil::GetBaseName(path);
+    std::string prefix = directory.empty() ? std::string() : (directory == "/" ? directory : directory + "/");
+    std::string candidate;
+    do {
+        candidate = prefix + "." + base + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(_count++);
+    } while (_filesystem->exists(candidate));
+    return candidate;
+}
+
+static std::string
+WriteError(std::string const &path, int error)
+{
+    /* The real filesystem leaves the system's reason in errno. */
+    return "failed to write " + path + (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
 }
 
 bool DefaultFileReplacer::
 replace(std::vector<uint8_t> const &contents, std::string const &path, std::string *error)
 {
-    /* The temporary file must sit in the same folder so the rename stays on
-     * one filesystem and is atomic. */
-    std::string directory = libutil::FSUtil::GetDirectoryName(path);
-    std::string base = libutil::FSUtil::GetBaseName(path);
-    std::string prefix = directory.empty() ? std::string() : (directory == "/" ? directory : directory + "/");
-    std::string pattern = prefix + "." + base + ".tmp.XXXXXX";
-    std::vector<char> temporary(pattern.begin(), pattern.end());
-    temporary.push_back('\0');
+    std::string temporary = temporaryPath(path);
 
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        *error = "failed to write " + path + ": " + std::strerror(errno);
+    errno = 0;
+    if (!_filesystem->write(contents, temporary)) {
+        int reason = errno;
+        _filesystem->removeFile(temporary);
+        *error = WriteError(path, reason);
         return false;
     }
-
-    /* Depfiles are ordinary files: give the usual mode, not mkstemp's 0600. */
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(fd, 0666 & ~mask);
-
-    bool written = WriteAll(fd, contents);
-    int savedErrno = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (written && ::rename(temporary.data(), path.c_str()) != 0) {
-        written = false;
-        savedErrno = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.data());
-        *error = "failed to write " + path + ": " + std::strerror(savedErrno);
+    errno = 0;
+    if (!_filesystem->rename(temporary, path)) {
+        int reason = errno;
+        _filesystem->removeFile(temporary);
+        *error = WriteError(path, reason);
         return false;
     }
     return true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace libutil { class Filesystem; }
+
 namespace prereqconv {
 
 /// Replaces a file whole, so that a reader sees either the old contents or
@@ -19,15 +21,22 @@ public:
     virtual bool replace(std::vector<uint8_t> const &contents, std::string const &path, std::string *error) = 0;
 };
 
-/// The real filesystem: the contents go to a new temporary file in the same
-/// folder, which is then renamed over `path`.
+/// Through a filesystem: the contents go to a new temporary file in the
+/// same folder, which is then renamed over `path`.
 class DefaultFileReplacer : public FileReplacer {
+private:
+    libutil::Filesystem *_filesystem;
+    unsigned _count = 0;
+
 public:
-    DefaultFileReplacer();
+    explicit DefaultFileReplacer(libutil::Filesystem *filesystem);
     ~DefaultFileReplacer() override;
 
 public:
     bool replace(std::vector<uint8_t> const &contents, std::string const &path, std::string *error) override;
+
+private:
+    std::string temporaryPath(std::string const &path);
 };
 
 }

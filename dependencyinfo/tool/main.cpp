@@ -10,7 +10,7 @@ int
 main(int argc, char **argv)
 {
     libutil::DefaultFilesystem filesystem;
-    prereqconv::DefaultFileReplacer replacer;
+    prereqconv::DefaultFileReplacer replacer(&filesystem);
     process::DefaultContext context(argc, argv);
     return prereqconv::Run(&filesystem, &replacer, &context, std::cout, std::cerr);
 }

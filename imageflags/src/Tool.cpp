@@ -51,7 +51,7 @@ size_t ParseChanges(std::vector<std::string> const &arguments, Changes *changes,
         out << "error: conflicting changes specified: " << FormatFlags(changes->set & changes->clear) << "\n";
         return 0;
     }
-    if (i == arguments.size()) {
+    if (i >= arguments.size()) {
         out << "error: no files specified\n";
         return 0;
     }

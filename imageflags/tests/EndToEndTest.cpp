@@ -1,13 +1,15 @@
 #include "RealObjects.h"
-#include "RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
 
 #include <fstream>
 #include <iterator>
 
 using namespace imageflagstest;
+using testsupport::ProgramResult;
+using testsupport::RunProgram;
 
 namespace {
 

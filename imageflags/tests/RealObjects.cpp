@@ -1,11 +1,15 @@
 #include "RealObjects.h"
 
-#include "RunProgram.h"
+#include <testsupport/RunProgram.h>
 
 #include <fstream>
 #include <sstream>
 
 namespace imageflagstest {
+
+using testsupport::FindProgram;
+using testsupport::ProgramResult;
+using testsupport::RunProgram;
 
 RealObjects BuildRealObjects(std::string const &folder)
 {

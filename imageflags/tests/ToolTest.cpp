@@ -69,6 +69,13 @@ TEST(ImageflagsToolTest, CommandLineErrorsAreFollowedByTheUsage)
     }
 }
 
+TEST(ImageflagsToolTest, AnArgumentListWithoutEvenTheProgramNameHasNoFiles)
+{
+    std::ostringstream out;
+    EXPECT_EQ(imageflags::Run({}, out), 1);
+    EXPECT_EQ(out.str(), "error: no files specified\n" + Usage);
+}
+
 TEST(ImageflagsToolTest, FlagsAreShownWithoutChangingTheFile)
 {
     testsupport::TemporaryDirectory directory;

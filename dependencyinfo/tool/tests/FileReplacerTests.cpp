@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "FileReplacer.h"
 
+#include <libutil/DefaultFilesystem.h>
+#include <libutil/MemoryFilesystem.h>
+
 #include <testsupport/Paths.h>
 
 #include <filesystem>
@@ -8,6 +11,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -45,7 +49,8 @@ TEST(DefaultFileReplacer, ReplacesTheFileAndLeavesNoTemporaryFile)
 {
     testsupport::TemporaryDirectory temporary;
     std::string path = temporary.path() + "/out.d";
-    prereqconv::DefaultFileReplacer replacer;
+    libutil::DefaultFilesystem filesystem;
+    prereqconv::DefaultFileReplacer replacer(&filesystem);
     std::string error;
 
     ASSERT_TRUE(replacer.replace(Bytes("first"), path, &error)) << error;
@@ -63,7 +68,8 @@ TEST(DefaultFileReplacer, NewFileGetsTheUsualMode)
     testsupport::TemporaryDirectory temporary;
     std::string path = temporary.path() + "/out.d";
     std::string error;
-    ASSERT_TRUE(prereqconv::DefaultFileReplacer().replace(Bytes("x"), path, &error)) << error;
+    libutil::DefaultFilesystem filesystem;
+    ASSERT_TRUE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("x"), path, &error)) << error;
 
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -88,12 +94,38 @@ TEST(DefaultFileReplacer, FailureNamesThePathAndLeavesNothingBehind)
         /* Renaming a file over a folder fails after the temporary file was written. */
         { folder, "failed to write " + folder + ": Is a directory" },
     };
+    libutil::DefaultFilesystem filesystem;
     for (Case const &c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
-        EXPECT_FALSE(prereqconv::DefaultFileReplacer().replace(Bytes("x"), c.path, &error));
+        EXPECT_FALSE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("x"), c.path, &error));
         EXPECT_EQ(c.message, error);
         EXPECT_EQ(std::vector<std::string>({ "taken" }), Names(temporary.path()));
         EXPECT_EQ(std::vector<std::string>({ "keep" }), Names(folder));
     }
+}
+
+TEST(DefaultFileReplacer, WritesATemporaryFileBesideTheOutputAndRenamesIt)
+{
+    libutil::MemoryFilesystem filesystem;
+    ASSERT_TRUE(filesystem.addFile("/out/deps.d", "old"));
+    /* A name an earlier run left behind is passed over. */
+    std::string const stale = "/out/.deps.d.tmp." + std::to_string(::getpid()) + ".0";
+    ASSERT_TRUE(filesystem.addFile(stale, "stale"));
+    std::string const temporary = "/out/.deps.d.tmp." + std::to_string(::getpid()) + ".1";
+
+    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    std::string error;
+    ASSERT_TRUE(replacer.replace(Bytes("new"), "/out/deps.d", &error)) << error;
+    EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
+    EXPECT_EQ(ext::optional<std::string>("stale"), filesystem.contents(stale));
+    EXPECT_EQ(std::vector<std::string>({ temporary, "/out/deps.d" }), filesystem.writes());
+    EXPECT_EQ(std::vector<std::string>({ temporary }), filesystem.removals());
+
+    filesystem.clearRecords();
+    EXPECT_FALSE(replacer.replace(Bytes("x"), "/missing/deps.d", &error));
+    /* The memory filesystem gives no system reason. */
+    EXPECT_EQ("failed to write /missing/deps.d", error);
+    EXPECT_TRUE(filesystem.writes().empty());
+    EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
 }

@@ -8,61 +8,19 @@
 
 #include <dependency/BinaryDependencyInfo.h>
 #include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using testsupport::ProgramResult;
+using testsupport::RunProgram;
 
 namespace {
-
-std::string
-FindProgram(std::string const &name)
-{
-    char const *path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) {
-            return folder + "/" + name;
-        }
-    }
-    return std::string();
-}
-
-/* Runs a shell command, standard error merged into the output. */
-int
-RunCommand(std::string const &command, std::string *output)
-{
-    FILE *pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    output->clear();
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output->append(buffer, count);
-    }
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string
-Quote(std::string const &text)
-{
-    std::string result = "'";
-    for (char c : text) {
-        result += (c == '\'') ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
 
 void
 WriteFile(std::string const &path, std::string const &contents)
@@ -81,7 +39,7 @@ Prereqconv()
 
 TEST(PrereqconvEndToEnd, NinjaRecordsPathsWithBlanksHashesAndDollars)
 {
-    std::string ninja = FindProgram("ninja");
+    std::string ninja = testsupport::FindProgram("ninja");
     if (ninja.empty()) {
         GTEST_SKIP() << "ninja not found in PATH; install ninja-build to run this test";
     }
@@ -118,19 +76,20 @@ TEST(PrereqconvEndToEnd, NinjaRecordsPathsWithBlanksHashesAndDollars)
         "  deps = gcc\n"
         "build out.txt: convert\n");
 
-    std::string output;
-    ASSERT_EQ(0, RunCommand(Quote(ninja) + " -C " + Quote(root), &output)) << output;
-    ASSERT_EQ(0, RunCommand(Quote(ninja) + " -C " + Quote(root) + " -t deps out.txt", &output)) << output;
+    ProgramResult build = RunProgram(ninja, { "-C", root });
+    ASSERT_EQ(0, build.status) << build.out << build.err;
+    ProgramResult deps = RunProgram(ninja, { "-C", root, "-t", "deps", "out.txt" });
+    ASSERT_EQ(0, deps.status) << deps.out << deps.err;
 
     std::vector<std::string> recorded;
-    std::stringstream lines(output);
+    std::stringstream lines(deps.out);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.compare(0, 4, "    ") == 0) {
             recorded.push_back(line.substr(4));
         }
     }
-    EXPECT_EQ(std::vector<std::string>({ headerA, headerB, relative, library }), recorded) << output;
+    EXPECT_EQ(std::vector<std::string>({ headerA, headerB, relative, library }), recorded) << deps.out << deps.err;
 }
 
 TEST(PrereqconvEndToEnd, FailedWriteKeepsTheOldDepfile)
@@ -142,13 +101,16 @@ TEST(PrereqconvEndToEnd, FailedWriteKeepsTheOldDepfile)
     WriteFile(root + "/in.d", "x: a\n");
     WriteFile(root + "/out.d", "old");
 
-    std::string output;
     std::string missing = root + "/missing/out.d";
-    EXPECT_EQ(1, RunCommand(Quote(Prereqconv()) + " -n x -o " + Quote(missing) + " makefile:" + Quote(root + "/in.d"), &output));
-    EXPECT_EQ("error: failed to write " + missing + ": No such file or directory\n", output);
+    ProgramResult unwritable = RunProgram(Prereqconv(), { "-n", "x", "-o", missing, "makefile:" + root + "/in.d" });
+    EXPECT_EQ(1, unwritable.status);
+    EXPECT_EQ("", unwritable.out);
+    EXPECT_EQ("error: failed to write " + missing + ": No such file or directory\n", unwritable.err);
 
-    EXPECT_EQ(1, RunCommand(Quote(Prereqconv()) + " -n x -o " + Quote(root + "/out.d") + " makefile:" + Quote(root + "/missing.d"), &output));
-    EXPECT_EQ("error: failed to open " + root + "/missing.d\n", output);
+    ProgramResult unreadable = RunProgram(Prereqconv(), { "-n", "x", "-o", root + "/out.d", "makefile:" + root + "/missing.d" });
+    EXPECT_EQ(1, unreadable.status);
+    EXPECT_EQ("", unreadable.out);
+    EXPECT_EQ("error: failed to open " + root + "/missing.d\n", unreadable.err);
 
     std::ifstream stream(root + "/out.d");
     std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
@@ -159,7 +121,8 @@ TEST(PrereqconvEndToEnd, FailedWriteKeepsTheOldDepfile)
 TEST(PrereqconvEndToEnd, VersionFromTheRealProgram)
 {
     ASSERT_EQ(0, ::access(Prereqconv().c_str(), X_OK)) << Prereqconv() << " is not built";
-    std::string output;
-    EXPECT_EQ(0, RunCommand(Quote(Prereqconv()) + " --version", &output));
-    EXPECT_EQ("prereqconv version 1\n", output);
+    ProgramResult result = RunProgram(Prereqconv(), { "--version" });
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("prereqconv version 1\n", result.out);
+    EXPECT_EQ("", result.err);
 }

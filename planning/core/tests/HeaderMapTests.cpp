@@ -5,13 +5,14 @@
 #include <plist/Format/Formats.h>
 #include <plist/Scalars.h>
 #include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using pbxbuild::HeaderMap;
@@ -501,23 +502,6 @@ TEST(HeaderMap, ReadsRealHeaderMapsAsTheirExpectedContents)
 
 namespace {
 
-int
-RunCommand(std::string const &command, std::string *output)
-{
-    FILE *pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    output->clear();
-    char buffer[4096];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output->append(buffer, count);
-    }
-    int status = ::pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void
 WriteFile(std::string const &path, std::string const &contents)
 {
@@ -528,8 +512,8 @@ WriteFile(std::string const &path, std::string const &contents)
 
 TEST(HeaderMapEndToEnd, ClangFindsHeadersOnlyThroughTheMap)
 {
-    std::string output;
-    if (RunCommand("command -v clang", &output) != 0) {
+    std::string clang = testsupport::FindProgram("clang");
+    if (clang.empty()) {
         GTEST_SKIP() << "clang not found in PATH; install clang to run this test";
     }
 
@@ -554,8 +538,14 @@ TEST(HeaderMapEndToEnd, ClangFindsHeadersOnlyThroughTheMap)
         "#include <other.H>\n"
         "_Static_assert(THING == 42 && OTHER == 7, \"found through the map\");\n");
 
-    std::string compile = "cd '" + root + "' && clang -fsyntax-only main.c";
-    EXPECT_NE(0, RunCommand(compile, &output)) << "the headers must not be found without the map";
-    EXPECT_EQ(0, RunCommand(compile + " -I map.hmap", &output)) << output;
-    EXPECT_EQ("", output);
+    std::vector<std::string> compile = { "-fsyntax-only", root + "/main.c" };
+    testsupport::ProgramResult without = testsupport::RunProgram(clang, compile);
+    EXPECT_NE(0, without.status) << "the headers must not be found without the map";
+    EXPECT_NE(-1, without.status) << clang << " did not run";
+
+    compile.insert(compile.end(), { "-I", root + "/map.hmap" });
+    testsupport::ProgramResult with = testsupport::RunProgram(clang, compile);
+    EXPECT_EQ(0, with.status) << with.out << with.err;
+    EXPECT_EQ("", with.out);
+    EXPECT_EQ("", with.err);
 }

@@ -1,11 +1,10 @@
 #include <libutil/DefaultFilesystem.h>
 #include <libutil/Escape.h>
 #include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 using libutil::Escape;
@@ -38,20 +37,13 @@ TEST(Escape, Shell)
 
 TEST(Escape, ShellRoundTripThroughSh)
 {
-    /* What the shell reads back is the original text. */
+    /* What the shell reads back is the original text. The command line
+     * goes through the shell on purpose: its quoting is what is tested. */
     for (std::string text : {"a b", "it's", "$(echo no)", "`x`", "tab\there", "\\\\", "\"q\"", ""}) {
         SCOPED_TRACE(text);
-        std::string command = "printf '%s' " + Escape::Shell(text);
-        FILE *pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(nullptr, pipe);
-        std::string output;
-        char buffer[256];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-            output.append(buffer, got);
-        }
-        EXPECT_EQ(0, ::pclose(pipe));
-        EXPECT_EQ(text, output);
+        testsupport::ProgramResult result = testsupport::RunProgram("/bin/sh", {"-c", "printf '%s' " + Escape::Shell(text)});
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ(text, result.out);
     }
 }
 
@@ -84,26 +76,6 @@ TEST(Escape, Makefile)
         SCOPED_TRACE("input: " + c.input);
         EXPECT_EQ(c.expected, Escape::Makefile(c.input));
     }
-}
-
-namespace {
-
-std::string RunCommand(std::string const &command)
-{
-    FILE *pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return std::string();
-    }
-    std::string output;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    ::pclose(pipe);
-    return output;
-}
-
 }
 
 TEST(Escape, MakefileReadBackByNinja)
@@ -144,16 +116,19 @@ TEST(Escape, MakefileReadBackByNinja)
     ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(depfile.begin(), depfile.end()), temporary.path() + "/dep.txt"));
     ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(build.begin(), build.end()), temporary.path() + "/build.ninja"));
 
-    std::string output = RunCommand("cd " + Escape::Shell(temporary.path()) + " && " + Escape::Shell(ninja) + " >/dev/null 2>&1 && " + Escape::Shell(ninja) + " -t deps");
+    testsupport::ProgramResult built = testsupport::RunProgram(ninja, {"-C", temporary.path()});
+    ASSERT_EQ(0, built.status) << built.out << built.err;
+    testsupport::ProgramResult deps = testsupport::RunProgram(ninja, {"-C", temporary.path(), "-t", "deps"});
+    ASSERT_EQ(0, deps.status) << deps.out << deps.err;
 
     /* "ninja -t deps" prints the target line, then each input indented by four blanks. */
     std::vector<std::string> read;
-    std::istringstream lines(output);
+    std::istringstream lines(deps.out);
     std::string line;
     while (std::getline(lines, line)) {
         if (line.compare(0, 4, "    ") == 0) {
             read.push_back(line.substr(4));
         }
     }
-    EXPECT_EQ(paths, read) << output;
+    EXPECT_EQ(paths, read) << deps.out;
 }

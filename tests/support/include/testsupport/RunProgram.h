@@ -1,10 +1,10 @@
-#ifndef imageflags_tests_RunProgram_h
-#define imageflags_tests_RunProgram_h
+#ifndef testsupport_RunProgram_h
+#define testsupport_RunProgram_h
 
 #include <string>
 #include <vector>
 
-namespace imageflagstest {
+namespace testsupport {
 
 /// What a finished program printed and how it ended.
 struct ProgramResult {
@@ -13,8 +13,10 @@ struct ProgramResult {
     std::string err;
 };
 
-/// Runs `program` with `arguments` (argv[1]...), capturing both output
-/// streams; status -1 when it could not be started or did not exit normally.
+/// Runs the program at the path `program` with `arguments` as argv[1]...,
+/// directly and never through a shell, with standard input from /dev/null
+/// and both output streams captured. `status` is the exit status, or -1
+/// when the program could not be started or did not exit normally.
 ProgramResult RunProgram(std::string const &program, std::vector<std::string> const &arguments);
 
 /// The path of `name` in a folder of PATH, or empty when it is not there.
