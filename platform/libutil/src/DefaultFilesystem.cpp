@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <limits>
@@ -308,6 +309,11 @@ bool DefaultFilesystem::removeFile(std::string const &path)
         return false;
     }
     return ::unlink(path.c_str()) == 0;
+}
+
+bool DefaultFilesystem::rename(std::string const &from, std::string const &to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool DefaultFilesystem::removeSymbolicLink(std::string const &path)

@@ -406,6 +406,38 @@ bool MemoryFilesystem::removeFile(std::string const &path)
     return true;
 }
 
+bool MemoryFilesystem::rename(std::string const &from, std::string const &to)
+{
+    Location source;
+    if (!Locate(_root.get(), from, false, &source) || source.node == nullptr || source.parent == nullptr) {
+        return false;
+    }
+    Location destination;
+    if (!Locate(_root.get(), to, false, &destination) || destination.parent == nullptr) {
+        return false;
+    }
+    if (destination.node == source.node) {
+        return true;
+    }
+    if (source.node->type == FilesystemEntryType::Directory) {
+        if (IsBelowOrSame(CanonicalPath(destination), CanonicalPath(source))) {
+            /* A folder cannot move into itself. */
+            return false;
+        }
+        if (destination.node != nullptr && (destination.node->type != FilesystemEntryType::Directory || !destination.node->children.empty())) {
+            return false;
+        }
+    } else if (destination.node != nullptr && destination.node->type == FilesystemEntryType::Directory) {
+        return false;
+    }
+    std::unique_ptr<Node> moved = std::move(source.parent->children[source.name]);
+    source.parent->children.erase(source.name);
+    destination.parent->children[destination.name] = std::move(moved);
+    _writes.push_back(RecordedPath(to));
+    _removals.push_back(RecordedPath(from));
+    return true;
+}
+
 bool MemoryFilesystem::removeSymbolicLink(std::string const &path)
 {
     Location location;

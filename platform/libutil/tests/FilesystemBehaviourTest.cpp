@@ -326,6 +326,51 @@ TEST_P(FilesystemBehaviour, RemoveFile)
     EXPECT_FALSE(fs()->exists(path("file")));
 }
 
+TEST_P(FilesystemBehaviour, Rename)
+{
+    struct Case {
+        std::string name;
+        std::string from;
+        std::string to;
+        bool renamed;
+        /* The folder's entries afterwards, and what `to` then reads. */
+        std::vector<std::string> entries;
+        ext::optional<std::string> contents;
+    };
+    std::vector<std::string> const untouched = {"a", "b", "empty", "full", "full/inside", "link"};
+    std::vector<Case> cases = {
+        {"file replaces file", "a", "b", true, {"b", "empty", "full", "full/inside", "link"}, std::string("A")},
+        {"file to a new name", "a", "c", true, {"b", "c", "empty", "full", "full/inside", "link"}, std::string("A")},
+        {"file to itself", "a", "./a", true, untouched, std::string("A")},
+        {"file replaces link", "b", "link", true, {"a", "empty", "full", "full/inside", "link"}, std::string("B")},
+        {"link moves, not its target", "link", "moved", true, {"a", "b", "empty", "full", "full/inside", "moved"}, std::string("A")},
+        {"folder replaces empty folder", "full", "empty", true, {"a", "b", "empty", "empty/inside", "link"}, ext::nullopt},
+        {"missing source", "missing", "c", false, untouched, ext::nullopt},
+        {"missing parent", "a", "nowhere/c", false, untouched, ext::nullopt},
+        {"file over folder", "a", "empty", false, untouched, ext::nullopt},
+        {"folder over file", "full", "b", false, untouched, std::string("B")},
+        {"folder over full folder", "empty", "full", false, untouched, ext::nullopt},
+        {"folder into itself", "full", "full/sub", false, untouched, ext::nullopt},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case const &c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::string folder = "case" + std::to_string(i);
+        ASSERT_TRUE(fs()->createDirectory(path(folder + "/full"), true));
+        ASSERT_TRUE(fs()->createDirectory(path(folder + "/empty"), false));
+        writeText(folder + "/a", "A");
+        writeText(folder + "/b", "B");
+        writeText(folder + "/full/inside", "x");
+        ASSERT_TRUE(fs()->writeSymbolicLink("a", path(folder + "/link")));
+
+        EXPECT_EQ(c.renamed, fs()->rename(path(folder + "/" + c.from), path(folder + "/" + c.to)));
+        EXPECT_EQ(c.entries, list(folder, true));
+        EXPECT_EQ(c.contents, readText(folder + "/" + c.to));
+    }
+    EXPECT_EQ(ext::optional<std::string>("a"), fs()->readSymbolicLink(path("case4/moved")));
+    EXPECT_EQ(ext::optional<FilesystemEntryType>(FilesystemEntryType::File), fs()->type(path("case3/link")));
+}
+
 TEST_P(FilesystemBehaviour, CopyDirectory)
 {
     ASSERT_TRUE(fs()->createDirectory(path("src/sub/empty"), true));

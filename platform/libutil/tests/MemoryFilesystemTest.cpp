@@ -43,6 +43,18 @@ TEST(MemoryFilesystem, RecordsReadsWritesAndRemovals)
     EXPECT_TRUE(fs.removals().empty());
 }
 
+TEST(MemoryFilesystem, RenameRecordsAWriteOfTheNewPathAndARemovalOfTheOld)
+{
+    MemoryFilesystem fs;
+    ASSERT_TRUE(fs.addFile("/p/.out.tmp", "new"));
+    ASSERT_TRUE(fs.addFile("/p/out", "old"));
+    EXPECT_TRUE(fs.rename("/p/.out.tmp", "p/./out"));
+    EXPECT_FALSE(fs.rename("/p/.out.tmp", "/p/out"));
+    EXPECT_EQ(ext::optional<std::string>("new"), fs.contents("/p/out"));
+    EXPECT_EQ((std::vector<std::string>{"/p/out"}), fs.writes());
+    EXPECT_EQ((std::vector<std::string>{"/p/.out.tmp"}), fs.removals());
+}
+
 TEST(MemoryFilesystem, RelativePathsStartAtRoot)
 {
     MemoryFilesystem fs;

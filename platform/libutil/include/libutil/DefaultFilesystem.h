@@ -24,6 +24,7 @@ public:
     bool write(std::vector<uint8_t> const &contents, std::string const &path) override;
     bool copyFile(std::string const &from, std::string const &to) override;
     bool removeFile(std::string const &path) override;
+    bool rename(std::string const &from, std::string const &to) override;
 
 public:
     bool removeSymbolicLink(std::string const &path) override;

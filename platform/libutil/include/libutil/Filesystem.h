@@ -55,6 +55,12 @@ public:
     virtual bool copyFile(std::string const &from, std::string const &to) = 0;
     /// Removes a regular file. False when it is missing or not a file.
     virtual bool removeFile(std::string const &path) = 0;
+    /// Gives the entry at `from` (a link itself, not its target) the path
+    /// `to` in one step, replacing what is there as POSIX rename does: a file
+    /// or link replaces a file or link, a folder replaces an empty folder.
+    /// Renaming an entry to itself succeeds and changes nothing. False when
+    /// it cannot; nothing has changed then.
+    virtual bool rename(std::string const &from, std::string const &to) = 0;
 
 public:
     /// Removes a symbolic link (not its target).

@@ -43,9 +43,10 @@ public:
 public:
     /// Paths read with `read`, in order.
     std::vector<std::string> const &reads() const { return _reads; }
-    /// Paths created or replaced by `write`, copies, links and `createDirectory`, in order.
+    /// Paths created or replaced by `write`, copies, links, `createDirectory`
+    /// and (as the new path) `rename`, in order.
     std::vector<std::string> const &writes() const { return _writes; }
-    /// Paths removed, in order.
+    /// Paths removed, including the old path of a `rename`, in order.
     std::vector<std::string> const &removals() const { return _removals; }
     void clearRecords();
 
@@ -62,6 +63,7 @@ public:
     bool write(std::vector<uint8_t> const &contents, std::string const &path) override;
     bool copyFile(std::string const &from, std::string const &to) override;
     bool removeFile(std::string const &path) override;
+    bool rename(std::string const &from, std::string const &to) override;
 
 public:
     bool removeSymbolicLink(std::string const &path) override;
