@@ -3,47 +3,27 @@
  * that was read is copied and compared, written back in the same format and,
  * when the writer accepts it, read again.
  */
-#include <plist/Format/Any.h>
-#include <plist/plist.h>
+#include "RoundTrip.h"
 
-#include <cstdlib>
+#include <plist/Format/Any.h>
 
 using plist::Format::Any;
-template<typename T>
-using Fmt = plist::Format::Format<T>;
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
-    std::vector<uint8_t> bytes(data, data + size);
-    std::unique_ptr<Any> format = Fmt<Any>::Identify(bytes);
-    if (format == nullptr) {
-        return 0;
-    }
-    auto read = Fmt<Any>::Deserialize(bytes, *format);
-    if (read.first == nullptr) {
-        if (read.second.empty()) {
-            std::abort();
-        }
+    std::unique_ptr<Any> format;
+    std::unique_ptr<plist::Object> read = plistfuzz::IdentifyAndRead(data, size, &format);
+    if (read == nullptr) {
         return 0;
     }
 
-    std::unique_ptr<plist::Object> copy = read.first->copy();
-    if (!copy->equals(read.first.get()) || !read.first->equals(copy.get())) {
+    std::unique_ptr<plist::Object> copy = read->copy();
+    if (!copy->equals(read.get()) || !read->equals(copy.get())) {
         std::abort();
     }
 
-    auto written = Fmt<Any>::Serialize(read.first.get(), *format);
-    if (written.first == nullptr) {
-        if (written.second.empty()) {
-            std::abort();
-        }
-        return 0;
-    }
-    auto again = Fmt<Any>::Deserialize(*written.first, *format);
-    if (again.first == nullptr) {
-        std::abort();
-    }
-    if (format->type() == Any::Type::ASCII && !again.first->equals(read.first.get())) {
+    std::unique_ptr<plist::Object> again = plistfuzz::WriteAndRead(read.get(), *format, true);
+    if (again != nullptr && format->type() == Any::Type::ASCII && !again->equals(read.get())) {
         std::abort();
     }
     return 0;

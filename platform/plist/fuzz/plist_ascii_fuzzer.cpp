@@ -3,41 +3,23 @@
  * written back in both forms (where the form can hold it) and read again to
  * an equal tree; a failed read must explain itself.
  */
-#include <plist/Format/Formats.h>
-#include <plist/plist.h>
-
-#include <cstdlib>
+#include "RoundTrip.h"
 
 using plist::Format::ASCII;
-template<typename T>
-using Fmt = plist::Format::Format<T>;
 
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const *data, size_t size)
 {
-    std::vector<uint8_t> bytes(data, data + size);
-    std::unique_ptr<ASCII> format = Fmt<ASCII>::Identify(bytes);
-    if (format == nullptr) {
-        return 0;
-    }
-    auto read = Fmt<ASCII>::Deserialize(bytes, *format);
-    if (read.first == nullptr) {
-        if (read.second.empty()) {
-            std::abort();
-        }
+    std::unique_ptr<ASCII> format;
+    std::unique_ptr<plist::Object> read = plistfuzz::IdentifyAndRead(data, size, &format);
+    if (read == nullptr) {
         return 0;
     }
 
     for (bool strings : { false, true }) {
-        ASCII output = ASCII::Create(strings, format->encoding());
-        auto written = Fmt<ASCII>::Serialize(read.first.get(), output);
-        if (written.first == nullptr) {
-            if (strings && read.first->type() != plist::ObjectType::Dictionary) {
-                continue;
-            }
-            std::abort();
-        }
-        auto again = Fmt<ASCII>::Deserialize(*written.first, output);
-        if (again.first == nullptr || !again.first->equals(read.first.get())) {
+        /* A strings file holds only a dictionary. */
+        bool mayRefuse = strings && read->type() != plist::ObjectType::Dictionary;
+        std::unique_ptr<plist::Object> again = plistfuzz::WriteAndRead(read.get(), ASCII::Create(strings, format->encoding()), mayRefuse);
+        if (again != nullptr && !again->equals(read.get())) {
             std::abort();
         }
     }

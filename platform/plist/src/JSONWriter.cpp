@@ -9,7 +9,6 @@
 #include <plist/Format/Formats.h>
 #include <plist/plist.h>
 
-#include "FormatLimits.h"
 #include "NumberText.h"
 #include "TextOutput.h"
 #include "UTF8Text.h"
@@ -21,22 +20,8 @@ namespace Format {
 
 namespace {
 
-class JSONWriter {
+class JSONWriter : public TextWriter {
 private:
-    TextOutput _out;
-    std::string _error;
-
-public:
-    TextOutput &out() { return _out; }
-    std::string const &error() const { return _error; }
-
-private:
-    bool fail(std::string message)
-    {
-        _error = std::move(message);
-        return false;
-    }
-
     void newline(size_t depth)
     {
         _out.push('\n');
@@ -81,11 +66,8 @@ private:
 public:
     bool value(Object const *object, size_t depth)
     {
-        if (object == nullptr) {
-            return fail("missing value");
-        }
-        if (depth > kMaxNestingDepth) {
-            return fail("value nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+        if (!writable(object, depth)) {
+            return false;
         }
         switch (object->type()) {
             case ObjectType::Dictionary: {
@@ -173,7 +155,7 @@ std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<JSON>::Seri
     }
     TextOutput &out = writer.out();
     out.push('\n');
-    return std::make_pair(std::unique_ptr<std::vector<uint8_t>>(new std::vector<uint8_t>(std::move(out.bytes()))), std::string());
+    return Encoded(&out, Encoding::UTF8);
 }
 
 }

@@ -5,6 +5,8 @@
  */
 #include <plist/Scalars.h>
 
+#include "DateText.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -159,6 +161,10 @@ std::unique_ptr<String> String::Coerce(Object const *object)
             return New(FormatReal(static_cast<Real const *>(object)->value()));
         case ObjectType::Boolean:
             return New(static_cast<Boolean const *>(object)->value() ? "YES" : "NO");
+        case ObjectType::Date: {
+            ext::optional<std::string> text = Format::DateText::Format(static_cast<Date const *>(object)->value());
+            return text ? New(std::move(*text)) : nullptr;
+        }
         default:
             return nullptr;
     }

@@ -12,6 +12,7 @@
 
 #include "FormatLimits.h"
 #include "NumberText.h"
+#include "TextOutput.h"
 #include "UTF8Text.h"
 
 namespace plist {
@@ -35,22 +36,8 @@ bool ValidName(std::string const &name)
     return UTF8::Valid(name.data(), name.size());
 }
 
-class SimpleXMLWriter {
+class SimpleXMLWriter : public TextWriter {
 private:
-    std::string _out;
-    std::string _error;
-
-public:
-    std::string &out() { return _out; }
-    std::string const &error() const { return _error; }
-
-private:
-    bool fail(std::string message)
-    {
-        _error = std::move(message);
-        return false;
-    }
-
     /* Attribute text: markup characters and white space other than the
      * space are written as references so they survive normalisation. */
     bool attributeText(std::string const &text)
@@ -72,7 +59,7 @@ private:
                     if (c < 0x20) {
                         return fail("attribute value holds control character " + std::to_string(c) + ", which XML cannot represent");
                     }
-                    _out.push_back(ch);
+                    _out.push(ch);
                     break;
             }
         }
@@ -81,8 +68,8 @@ private:
 
     bool attribute(std::string const &name, Object const *value, size_t depth)
     {
-        _out.push_back('\n');
-        _out.append(3 * depth + 3, ' ');
+        _out.push('\n');
+        _out.fill(3 * depth + 3, ' ');
         _out.append(name);
         _out.append(" = \"");
         switch (value->type()) {
@@ -103,7 +90,7 @@ private:
             default:
                 return fail("attribute \"" + name + "\" of type " + ObjectTypes::Name(value->type()) + " has no XML form");
         }
-        _out.push_back('"');
+        _out.push('"');
         return true;
     }
 
@@ -116,8 +103,8 @@ public:
         if (!ValidName(name)) {
             return fail("\"" + name + "\" is not an XML name");
         }
-        _out.append(3 * depth, ' ');
-        _out.push_back('<');
+        _out.fill(3 * depth, ' ');
+        _out.push('<');
         _out.append(name);
         for (size_t i = 0; i < dictionary->count(); ++i) {
             Object const *value = dictionary->value(i);
@@ -155,23 +142,13 @@ public:
             }
         }
 
-        _out.append(3 * depth, ' ');
+        _out.fill(3 * depth, ' ');
         _out.append("</");
         _out.append(name);
         _out.append(">\n");
         return true;
     }
 };
-
-char const *EncodingName(Encoding encoding)
-{
-    switch (encoding) {
-        case Encoding::UTF8: return "UTF-8";
-        case Encoding::UTF16LE: case Encoding::UTF16BE: return "UTF-16";
-        case Encoding::UTF32LE: case Encoding::UTF32BE: return "UTF-32";
-    }
-    return "UTF-8";
-}
 
 }
 
@@ -184,19 +161,13 @@ std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<SimpleXML>:
     }
 
     SimpleXMLWriter writer;
-    std::string &out = writer.out();
-    out.append("<?xml version=\"1.0\" encoding=\"");
-    out.append(EncodingName(format.encoding()));
-    out.append("\"?>\n");
+    TextOutput &out = writer.out();
+    out.append(XMLDeclaration(format.encoding()));
     if (!writer.element(root->key(0), CastTo<Dictionary>(root->value(size_t(0))), 0)) {
         return std::make_pair(nullptr, writer.error());
     }
-
-    ext::optional<std::vector<uint8_t>> bytes = Encodings::Encode(out, format.encoding());
-    if (!bytes) {
-        return std::make_pair(nullptr, std::string("text cannot be encoded"));
-    }
-    return std::make_pair(std::unique_ptr<std::vector<uint8_t>>(new std::vector<uint8_t>(std::move(*bytes))), std::string());
+    /* Names and attribute text were checked as they were written. */
+    return Encoded(&out, format.encoding());
 }
 
 }

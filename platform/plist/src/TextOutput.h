@@ -1,12 +1,15 @@
 #ifndef plist_TextOutput_h
 #define plist_TextOutput_h
 
+#include <plist/Format/Encoding.h>
 #include <plist/Object.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plist {
@@ -42,6 +45,38 @@ public:
     /// to reserve memory once; nothing depends on it being exact.
     static size_t Estimate(Object const *object, size_t perValue, size_t perLevel);
 };
+
+/// What the text writers share: the output, the message of a failed write,
+/// and the check every value passes before it is written.
+class TextWriter {
+protected:
+    TextOutput _out;
+    std::string _error;
+
+public:
+    TextOutput &out() { return _out; }
+    std::string const &error() const { return _error; }
+
+protected:
+    /// Keeps `message` as the error; always false.
+    bool fail(std::string message)
+    {
+        _error = std::move(message);
+        return false;
+    }
+
+    /// False, with the error set, for a missing value and for one nested
+    /// deeper than the writers go.
+    bool writable(Object const *object, size_t depth);
+};
+
+/// The XML declaration naming `encoding`, with its line end.
+std::string XMLDeclaration(Encoding encoding);
+
+/// The written text in `encoding`, taken out of `out`; null and a message
+/// when it cannot be encoded. UTF-8 is handed over as it is, since the
+/// writers check every piece of text as they write it.
+std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Encoded(TextOutput *out, Encoding encoding);
 
 }
 }

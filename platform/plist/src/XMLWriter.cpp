@@ -11,7 +11,6 @@
 
 #include "Base64.h"
 #include "DateText.h"
-#include "FormatLimits.h"
 #include "NumberText.h"
 #include "TextOutput.h"
 #include "UTF8Text.h"
@@ -23,22 +22,8 @@ namespace Format {
 
 namespace {
 
-class XMLWriter {
+class XMLWriter : public TextWriter {
 private:
-    TextOutput _out;
-    std::string _error;
-
-public:
-    TextOutput &out() { return _out; }
-    std::string const &error() const { return _error; }
-
-private:
-    bool fail(std::string message)
-    {
-        _error = std::move(message);
-        return false;
-    }
-
     void indent(size_t depth) { _out.fill(depth, '\t'); }
 
     /* Character data with the markup characters escaped. Carriage returns
@@ -106,11 +91,8 @@ private:
 public:
     bool value(Object const *object, size_t depth)
     {
-        if (object == nullptr) {
-            return fail("missing value");
-        }
-        if (depth > kMaxNestingDepth) {
-            return fail("value nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+        if (!writable(object, depth)) {
+            return false;
         }
         switch (object->type()) {
             case ObjectType::Dictionary: {
@@ -199,16 +181,6 @@ public:
     }
 };
 
-char const *EncodingName(Encoding encoding)
-{
-    switch (encoding) {
-        case Encoding::UTF8: return "UTF-8";
-        case Encoding::UTF16LE: case Encoding::UTF16BE: return "UTF-16";
-        case Encoding::UTF32LE: case Encoding::UTF32BE: return "UTF-32";
-    }
-    return "UTF-8";
-}
-
 }
 
 template<>
@@ -217,25 +189,15 @@ std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<XML>::Seria
     XMLWriter writer;
     TextOutput &out = writer.out();
     out.reserve(TextOutput::Estimate(object, 32, 2));
-    out.append("<?xml version=\"1.0\" encoding=\"");
-    out.append(EncodingName(format.encoding()));
-    out.append("\"?>\n"
+    out.append(XMLDeclaration(format.encoding()));
+    out.append(
         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n");
     if (!writer.value(object, 0)) {
         return std::make_pair(nullptr, writer.error());
     }
     out.append("</plist>\n");
-
-    if (format.encoding() == Encoding::UTF8) {
-        /* The text was checked piece by piece while it was written. */
-        return std::make_pair(std::unique_ptr<std::vector<uint8_t>>(new std::vector<uint8_t>(std::move(out.bytes()))), std::string());
-    }
-    ext::optional<std::vector<uint8_t>> bytes = Encodings::Encode(out.text(), format.encoding());
-    if (!bytes) {
-        return std::make_pair(nullptr, std::string("text cannot be encoded"));
-    }
-    return std::make_pair(std::unique_ptr<std::vector<uint8_t>>(new std::vector<uint8_t>(std::move(*bytes))), std::string());
+    return Encoded(&out, format.encoding());
 }
 
 }

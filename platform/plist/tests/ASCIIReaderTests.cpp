@@ -1,21 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Dump.h"
-
-#include <plist/Format/Any.h>
-#include <plist/plist.h>
-
-using namespace plist;
-using plist::Format::Any;
-using plist::Format::ASCII;
-using plist::Format::Binary;
-using plist::Format::Encoding;
-using plist::Format::JSON;
-using plist::Format::XML;
-template<typename T>
-using Fmt = plist::Format::Format<T>;
-using plisttest::Bytes;
-using plisttest::Dump;
+#include "ASCIITestSupport.h"
 
 namespace {
 

@@ -1,21 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Dump.h"
-
-#include <plist/Format/Any.h>
-#include <plist/plist.h>
-
-using namespace plist;
-using plist::Format::Any;
-using plist::Format::ASCII;
-using plist::Format::Binary;
-using plist::Format::Encoding;
-using plist::Format::JSON;
-using plist::Format::XML;
-template<typename T>
-using Fmt = plist::Format::Format<T>;
-using plisttest::Bytes;
-using plisttest::Dump;
+#include "ASCIITestSupport.h"
 
 TEST(Any, Identify)
 {
@@ -119,7 +104,7 @@ TEST(Any, DispatchesToASCII)
 
     auto written = Fmt<Any>::Serialize(result.first.get(), *format);
     ASSERT_NE(nullptr, written.first) << written.second;
-    EXPECT_EQ("// !$*UTF8*$!\n{\n\ta = (\n\t\tb,\n\t);\n}\n", plisttest::Text(*written.first));
+    EXPECT_EQ("// !$*UTF8*$!\n{\n\ta = (\n\t\tb,\n\t);\n}\n", Text(*written.first));
 
     auto broken = Fmt<Any>::Deserialize(Bytes("{ a = ( b ; }"), *format);
     EXPECT_EQ(nullptr, broken.first);

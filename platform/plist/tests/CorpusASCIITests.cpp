@@ -2,29 +2,9 @@
 
 #include <testsupport/Paths.h>
 
-#include <plist/Format/Any.h>
-#include <plist/plist.h>
-
-#include <fstream>
-#include <iterator>
-
-using namespace plist;
-using plist::Format::Any;
-using plist::Format::ASCII;
-using plist::Format::Binary;
-using plist::Format::Encoding;
-using plist::Format::JSON;
-using plist::Format::XML;
-template<typename T>
-using Fmt = plist::Format::Format<T>;
+#include "ASCIITestSupport.h"
 
 namespace {
-
-std::vector<uint8_t> ReadFile(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 bool IsASCIIText(std::vector<uint8_t> const &contents)
 {

@@ -1,6 +1,8 @@
 #ifndef plist_tests_Dump_h
 #define plist_tests_Dump_h
 
+#include "FormatTestSupport.h"
+
 #include <plist/plist.h>
 
 #include <cstdio>
@@ -77,15 +79,8 @@ inline std::string Dump(plist::Object const *object)
     }
 }
 
-inline std::vector<uint8_t> Bytes(std::string const &text)
-{
-    return std::vector<uint8_t>(text.begin(), text.end());
-}
-
-inline std::string Text(std::vector<uint8_t> const &bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
+using plist::testing::Bytes;
+using plist::testing::Text;
 
 }
 

@@ -335,7 +335,10 @@ TEST(Coerce, String)
         { Boolean::New(false), "NO" },
         { Data::New({ 'a' }), nullptr },
         { Array::New(), nullptr },
-        { Date::New(0), nullptr },
+        { Date::New(0), "2001-01-01T00:00:00Z" },
+        { Date::New(-978307200.0), "1970-01-01T00:00:00Z" },
+        { Date::New(86400.75), "2001-01-02T00:00:00Z" },
+        { Date::New(1e300), nullptr },
         { Null::New(), nullptr },
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {

@@ -10,7 +10,9 @@
 namespace plist {
 
 /// Text. `Coerce` converts integers, reals and booleans to their text
-/// ("YES"/"NO" for booleans).
+/// ("YES"/"NO" for booleans) and dates to ISO 8601 UTC text
+/// ("2001-01-01T00:00:00Z", to the second; no result outside the years 1
+/// to 9999).
 class String : public Object {
 private:
     std::string _value;

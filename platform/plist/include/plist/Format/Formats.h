@@ -105,6 +105,51 @@ private:
     explicit Any(Type type);
 };
 
+/* Each format's readers and writer, defined in the library. Declaring the
+ * explicit specialisations here tells every caller that they exist, so no
+ * caller instantiates the undefined general template. */
+template<>
+std::unique_ptr<ASCII> Format<ASCII>::Identify(std::vector<uint8_t> const &contents);
+template<>
+std::pair<std::unique_ptr<Object>, std::string> Format<ASCII>::Deserialize(std::vector<uint8_t> const &contents, ASCII const &format);
+template<>
+std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<ASCII>::Serialize(Object const *object, ASCII const &format);
+
+template<>
+std::unique_ptr<XML> Format<XML>::Identify(std::vector<uint8_t> const &contents);
+template<>
+std::pair<std::unique_ptr<Object>, std::string> Format<XML>::Deserialize(std::vector<uint8_t> const &contents, XML const &format);
+template<>
+std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<XML>::Serialize(Object const *object, XML const &format);
+
+template<>
+std::unique_ptr<Binary> Format<Binary>::Identify(std::vector<uint8_t> const &contents);
+template<>
+std::pair<std::unique_ptr<Object>, std::string> Format<Binary>::Deserialize(std::vector<uint8_t> const &contents, Binary const &format);
+template<>
+std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<Binary>::Serialize(Object const *object, Binary const &format);
+
+template<>
+std::unique_ptr<JSON> Format<JSON>::Identify(std::vector<uint8_t> const &contents);
+template<>
+std::pair<std::unique_ptr<Object>, std::string> Format<JSON>::Deserialize(std::vector<uint8_t> const &contents, JSON const &format);
+template<>
+std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<JSON>::Serialize(Object const *object, JSON const &format);
+
+template<>
+std::unique_ptr<SimpleXML> Format<SimpleXML>::Identify(std::vector<uint8_t> const &contents);
+template<>
+std::pair<std::unique_ptr<Object>, std::string> Format<SimpleXML>::Deserialize(std::vector<uint8_t> const &contents, SimpleXML const &format);
+template<>
+std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<SimpleXML>::Serialize(Object const *object, SimpleXML const &format);
+
+template<>
+std::unique_ptr<Any> Format<Any>::Identify(std::vector<uint8_t> const &contents);
+template<>
+std::pair<std::unique_ptr<Object>, std::string> Format<Any>::Deserialize(std::vector<uint8_t> const &contents, Any const &format);
+template<>
+std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<Any>::Serialize(Object const *object, Any const &format);
+
 }
 }
 
