@@ -37,18 +37,10 @@ bool Architecture::parse(Context const *context, plist::Dictionary const *dictio
     Read::Report(&unpack, check);
 
     Read::AssignStrings(&_realArchitectures, RA);
-    if (AS != nullptr) {
-        _architectureSetting = AS->value();
-    }
-    if (PABSN != nullptr) {
-        _perArchBuildSettingName = PABSN->value();
-    }
-    if (BO != nullptr) {
-        _byteOrder = BO->value();
-    }
-    if (LIE != nullptr) {
-        _listInEnum = LIE->value();
-    }
+    Read::AssignText(&_architectureSetting, AS);
+    Read::AssignText(&_perArchBuildSettingName, PABSN);
+    Read::AssignText(&_byteOrder, BO);
+    Read::AssignFlag(&_listInEnum, LIE);
     if (SN != nullptr) {
         _sortNumber = Read::Int32(SN);
     }

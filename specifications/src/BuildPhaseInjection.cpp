@@ -22,15 +22,13 @@ bool BuildPhaseInjection::parse(plist::Dictionary const *dictionary)
 
     Read::Report(&unpack, true);
 
-    if (BP != nullptr) {
-        _buildPhase = BP->value();
+    Read::AssignText(&_buildPhase, BP);
+    Read::AssignText(&_name, N);
+    Read::AssignFlag(&_runOnlyForDeploymentPostprocessing, ROFDP);
+    Read::AssignFlag(&_needsRunpathSearchPathForFrameworks, NRSPFF);
+    if (DSFS != nullptr) {
+        _dstSubFolderSpec = Read::Int32(DSFS);
     }
-    if (N != nullptr) {
-        _name = N->value();
-    }
-    _runOnlyForDeploymentPostprocessing = Read::Flag(ROFDP);
-    _needsRunpathSearchPathForFrameworks = Read::Flag(NRSPFF);
-    _dstSubFolderSpec = Read::Int32(DSFS);
-    _dstPath = Read::ParsedValue(DP);
+    Read::AssignValue(&_dstPath, DP);
     return true;
 }

@@ -26,14 +26,10 @@ bool BuildRule::parse(plist::Dictionary const *dictionary)
 
     Read::Report(&unpack, true);
 
-    if (N != nullptr) {
-        _name = N->value();
-    }
+    Read::AssignText(&_name, N);
     if (FT != nullptr) {
         _fileTypes = std::vector<std::string>{ FT->value() };
     }
-    if (CS != nullptr) {
-        _compilerSpec = CS->value();
-    }
+    Read::AssignText(&_compilerSpec, CS);
     return true;
 }

@@ -28,9 +28,7 @@ bool BuildStep::parse(Context const *context, plist::Dictionary const *dictionar
     auto BST = unpack.cast<plist::String>("BuildStepType");
     Read::Report(&unpack, check);
 
-    if (BST != nullptr) {
-        _buildStepType = BST->value();
-    }
+    Read::AssignText(&_buildStepType, BST);
     return true;
 }
 

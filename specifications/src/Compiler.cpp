@@ -73,33 +73,15 @@ bool Compiler::parse(Context const *context, plist::Dictionary const *dictionary
 
     Read::Report(&unpack, check);
 
-    if (k_executionDescription != nullptr) {
-        _executionDescription = k_executionDescription->value();
-    }
-    if (k_execCPlusPlusLinkerPath != nullptr) {
-        _execCPlusPlusLinkerPath = k_execCPlusPlusLinkerPath->value();
-    }
-    if (k_sourceFileOption != nullptr) {
-        _sourceFileOption = k_sourceFileOption->value();
-    }
-    if (k_outputDir != nullptr) {
-        _outputDir = Read::ParsedValue(k_outputDir);
-    }
-    if (k_outputFileExtension != nullptr) {
-        _outputFileExtension = k_outputFileExtension->value();
-    }
-    if (k_commandResultsPostprocessor != nullptr) {
-        _commandResultsPostprocessor = k_commandResultsPostprocessor->value();
-    }
-    if (k_genericCommandFailedErrorString != nullptr) {
-        _genericCommandFailedErrorString = k_genericCommandFailedErrorString->value();
-    }
-    if (k_generatedInfoPlistContentFilePath != nullptr) {
-        _generatedInfoPlistContentFilePath = Read::ParsedValue(k_generatedInfoPlistContentFilePath);
-    }
-    if (k_dependencyInfoFile != nullptr) {
-        _dependencyInfoFile = Read::ParsedValue(k_dependencyInfoFile);
-    }
+    Read::AssignText(&_executionDescription, k_executionDescription);
+    Read::AssignText(&_execCPlusPlusLinkerPath, k_execCPlusPlusLinkerPath);
+    Read::AssignText(&_sourceFileOption, k_sourceFileOption);
+    Read::AssignValue(&_outputDir, k_outputDir);
+    Read::AssignText(&_outputFileExtension, k_outputFileExtension);
+    Read::AssignText(&_commandResultsPostprocessor, k_commandResultsPostprocessor);
+    Read::AssignText(&_genericCommandFailedErrorString, k_genericCommandFailedErrorString);
+    Read::AssignValue(&_generatedInfoPlistContentFilePath, k_generatedInfoPlistContentFilePath);
+    Read::AssignValue(&_dependencyInfoFile, k_dependencyInfoFile);
     if (k_dependencyInfoArgs != nullptr) {
         _dependencyInfoArgs = Read::Values(k_dependencyInfoArgs);
     }
@@ -116,72 +98,28 @@ bool Compiler::parse(Context const *context, plist::Dictionary const *dictionary
     if (k_overridingProperties != nullptr) {
         _overridingProperties = Read::Settings(k_overridingProperties);
     }
-    if (k_useCPlusPlusCompilerDriverWhenBundlizing != nullptr) {
-        _useCPlusPlusCompilerDriverWhenBundlizing = k_useCPlusPlusCompilerDriverWhenBundlizing->value();
-    }
-    if (k_dashIFlagAcceptsHeadermaps != nullptr) {
-        _dashIFlagAcceptsHeadermaps = k_dashIFlagAcceptsHeadermaps->value();
-    }
-    if (k_supportsHeadermaps != nullptr) {
-        _supportsHeadermaps = k_supportsHeadermaps->value();
-    }
-    if (k_supportsIsysroot != nullptr) {
-        _supportsIsysroot = k_supportsIsysroot->value();
-    }
-    if (k_supportsSeparateUserHeaderPaths != nullptr) {
-        _supportsSeparateUserHeaderPaths = k_supportsSeparateUserHeaderPaths->value();
-    }
-    if (k_supportsGeneratePreprocessedFile != nullptr) {
-        _supportsGeneratePreprocessedFile = k_supportsGeneratePreprocessedFile->value();
-    }
-    if (k_supportsGenerateAssemblyFile != nullptr) {
-        _supportsGenerateAssemblyFile = k_supportsGenerateAssemblyFile->value();
-    }
-    if (k_supportsAnalyzeFile != nullptr) {
-        _supportsAnalyzeFile = k_supportsAnalyzeFile->value();
-    }
-    if (k_supportsSerializedDiagnostics != nullptr) {
-        _supportsSerializedDiagnostics = k_supportsSerializedDiagnostics->value();
-    }
-    if (k_supportsPredictiveCompilation != nullptr) {
-        _supportsPredictiveCompilation = k_supportsPredictiveCompilation->value();
-    }
-    if (k_supportsMacOSXDeploymentTarget != nullptr) {
-        _supportsMacOSXDeploymentTarget = k_supportsMacOSXDeploymentTarget->value();
-    }
-    if (k_supportsMacOSXMinVersionFlag != nullptr) {
-        _supportsMacOSXMinVersionFlag = k_supportsMacOSXMinVersionFlag->value();
-    }
-    if (k_prunePrecompiledHeaderCache != nullptr) {
-        _prunePrecompiledHeaderCache = k_prunePrecompiledHeaderCache->value();
-    }
-    if (k_outputsAreProducts != nullptr) {
-        _outputsAreProducts = k_outputsAreProducts->value();
-    }
-    if (k_outputsAreSourceFiles != nullptr) {
-        _outputsAreSourceFiles = k_outputsAreSourceFiles->value();
-    }
-    if (k_softError != nullptr) {
-        _softError = k_softError->value();
-    }
-    if (k_deeplyStatInputDirectories != nullptr) {
-        _deeplyStatInputDirectories = k_deeplyStatInputDirectories->value();
-    }
-    if (k_dontProcessOutputs != nullptr) {
-        _dontProcessOutputs = k_dontProcessOutputs->value();
-    }
-    if (k_showInCompilerSelectionPopup != nullptr) {
-        _showInCompilerSelectionPopup = k_showInCompilerSelectionPopup->value();
-    }
-    if (k_showOnlySelfDefinedProperties != nullptr) {
-        _showOnlySelfDefinedProperties = k_showOnlySelfDefinedProperties->value();
-    }
-    if (k_mightNotEmitAllOutputs != nullptr) {
-        _mightNotEmitAllOutputs = k_mightNotEmitAllOutputs->value();
-    }
-    if (k_includeInUnionedToolDefaults != nullptr) {
-        _includeInUnionedToolDefaults = k_includeInUnionedToolDefaults->value();
-    }
+    Read::AssignFlag(&_useCPlusPlusCompilerDriverWhenBundlizing, k_useCPlusPlusCompilerDriverWhenBundlizing);
+    Read::AssignFlag(&_dashIFlagAcceptsHeadermaps, k_dashIFlagAcceptsHeadermaps);
+    Read::AssignFlag(&_supportsHeadermaps, k_supportsHeadermaps);
+    Read::AssignFlag(&_supportsIsysroot, k_supportsIsysroot);
+    Read::AssignFlag(&_supportsSeparateUserHeaderPaths, k_supportsSeparateUserHeaderPaths);
+    Read::AssignFlag(&_supportsGeneratePreprocessedFile, k_supportsGeneratePreprocessedFile);
+    Read::AssignFlag(&_supportsGenerateAssemblyFile, k_supportsGenerateAssemblyFile);
+    Read::AssignFlag(&_supportsAnalyzeFile, k_supportsAnalyzeFile);
+    Read::AssignFlag(&_supportsSerializedDiagnostics, k_supportsSerializedDiagnostics);
+    Read::AssignFlag(&_supportsPredictiveCompilation, k_supportsPredictiveCompilation);
+    Read::AssignFlag(&_supportsMacOSXDeploymentTarget, k_supportsMacOSXDeploymentTarget);
+    Read::AssignFlag(&_supportsMacOSXMinVersionFlag, k_supportsMacOSXMinVersionFlag);
+    Read::AssignFlag(&_prunePrecompiledHeaderCache, k_prunePrecompiledHeaderCache);
+    Read::AssignFlag(&_outputsAreProducts, k_outputsAreProducts);
+    Read::AssignFlag(&_outputsAreSourceFiles, k_outputsAreSourceFiles);
+    Read::AssignFlag(&_softError, k_softError);
+    Read::AssignFlag(&_deeplyStatInputDirectories, k_deeplyStatInputDirectories);
+    Read::AssignFlag(&_dontProcessOutputs, k_dontProcessOutputs);
+    Read::AssignFlag(&_showInCompilerSelectionPopup, k_showInCompilerSelectionPopup);
+    Read::AssignFlag(&_showOnlySelfDefinedProperties, k_showOnlySelfDefinedProperties);
+    Read::AssignFlag(&_mightNotEmitAllOutputs, k_mightNotEmitAllOutputs);
+    Read::AssignFlag(&_includeInUnionedToolDefaults, k_includeInUnionedToolDefaults);
 
     return true;
 }

@@ -142,134 +142,58 @@ bool FileType::parse(Context const *context, plist::Dictionary const *dictionary
     Read::Report(&unpack, check);
 
     Read::AssignStrings(&_mimeTypes, k_mimeTypes);
-    if (k_uti != nullptr) {
-        _uti = k_uti->value();
-    }
+    Read::AssignText(&_uti, k_uti);
     Read::AssignStrings(&_extensions, k_extensions);
     Read::AssignStrings(&_typeCodes, k_typeCodes);
     Read::AssignStrings(&_filenamePatterns, k_filenamePatterns);
     if (k_magicWord != nullptr) {
         _magicWord = MagicWords(k_magicWord);
     }
-    if (k_language != nullptr) {
-        _language = k_language->value();
-    }
-    if (k_computerLanguage != nullptr) {
-        _computerLanguage = k_computerLanguage->value();
-    }
-    if (k_gccDialectName != nullptr) {
-        _gccDialectName = k_gccDialectName->value();
-    }
+    Read::AssignText(&_language, k_language);
+    Read::AssignText(&_computerLanguage, k_computerLanguage);
+    Read::AssignText(&_gccDialectName, k_gccDialectName);
     Read::AssignStrings(&_prefix, k_prefix);
-    if (k_permissions != nullptr) {
-        _permissions = k_permissions->value();
-    }
+    Read::AssignText(&_permissions, k_permissions);
     if (k_buildPhaseInjectionsWhenEmbedding != nullptr) {
         _buildPhaseInjectionsWhenEmbedding = Injections(k_buildPhaseInjectionsWhenEmbedding);
     }
-    if (k_appliesToBuildRules != nullptr) {
-        _appliesToBuildRules = k_appliesToBuildRules->value();
-    }
-    if (k_isTextFile != nullptr) {
-        _isTextFile = k_isTextFile->value();
-    }
-    if (k_isBuildPropertiesFile != nullptr) {
-        _isBuildPropertiesFile = k_isBuildPropertiesFile->value();
-    }
-    if (k_isSourceCode != nullptr) {
-        _isSourceCode = k_isSourceCode->value();
-    }
-    if (k_isSwiftSourceCode != nullptr) {
-        _isSwiftSourceCode = k_isSwiftSourceCode->value();
-    }
-    if (k_isPreprocessed != nullptr) {
-        _isPreprocessed = k_isPreprocessed->value();
-    }
-    if (k_isTransparent != nullptr) {
-        _isTransparent = k_isTransparent->value();
-    }
-    if (k_isDocumentation != nullptr) {
-        _isDocumentation = k_isDocumentation->value();
-    }
-    if (k_isEmbeddable != nullptr) {
-        _isEmbeddable = k_isEmbeddable->value();
-    }
-    if (k_isExecutable != nullptr) {
-        _isExecutable = k_isExecutable->value();
-    }
-    if (k_isExecutableWithGUI != nullptr) {
-        _isExecutableWithGUI = k_isExecutableWithGUI->value();
-    }
-    if (k_isApplication != nullptr) {
-        _isApplication = k_isApplication->value();
-    }
-    if (k_isBundle != nullptr) {
-        _isBundle = k_isBundle->value();
-    }
-    if (k_isLibrary != nullptr) {
-        _isLibrary = k_isLibrary->value();
-    }
-    if (k_isDynamicLibrary != nullptr) {
-        _isDynamicLibrary = k_isDynamicLibrary->value();
-    }
-    if (k_isStaticLibrary != nullptr) {
-        _isStaticLibrary = k_isStaticLibrary->value();
-    }
-    if (k_isFolder != nullptr) {
-        _isFolder = k_isFolder->value();
-    }
-    if (k_isWrapperFolder != nullptr) {
-        _isWrapperFolder = k_isWrapperFolder->value();
-    }
-    if (k_isScannedForIncludes != nullptr) {
-        _isScannedForIncludes = k_isScannedForIncludes->value();
-    }
-    if (k_isFrameworkWrapper != nullptr) {
-        _isFrameworkWrapper = k_isFrameworkWrapper->value();
-    }
-    if (k_isStaticFrameworkWrapper != nullptr) {
-        _isStaticFrameworkWrapper = k_isStaticFrameworkWrapper->value();
-    }
-    if (k_isProjectWrapper != nullptr) {
-        _isProjectWrapper = k_isProjectWrapper->value();
-    }
-    if (k_isTargetWrapper != nullptr) {
-        _isTargetWrapper = k_isTargetWrapper->value();
-    }
+    Read::AssignFlag(&_appliesToBuildRules, k_appliesToBuildRules);
+    Read::AssignFlag(&_isTextFile, k_isTextFile);
+    Read::AssignFlag(&_isBuildPropertiesFile, k_isBuildPropertiesFile);
+    Read::AssignFlag(&_isSourceCode, k_isSourceCode);
+    Read::AssignFlag(&_isSwiftSourceCode, k_isSwiftSourceCode);
+    Read::AssignFlag(&_isPreprocessed, k_isPreprocessed);
+    Read::AssignFlag(&_isTransparent, k_isTransparent);
+    Read::AssignFlag(&_isDocumentation, k_isDocumentation);
+    Read::AssignFlag(&_isEmbeddable, k_isEmbeddable);
+    Read::AssignFlag(&_isExecutable, k_isExecutable);
+    Read::AssignFlag(&_isExecutableWithGUI, k_isExecutableWithGUI);
+    Read::AssignFlag(&_isApplication, k_isApplication);
+    Read::AssignFlag(&_isBundle, k_isBundle);
+    Read::AssignFlag(&_isLibrary, k_isLibrary);
+    Read::AssignFlag(&_isDynamicLibrary, k_isDynamicLibrary);
+    Read::AssignFlag(&_isStaticLibrary, k_isStaticLibrary);
+    Read::AssignFlag(&_isFolder, k_isFolder);
+    Read::AssignFlag(&_isWrapperFolder, k_isWrapperFolder);
+    Read::AssignFlag(&_isScannedForIncludes, k_isScannedForIncludes);
+    Read::AssignFlag(&_isFrameworkWrapper, k_isFrameworkWrapper);
+    Read::AssignFlag(&_isStaticFrameworkWrapper, k_isStaticFrameworkWrapper);
+    Read::AssignFlag(&_isProjectWrapper, k_isProjectWrapper);
+    Read::AssignFlag(&_isTargetWrapper, k_isTargetWrapper);
     Read::AssignStrings(&_extraPropertyNames, k_extraPropertyNames);
     if (k_componentParts != nullptr) {
         _componentParts = ComponentParts(k_componentParts);
     }
-    if (k_includeInIndex != nullptr) {
-        _includeInIndex = k_includeInIndex->value();
-    }
-    if (k_canSetIncludeInIndex != nullptr) {
-        _canSetIncludeInIndex = k_canSetIncludeInIndex->value();
-    }
-    if (k_requiresHardTabs != nullptr) {
-        _requiresHardTabs = k_requiresHardTabs->value();
-    }
-    if (k_containsNativeCode != nullptr) {
-        _containsNativeCode = k_containsNativeCode->value();
-    }
-    if (k_plistStructureDefinition != nullptr) {
-        _plistStructureDefinition = k_plistStructureDefinition->value();
-    }
-    if (k_changesCauseDependencyGraphInvalidation != nullptr) {
-        _changesCauseDependencyGraphInvalidation = k_changesCauseDependencyGraphInvalidation->value();
-    }
-    if (k_fallbackAutoroutingBuildPhase != nullptr) {
-        _fallbackAutoroutingBuildPhase = k_fallbackAutoroutingBuildPhase->value();
-    }
-    if (k_codeSignOnCopy != nullptr) {
-        _codeSignOnCopy = k_codeSignOnCopy->value();
-    }
-    if (k_removeHeadersOnCopy != nullptr) {
-        _removeHeadersOnCopy = k_removeHeadersOnCopy->value();
-    }
-    if (k_validateOnCopy != nullptr) {
-        _validateOnCopy = k_validateOnCopy->value();
-    }
+    Read::AssignFlag(&_includeInIndex, k_includeInIndex);
+    Read::AssignFlag(&_canSetIncludeInIndex, k_canSetIncludeInIndex);
+    Read::AssignFlag(&_requiresHardTabs, k_requiresHardTabs);
+    Read::AssignFlag(&_containsNativeCode, k_containsNativeCode);
+    Read::AssignText(&_plistStructureDefinition, k_plistStructureDefinition);
+    Read::AssignFlag(&_changesCauseDependencyGraphInvalidation, k_changesCauseDependencyGraphInvalidation);
+    Read::AssignText(&_fallbackAutoroutingBuildPhase, k_fallbackAutoroutingBuildPhase);
+    Read::AssignFlag(&_codeSignOnCopy, k_codeSignOnCopy);
+    Read::AssignFlag(&_removeHeadersOnCopy, k_removeHeadersOnCopy);
+    Read::AssignFlag(&_validateOnCopy, k_validateOnCopy);
 
     return true;
 }

@@ -32,12 +32,8 @@ bool Linker::parse(Context const *context, plist::Dictionary const *dictionary, 
     Read::Report(&unpack, check);
 
     Read::AssignStrings(&_binaryFormats, BF);
-    if (DIF != nullptr) {
-        _dependencyInfoFile = Read::ParsedValue(DIF);
-    }
-    if (SIFL != nullptr) {
-        _supportsInputFileList = SIFL->value();
-    }
+    Read::AssignValue(&_dependencyInfoFile, DIF);
+    Read::AssignFlag(&_supportsInputFileList, SIFL);
     return true;
 }
 

@@ -22,15 +22,9 @@ bool PackageType::ProductReference::parse(plist::Dictionary const *dictionary)
 
     Read::Report(&unpack, true);
 
-    if (N != nullptr) {
-        _name = N->value();
-    }
-    if (FT != nullptr) {
-        _fileType = FT->value();
-    }
-    if (IL != nullptr) {
-        _isLaunchable = IL->value();
-    }
+    Read::AssignText(&_name, N);
+    Read::AssignText(&_fileType, FT);
+    Read::AssignFlag(&_isLaunchable, IL);
     return true;
 }
 

@@ -26,9 +26,7 @@ bool ProductType::Validation::parse(plist::Dictionary const *dictionary)
 
     Read::Report(&unpack, true);
 
-    if (VTS != nullptr) {
-        _validationToolSpec = VTS->value();
-    }
+    Read::AssignText(&_validationToolSpec, VTS);
     if (C != nullptr) {
         std::vector<Check> checks;
         for (size_t i = 0; i < C->count(); ++i) {
@@ -55,12 +53,8 @@ bool ProductType::FileReference::parse(plist::Dictionary const *dictionary)
 
     Read::Report(&unpack, true);
 
-    if (RVN != nullptr) {
-        _regionVariantName = RVN->value();
-    }
-    if (P != nullptr) {
-        _path = Read::ParsedValue(P);
-    }
+    Read::AssignText(&_regionVariantName, RVN);
+    Read::AssignValue(&_path, P);
     return true;
 }
 
@@ -150,9 +144,7 @@ bool ProductType::parse(Context const *context, plist::Dictionary const *diction
 
     Read::Report(&unpack, check);
 
-    if (DTN != nullptr) {
-        _defaultTargetName = DTN->value();
-    }
+    Read::AssignText(&_defaultTargetName, DTN);
     if (DBP != nullptr) {
         _defaultBuildProperties = Read::Settings(DBP);
     }
@@ -160,31 +152,29 @@ bool ProductType::parse(Context const *context, plist::Dictionary const *diction
         _validation = Validation();
         _validation->parse(V);
     }
-    if (INP != nullptr) {
-        _iconNamePrefix = INP->value();
-    }
+    Read::AssignText(&_iconNamePrefix, INP);
     Read::AssignStrings(&_packageTypes, PT);
-    _hasInfoPlist = Read::Flag(k_hasInfoPlist);
-    _hasInfoPlistStrings = Read::Flag(k_hasInfoPlistStrings);
-    _isWrapper = Read::Flag(k_isWrapper);
-    _isJava = Read::Flag(k_isJava);
-    _supportsZeroLink = Read::Flag(k_supportsZeroLink);
-    _alwaysPerformSeparateStrip = Read::Flag(k_alwaysPerformSeparateStrip);
-    _wantsSimpleTargetEditing = Read::Flag(k_wantsSimpleTargetEditing);
-    _wantsSimpleTargetEditingWithoutCapabilities = Read::Flag(k_wantsSimpleTargetEditingWithoutCapabilities);
-    _addWatchCompanionRequirement = Read::Flag(k_addWatchCompanionRequirement);
-    _runsOnProxy = Read::Flag(k_runsOnProxy);
-    _disableSchemeAutocreation = Read::Flag(k_disableSchemeAutocreation);
-    _validateEmbeddedBinaries = Read::Flag(k_validateEmbeddedBinaries);
-    _supportsOnDemandResources = Read::Flag(k_supportsOnDemandResources);
-    _canEmbedAddressSanitizerLibraries = Read::Flag(k_canEmbedAddressSanitizerLibraries);
-    _canEmbedCompilerSanitizerLibraries = Read::Flag(k_canEmbedCompilerSanitizerLibraries);
-    _provisioningProfileRequired = Read::Flag(k_provisioningProfileRequired);
-    _provisioningProfileSupported = Read::Flag(k_provisioningProfileSupported);
+    Read::AssignFlag(&_hasInfoPlist, k_hasInfoPlist);
+    Read::AssignFlag(&_hasInfoPlistStrings, k_hasInfoPlistStrings);
+    Read::AssignFlag(&_isWrapper, k_isWrapper);
+    Read::AssignFlag(&_isJava, k_isJava);
+    Read::AssignFlag(&_supportsZeroLink, k_supportsZeroLink);
+    Read::AssignFlag(&_alwaysPerformSeparateStrip, k_alwaysPerformSeparateStrip);
+    Read::AssignFlag(&_wantsSimpleTargetEditing, k_wantsSimpleTargetEditing);
+    Read::AssignFlag(&_wantsSimpleTargetEditingWithoutCapabilities, k_wantsSimpleTargetEditingWithoutCapabilities);
+    Read::AssignFlag(&_addWatchCompanionRequirement, k_addWatchCompanionRequirement);
+    Read::AssignFlag(&_runsOnProxy, k_runsOnProxy);
+    Read::AssignFlag(&_disableSchemeAutocreation, k_disableSchemeAutocreation);
+    Read::AssignFlag(&_validateEmbeddedBinaries, k_validateEmbeddedBinaries);
+    Read::AssignFlag(&_supportsOnDemandResources, k_supportsOnDemandResources);
+    Read::AssignFlag(&_canEmbedAddressSanitizerLibraries, k_canEmbedAddressSanitizerLibraries);
+    Read::AssignFlag(&_canEmbedCompilerSanitizerLibraries, k_canEmbedCompilerSanitizerLibraries);
+    Read::AssignFlag(&_provisioningProfileRequired, k_provisioningProfileRequired);
+    Read::AssignFlag(&_provisioningProfileSupported, k_provisioningProfileSupported);
     if (RSPFEF != nullptr) {
         _runpathSearchPathForEmbeddedFrameworks = RSPFEF->value();
     }
-    _isEmbeddable = Read::Flag(IE);
+    Read::AssignFlag(&_isEmbeddable, IE);
     if (BPIWE != nullptr) {
         std::vector<BuildPhaseInjection> injections;
         for (size_t i = 0; i < BPIWE->count(); ++i) {

@@ -66,9 +66,7 @@ bool PropertyOption::parse(plist::Dictionary const *dictionary)
         return false;
     }
     _name = N->value();
-    if (DN != nullptr) {
-        _displayName = DN->value();
-    }
+    Read::AssignText(&_displayName, DN);
     _displayValues = Copy(DV);
 
     if (T == nullptr) {
@@ -76,33 +74,17 @@ bool PropertyOption::parse(plist::Dictionary const *dictionary)
     }
     _type = T->value();
 
-    if (UIT != nullptr) {
-        _uiType = UIT->value();
-    }
-    if (C != nullptr) {
-        _category = C->value();
-    }
-    if (D != nullptr) {
-        _description = D->value();
-    }
-    if (Co != nullptr) {
-        _condition = Co->value();
-    }
-    if (AA != nullptr) {
-        _appearsAfter = AA->value();
-    }
-    if (II != nullptr) {
-        _inputInclusions = II->value();
-    }
-    if (OD != nullptr) {
-        _outputDependencies = OD->value();
-    }
+    Read::AssignText(&_uiType, UIT);
+    Read::AssignText(&_category, C);
+    Read::AssignText(&_description, D);
+    Read::AssignText(&_condition, Co);
+    Read::AssignText(&_appearsAfter, AA);
+    Read::AssignText(&_inputInclusions, II);
+    Read::AssignText(&_outputDependencies, OD);
     _basic = Read::Flag(B);
     _commonOption = Read::Flag(CO);
     _avoidEmptyValue = Read::Flag(AEV);
-    if (CLC != nullptr) {
-        _commandLineCondition = CLC->value();
-    }
+    Read::AssignText(&_commandLineCondition, CLC);
     _commandLineFlag = Read::ParsedValue(CLF);
     _commandLineFlagIfFalse = Read::ParsedValue(CLFIF);
     _commandLinePrefixFlag = Read::ParsedValue(CLPF);

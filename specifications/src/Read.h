@@ -67,6 +67,31 @@ inline ext::optional<int32_t> Int32(std::unique_ptr<plist::Integer> const &integ
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(integer->value())));
 }
 
+/// Sets `field` to the text of `string`, when there is a string.
+inline void AssignText(ext::optional<std::string> *field, plist::String const *string)
+{
+    if (string != nullptr) {
+        *field = string->value();
+    }
+}
+
+/// Sets `field` to the text of `string` parsed as a setting value, when
+/// there is a string.
+inline void AssignValue(ext::optional<pbxsetting::Value> *field, plist::String const *string)
+{
+    if (string != nullptr) {
+        *field = pbxsetting::Value::Parse(string->value());
+    }
+}
+
+/// Sets `field` to the value of a converted boolean, when there is one.
+inline void AssignFlag(ext::optional<bool> *field, std::unique_ptr<plist::Boolean> const &boolean)
+{
+    if (boolean != nullptr) {
+        *field = boolean->value();
+    }
+}
+
 /// Sets `field` to the string elements of `array`, when there is an array.
 inline void AssignStrings(ext::optional<std::vector<std::string>> *field, plist::Array const *array)
 {

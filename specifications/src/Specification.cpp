@@ -32,9 +32,7 @@ bool Specification::parse(Context const *context, plist::Dictionary const *dicti
 
     Read::Report(&unpack, check);
 
-    if (C != nullptr) {
-        _className = C->value();
-    }
+    Read::AssignText(&_className, C);
 
     _domain = (D != nullptr ? D->value() : context->domain);
 
@@ -54,21 +52,11 @@ bool Specification::parse(Context const *context, plist::Dictionary const *dicti
         }
     }
 
-    if (IGDIUI != nullptr) {
-        _isGlobalDomainInUI = IGDIUI->value();
-    }
-    if (N != nullptr) {
-        _name = N->value();
-    }
-    if (De != nullptr) {
-        _description = De->value();
-    }
-    if (V != nullptr) {
-        _vendor = V->value();
-    }
-    if (Ve != nullptr) {
-        _version = Ve->value();
-    }
+    Read::AssignFlag(&_isGlobalDomainInUI, IGDIUI);
+    Read::AssignText(&_name, N);
+    Read::AssignText(&_description, De);
+    Read::AssignText(&_vendor, V);
+    Read::AssignText(&_version, Ve);
 
     return true;
 }

@@ -119,63 +119,31 @@ bool Tool::parse(Context const *context, plist::Dictionary const *dictionary, st
 
     Read::Report(&unpack, check);
 
-    if (EP != nullptr) {
-        _execPath = Read::ParsedValue(EP);
-    }
-    if (ED != nullptr) {
-        _execDescription = Read::ParsedValue(ED);
-    }
-    if (EDFP != nullptr) {
-        _execDescriptionForPrecompile = Read::ParsedValue(EDFP);
-    }
-    if (EDFC != nullptr) {
-        _execDescriptionForCompile = Read::ParsedValue(EDFC);
-    }
-    if (EDFCB != nullptr) {
-        _execDescriptionForCreateBitcode = Read::ParsedValue(EDFCB);
-    }
-    if (PD != nullptr) {
-        _progressDescription = Read::ParsedValue(PD);
-    }
-    if (PDFP != nullptr) {
-        _progressDescriptionForPrecompile = Read::ParsedValue(PDFP);
-    }
-    if (PDFC != nullptr) {
-        _progressDescriptionForCompile = Read::ParsedValue(PDFC);
-    }
-    if (PDFCB != nullptr) {
-        _progressDescriptionForCreateBitcode = Read::ParsedValue(PDFCB);
-    }
-    if (CL != nullptr) {
-        _commandLine = Read::ParsedValue(CL);
-    }
-    if (CIC != nullptr) {
-        _commandInvocationClass = CIC->value();
-    }
-    if (CI != nullptr) {
-        _commandIdentifier = Read::ParsedValue(CI);
-    }
+    Read::AssignValue(&_execPath, EP);
+    Read::AssignValue(&_execDescription, ED);
+    Read::AssignValue(&_execDescriptionForPrecompile, EDFP);
+    Read::AssignValue(&_execDescriptionForCompile, EDFC);
+    Read::AssignValue(&_execDescriptionForCreateBitcode, EDFCB);
+    Read::AssignValue(&_progressDescription, PD);
+    Read::AssignValue(&_progressDescriptionForPrecompile, PDFP);
+    Read::AssignValue(&_progressDescriptionForCompile, PDFC);
+    Read::AssignValue(&_progressDescriptionForCreateBitcode, PDFCB);
+    Read::AssignValue(&_commandLine, CL);
+    Read::AssignText(&_commandInvocationClass, CIC);
+    Read::AssignValue(&_commandIdentifier, CI);
     if (ext::optional<pbxsetting::Value> ruleName = RuleNameValue(RN)) {
         _ruleName = std::move(ruleName);
     }
-    if (RF != nullptr) {
-        _ruleFormat = Read::ParsedValue(RF);
-    }
-    if (AIF != nullptr) {
-        _additionalInputFiles = Read::ParsedValue(AIF);
-    }
-    if (BJRN != nullptr) {
-        _builtinJambaseRuleName = BJRN->value();
-    }
+    Read::AssignValue(&_ruleFormat, RF);
+    Read::AssignValue(&_additionalInputFiles, AIF);
+    Read::AssignText(&_builtinJambaseRuleName, BJRN);
     Read::AssignStrings(&_fileTypes, FT);
     Read::AssignStrings(&_inputFileTypes, IFT);
     Read::AssignStrings(&_inputTypes, IT);
     if (Os != nullptr) {
         _outputs = Read::Values(Os);
     }
-    if (OP != nullptr) {
-        _outputPath = Read::ParsedValue(OP);
-    }
+    Read::AssignValue(&_outputPath, OP);
     if (ext::optional<std::vector<std::string>> architectures = ArchitectureNames(A)) {
         _architectures = std::move(architectures);
     }
@@ -194,27 +162,13 @@ bool Tool::parse(Context const *context, plist::Dictionary const *dictionary, st
     if (COP != nullptr) {
         _commandOutputParser = COP->copy();
     }
-    if (IA != nullptr) {
-        _isAbstract = IA->value();
-    }
-    if (IAN != nullptr) {
-        _isArchitectureNeutral = IAN->value();
-    }
-    if (CAID != nullptr) {
-        _caresAboutInclusionDependencies = CAID->value();
-    }
-    if (SBR != nullptr) {
-        _synthesizeBuildRule = SBR->value();
-    }
-    if (SROE != nullptr) {
-        _shouldRerunOnError = SROE->value();
-    }
-    if (DSID != nullptr) {
-        _deeplyStatInputDirectories = DSID->value();
-    }
-    if (IUTI != nullptr) {
-        _isUnsafeToInterrupt = IUTI->value();
-    }
+    Read::AssignFlag(&_isAbstract, IA);
+    Read::AssignFlag(&_isArchitectureNeutral, IAN);
+    Read::AssignFlag(&_caresAboutInclusionDependencies, CAID);
+    Read::AssignFlag(&_synthesizeBuildRule, SBR);
+    Read::AssignFlag(&_shouldRerunOnError, SROE);
+    Read::AssignFlag(&_deeplyStatInputDirectories, DSID);
+    Read::AssignFlag(&_isUnsafeToInterrupt, IUTI);
     if (ML != nullptr) {
         _messageLimit = Read::Int32(ML);
     }

@@ -281,6 +281,26 @@ TEST(SpecManagerDomains, DefaultDomains)
     EXPECT_EQ("embedded-simulator", pairs[12].first);
     EXPECT_EQ("/Xcode.app/Contents/Developer/../PlugIns/IDEiOSSupportCore.ideplugin/Contents/Resources/Embedded-Simulator.xcspec", pairs[12].second);
 
+    /* The whole list, in order: paths are plain concatenations, never normalised. */
+    std::string x = "/D/../PlugIns/Xcode3Core.ideplugin";
+    std::string p = x + "/Contents/SharedSupport/Developer/Library/Xcode/Plug-ins";
+    std::string e = "/D/../PlugIns/IDEiOSSupportCore.ideplugin/Contents/Resources";
+    EXPECT_EQ(Manager::DomainPairs({
+        { "default", "/D/Library/Xcode/Specifications" },
+        { "default", x + "/Contents/Frameworks/DevToolsCore.framework" },
+        { "default", p + "/Clang LLVM 1.0.xcplugin" },
+        { "default", p + "/Core Data.xcplugin" },
+        { "default", p + "/CoreBuildTasks.xcplugin" },
+        { "default", p + "/IBCompilerPlugin.xcplugin" },
+        { "default", p + "/Metal.xcplugin" },
+        { "default", p + "/SceneKit.xcplugin" },
+        { "default", p + "/SpriteKit.xcplugin" },
+        { "default", p + "/XCLanguageSupport.xcplugin" },
+        { "embedded-shared", e + "/Embedded-Shared.xcspec" },
+        { "embedded", e + "/Embedded-Device.xcspec" },
+        { "embedded-simulator", e + "/Embedded-Simulator.xcspec" },
+    }), Manager::DefaultDomains("/D"));
+
     EXPECT_EQ(Manager::DomainPairs({ { "default", "/D/../PlugIns/Xcode3Core.ideplugin/Contents/SharedSupport/Developer/Library/Xcode/Plug-ins/XCWatchKit1Support.xcplugin" } }),
         Manager::PlatformDependentDomains("/D"));
     EXPECT_EQ(std::vector<std::string>({
@@ -308,6 +328,24 @@ TEST(SpecManagerDomains, PlatformDomains)
         { "iphoneos", "/P/iOS/Developer/Library/Xcode/Specifications" },
         { "iphonesimulator", "/P/Sim/Developer/Library/Xcode/Specifications" },
     }), tail);
+
+    /* The device platforms' trios come in a fixed order, whatever the map's. */
+    pairs = Manager::PlatformDomains({ { "watchos", "/W" }, { "appletvos", "/T" }, { "iphoneos", "/I" } });
+    ASSERT_EQ(12u, pairs.size());
+    std::string ios = "/I/Developer/Library/Xcode/PrivatePlugIns/IDEiOSPlatformSupportCore.ideplugin/Contents/Resources";
+    std::string tvos = "/T/Developer/Library/Xcode/PrivatePlugIns/IDEAppleTVSupportCore.ideplugin/Contents/Resources";
+    std::string watch = "/W/Developer/Library/Xcode/PrivatePlugIns/IDEWatchSupportCore.ideplugin/Contents/Resources";
+    EXPECT_EQ(Manager::DomainPairs({
+        { "iphoneos-shared", ios + "/Shared.xcspec" },
+        { "iphoneos", ios + "/Device.xcspec" },
+        { "iphonesimulator", ios + "/Simulator.xcspec" },
+        { "appletvos-shared", tvos + "/Shared.xcspec" },
+        { "appletvos", tvos + "/Device.xcspec" },
+        { "appletvsimulator", tvos + "/Simulator.xcspec" },
+        { "watchos-shared", watch + "/Shared.xcspec" },
+        { "watchos", watch + "/Device.xcspec" },
+        { "watchsimulator", watch + "/Simulator.xcspec" },
+    }), Manager::DomainPairs(pairs.begin(), pairs.begin() + 9));
 
     EXPECT_TRUE(Manager::PlatformDomains({}).empty());
 }

@@ -165,6 +165,37 @@ TEST(SpecProductType, RecordsAlwaysReportTheirKeys)
     EXPECT_FALSE(product->validation()->checks());
 }
 
+/* A key that gives nothing (absent, or of the wrong type) leaves what the
+ * field already held: reading a second dictionary into the same objects
+ * changes only the fields that dictionary gives. */
+TEST(SpecProductType, ReadingAgainKeepsFieldsTheDictionaryLacks)
+{
+    auto product = Read<ProductType>(R"--({ Type = ProductType; Identifier = p; HasInfoPlist = YES; IsWrapper = NO;
+        IsEmbeddable = YES; RunpathSearchPathForEmbeddedFrameworks = "@rpath"; })--");
+    ASSERT_NE(nullptr, product);
+    auto again = spectest::Dictionary("{ Type = ProductType; Identifier = p; IsWrapper = YES; IsEmbeddable = ( ); }");
+    pbxspec::Context context;
+    context.domain = "default";
+    std::unordered_set<std::string> seen;
+    std::string errors = spectest::Stderr([&] { EXPECT_TRUE(product->parse(&context, again.get(), &seen, true)); });
+    EXPECT_EQ("warning: ProductType key IsEmbeddable was type array; could not coerce to boolean\n", errors);
+    EXPECT_EQ(true, product->hasInfoPlist());
+    EXPECT_EQ(true, product->isWrapper());
+    EXPECT_EQ(true, product->isEmbeddable());
+    EXPECT_EQ("@rpath", product->runpathSearchPathForEmbeddedFrameworks());
+
+    pbxspec::PBX::BuildPhaseInjection injection;
+    EXPECT_TRUE(injection.parse(spectest::Dictionary(R"--({ RunOnlyForDeploymentPostprocessing = YES;
+        NeedsRunpathSearchPathForFrameworks = YES; DstSubFolderSpec = 10; DstPath = "$(A)"; })--").get()));
+    EXPECT_TRUE(injection.parse(spectest::Dictionary("{ BuildPhase = CopyFiles; }").get()));
+    EXPECT_EQ("CopyFiles", injection.buildPhase());
+    EXPECT_EQ(true, injection.runOnlyForDeploymentPostprocessing());
+    EXPECT_EQ(true, injection.needsRunpathSearchPathForFrameworks());
+    EXPECT_EQ(10, injection.dstSubFolderSpec());
+    ASSERT_TRUE(injection.dstPath());
+    EXPECT_EQ("$(A)", injection.dstPath()->raw());
+}
+
 TEST(SpecProductType, Inherit)
 {
     auto base = Read<ProductType>(R"--({ Type = ProductType; Identifier = base; PackageTypes = ( one, two );
