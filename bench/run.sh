@@ -1,34 +1,27 @@
 #!/usr/bin/env bash
-# Runs every benchmark, one table per area.
+# Runs every benchmark, one table per area: each folder of bench/ with a
+# run.sh, in the order below, then any others by name.
 #
 # usage: bench/run.sh [BUILD_DIR]   (default: the checkout's build folder)
 #
 # Inputs are generated with the shared generators beside the checkout
-# (../shared/tools) so figures compare across runs; the specification
-# benchmark registers the real specification files of ../shared/corpus.
+# (../shared/tools) so figures compare across runs; some benchmarks read the
+# real files of ../shared/corpus.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$(cd "${1:-$here/../build}" && pwd)"
-corpus="$here/../../shared/corpus"
 
-echo "== property lists"
-bash "$here/plist/run.sh" "$build"
+first=(plist settings specifications projectmodel)
+areas=("${first[@]}")
+for script in "$here"/*/run.sh; do
+    area=$(basename "$(dirname "$script")")
+    [[ " ${first[*]} " == *" $area "* ]] || areas+=("$area")
+done
 
-echo
-echo "== build settings"
-"$build/bin/bench_settings" 3
-
-echo
-echo "== specification catalogue"
-if [[ -d "$corpus/xcspec" ]]; then
-    "$build/bin/bench_specifications" "$corpus"
-else
-    echo "skipped: $corpus/xcspec not found"
-fi
-
-if [[ -f "$here/projectmodel/run.sh" ]]; then
+for area in "${areas[@]}"; do
+    [[ -f "$here/$area/run.sh" ]] || continue
     echo
-    echo "== project model"
-    bash "$here/projectmodel/run.sh" "$build"
-fi
+    echo "== $area"
+    bash "$here/$area/run.sh" "$build"
+done
