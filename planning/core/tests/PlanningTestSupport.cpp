@@ -173,6 +173,26 @@ std::string ProjectText(ProjectSpec const &spec)
     return text + "\t};\n\trootObject = ROOT;\n}\n";
 }
 
+std::string SchemeText(std::vector<SchemeEntry> const &entries, bool parallelize, bool implicitDependencies)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Scheme version=\"1.3\">\n"
+        "<BuildAction parallelizeBuildables=\"" + std::string(parallelize ? "YES" : "NO") +
+        "\" buildImplicitDependencies=\"" + std::string(implicitDependencies ? "YES" : "NO") + "\">\n<BuildActionEntries>\n";
+    for (SchemeEntry const &entry : entries) {
+        text += "<BuildActionEntry buildForTesting=\"YES\" buildForRunning=\"" + std::string(entry.buildForRunning ? "YES" : "NO") +
+            "\" buildForProfiling=\"YES\" buildForArchiving=\"YES\" buildForAnalyzing=\"YES\">\n"
+            "<BuildableReference BuildableIdentifier=\"primary\" BlueprintIdentifier=\"" + entry.identifier +
+            "\" BuildableName=\"" + entry.name + "\" BlueprintName=\"" + entry.name +
+            "\" ReferencedContainer=\"container:" + entry.container + "\"></BuildableReference>\n</BuildActionEntry>\n";
+    }
+    return text + "</BuildActionEntries>\n</BuildAction>\n</Scheme>\n";
+}
+
+std::string WorkspaceText(std::string const &items)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Workspace version=\"1.0\">\n" + items + "\n</Workspace>\n";
+}
+
 std::string Stderr(std::function<void()> const &body)
 {
     fflush(stderr);

@@ -69,6 +69,22 @@ struct ProjectSpec {
 /// The text of a project.pbxproj file.
 std::string ProjectText(ProjectSpec const &spec);
 
+/// One build-action entry of a scheme: a target of a project bundle
+/// (relative to the scheme's container folder).
+struct SchemeEntry {
+    std::string container;
+    std::string identifier;
+    std::string name;
+    bool buildForRunning = true;
+};
+
+/// The text of an .xcscheme file whose build action builds `entries`.
+std::string SchemeText(std::vector<SchemeEntry> const &entries, bool parallelize, bool implicitDependencies);
+
+/// The text of a workspace's contents.xcworkspacedata with `items` (XML
+/// of Group and FileRef elements) inside.
+std::string WorkspaceText(std::string const &items);
+
 /// Runs `body` and gives what it wrote to standard error.
 std::string Stderr(std::function<void()> const &body);
 
