@@ -326,3 +326,57 @@ TEST_F(TargetEnvironment, CollidingSourceNamesGetUniqueObjectNames)
     };
     EXPECT_EQ(expected, names);
 }
+
+TEST(TargetEnvironmentDomains, FollowThePlatformName)
+{
+    /* A developer directory in memory with four platforms of one SDK each;
+     * the default domain holds the build systems and the product type. */
+    libutil::MemoryFilesystem filesystem;
+    process::MemoryUser user("501", "tester", "20", "staff", std::string("/home/tester"));
+    process::MemoryContext processContext("/usr/bin/zendrel", "/", {}, { { "DEVELOPER_DIR", "/Dev" }, { "PATH", "/usr/bin" } });
+    filesystem.addFile("/Dev/Library/Xcode/Specifications/Core.xcspec",
+        "(\n"
+        "  { Type = BuildSystem; Identifier = com.apple.build-system.core; },\n"
+        "  { Type = BuildSystem; Identifier = com.apple.build-system.native; BasedOn = com.apple.build-system.core; },\n"
+        "  { Type = ProductType; Identifier = com.apple.product-type.tool; },\n"
+        ")\n");
+    std::vector<std::string> platforms = { "macosx", "iphoneos", "iphonesimulator", "watchsimulator" };
+    for (std::string const &platform : platforms) {
+        std::string folder = "/Dev/Platforms/" + platform + ".platform";
+        filesystem.addFile(folder + "/Info.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+            "<key>Name</key><string>" + platform + "</string><key>Identifier</key><string>com.apple.platform." + platform + "</string>"
+            "</dict></plist>");
+        filesystem.addFile(folder + "/Developer/SDKs/" + platform + ".sdk/SDKSettings.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+            "<key>CanonicalName</key><string>" + platform + "1.0</string><key>Version</key><string>1.0</string>"
+            "</dict></plist>");
+    }
+    ext::optional<pbxbuild::Build::Environment> buildEnvironment = pbxbuild::Build::Environment::Default(&user, &processContext, &filesystem);
+    ASSERT_TRUE(buildEnvironment);
+
+    struct Case {
+        std::string sdkroot;
+        std::vector<std::string> domains;
+    };
+    std::vector<Case> cases = {
+        { "macosx", { "macosx", "macosx-shared", "default" } },
+        { "iphoneos", { "iphoneos", "iphoneos-shared", "embedded", "embedded-shared", "default" } },
+        { "iphonesimulator", { "iphonesimulator", "iphoneos-shared", "embedded-simulator", "embedded-shared", "default" } },
+        { "watchsimulator1.0", { "watchsimulator", "watchos-shared", "embedded-simulator", "embedded-shared", "default" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.sdkroot);
+        ProjectSpec spec = OneTool("SDKROOT = " + c.sdkroot + ";");
+        filesystem.addFile("/src/App.xcodeproj/project.pbxproj", plantest::ProjectText(spec));
+        auto project = pbxproj::PBX::Project::Open(&filesystem, "/src/App.xcodeproj");
+        ASSERT_NE(nullptr, project);
+        pbxbuild::Build::Context context(
+            pbxbuild::WorkspaceContext::Project(&filesystem, "tester", buildEnvironment->baseEnvironment(), project),
+            nullptr, nullptr, "build", "Debug", false, {});
+        auto environment = context.targetEnvironment(*buildEnvironment, project->targets().front());
+        ASSERT_TRUE(environment);
+        EXPECT_EQ(c.domains, environment->specDomains());
+        EXPECT_EQ(environment->sdk()->path(), environment->environment().resolve("SDKROOT"));
+    }
+}
