@@ -221,6 +221,12 @@ TEST_F(DependencyResolver, CyclesEndAndAreReportedByTheOrder)
         EXPECT_EQ("", errors);
         EXPECT_EQ(c.spec.targets.size(), graph.nodes().size());
         EXPECT_FALSE(graph.ordered());
+
+        /* The sequential chain keeps the cycle too. */
+        graph = scheme(c.spec, { Entry("A") }, false, true, &errors);
+        EXPECT_EQ("", errors);
+        EXPECT_EQ(c.spec.targets.size(), graph.nodes().size());
+        EXPECT_FALSE(graph.ordered());
     }
 }
 
