@@ -1,6 +1,10 @@
 #include <pbxbuild/DerivedDataHash.h>
 
+#include "../src/DerivedDataLetters.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using pbxbuild::DerivedDataHash;
 
@@ -37,4 +41,15 @@ TEST(DerivedDataHash, OverrideSettingsKeepTheirReference)
     EXPECT_EQ("$(DERIVED_DATA_DIR)/abc-eetegmbxdqpelkggawdpmppkuskg/Build/Products", settings[0].value().raw());
     EXPECT_EQ("OBJROOT", settings[1].name());
     EXPECT_EQ("$(DERIVED_DATA_DIR)/abc-eetegmbxdqpelkggawdpmppkuskg/Build/Intermediates", settings[1].value().raw());
+}
+
+TEST(DerivedDataHash, LettersOfExtremeDigestHalves)
+{
+    uint8_t digest[16];
+    std::fill(digest, digest + 8, 0x00);
+    std::fill(digest + 8, digest + 16, 0xFF);
+    EXPECT_EQ("aaaaaaaaaaaaaa" "hlhxczmxsyumqp", pbxbuild::DerivedDataLetters(digest));
+    std::fill(digest, digest + 8, 0xFF);
+    std::fill(digest + 8, digest + 16, 0x00);
+    EXPECT_EQ("hlhxczmxsyumqp" "aaaaaaaaaaaaaa", pbxbuild::DerivedDataLetters(digest));
 }
