@@ -71,8 +71,7 @@ bool ReadKind(Kind *kind, KindDescription<Kind> const &description, plist::Dicti
     if (description.warnsOnChildren && !kind->children().empty()) {
         PrintWarning("unexpected child assets");
     }
-    using Base = Asset::Asset;
-    if (!kind->Base::parse(dict, seen, false)) {
+    if (!kind->::xcassets::Asset::Asset::parse(dict, seen, false)) {
         return false;
     }
     if (dict == nullptr) {
