@@ -21,7 +21,7 @@ struct Case {
 
 }
 
-TEST(CommandLine, AcceptedAndRefusedArguments)
+TEST(BuiltinCommandLine, AcceptedAndRefusedArguments)
 {
     Case const cases[] = {
         { "builtin-copy", { "" }, 1, "error: unknown argument \n" },

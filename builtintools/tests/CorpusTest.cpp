@@ -92,7 +92,7 @@ void CheckCorpusFiles(std::string const &program, std::vector<std::string> const
 
 }
 
-TEST(Corpus, StringsFilesThroughCopyStrings)
+TEST(BuiltinCorpus, StringsFilesThroughCopyStrings)
 {
     ZENDREL_REQUIRE_CORPUS();
     std::vector<std::string> files = testsupport::FilesBelow(testsupport::CorpusDir(), { ".strings", ".stringsdict" });
@@ -104,7 +104,7 @@ TEST(Corpus, StringsFilesThroughCopyStrings)
     CheckCorpusFiles("builtin-copyStrings", files, outputs, { "--validate" });
 }
 
-TEST(Corpus, PropertyListsThroughCopyPlist)
+TEST(BuiltinCorpus, PropertyListsThroughCopyPlist)
 {
     ZENDREL_REQUIRE_CORPUS();
     std::set<std::string> unique;

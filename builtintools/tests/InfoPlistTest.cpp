@@ -41,7 +41,7 @@ std::string StringAt(plist::Dictionary const &dictionary, std::string const &key
 
 }
 
-TEST(InfoPlist, ExpandsStringsButNotKeys)
+TEST(InfoPlistUtility, ExpandsStringsButNotKeys)
 {
     auto info = plist::Dictionary::New();
     info->set("$(PRODUCT_NAME)", plist::String::New("$(PRODUCT_NAME).app"));
@@ -64,7 +64,7 @@ TEST(InfoPlist, ExpandsStringsButNotKeys)
     EXPECT_EQ(".app", StringAt(*expanded->value<plist::Dictionary>(2), "Missing"));
 }
 
-TEST(InfoPlist, BuildEnvironmentKeysGoLastInTableOrder)
+TEST(InfoPlistUtility, BuildEnvironmentKeysGoLastInTableOrder)
 {
     auto info = plist::Dictionary::New();
     info->set("DTSDKName", plist::String::New("old"));
@@ -78,7 +78,7 @@ TEST(InfoPlist, BuildEnvironmentKeysGoLastInTableOrder)
     }
 }
 
-TEST(InfoPlist, BuildEnvironmentValues)
+TEST(InfoPlistUtility, BuildEnvironmentValues)
 {
     auto info = plist::Dictionary::New();
     AddBuildEnvironment(info.get(), EnvironmentOf({
@@ -101,7 +101,7 @@ TEST(InfoPlist, BuildEnvironmentValues)
     EXPECT_EQ("UIDeviceFamily", info->key(info->count() - 1));
 }
 
-TEST(InfoPlist, DeviceFamilyPieces)
+TEST(InfoPlistUtility, DeviceFamilyPieces)
 {
     struct Case {
         char const *text;
@@ -131,7 +131,7 @@ TEST(InfoPlist, DeviceFamilyPieces)
     EXPECT_EQ(nullptr, info->value("UIDeviceFamily"));
 }
 
-TEST(InfoPlist, PkgInfoCodes)
+TEST(InfoPlistUtility, PkgInfoCodes)
 {
     struct Case {
         char const *type;

@@ -22,7 +22,7 @@ struct Case {
 
 }
 
-TEST(ProgramStatus, EqualsTheToolsResult)
+TEST(BuiltinProgramStatus, EqualsTheToolsResult)
 {
     testsupport::TemporaryDirectory temporary;
     std::string root = temporary.path();

@@ -21,7 +21,7 @@ public:
 
 }
 
-TEST(Registry, DefaultHoldsTheNineToolsUnderTheirNames)
+TEST(BuiltinRegistry, DefaultHoldsTheNineToolsUnderTheirNames)
 {
     builtin::Registry registry = builtin::Registry::Default();
     for (char const *name : {
@@ -46,7 +46,7 @@ TEST(Registry, DefaultHoldsTheNineToolsUnderTheirNames)
     EXPECT_EQ(nullptr, registry.driver("copy"));
 }
 
-TEST(Registry, FirstDriverOfANameWins)
+TEST(BuiltinRegistry, FirstDriverOfANameWins)
 {
     auto first = std::make_shared<NamedDriver>("builtin-same");
     auto second = std::make_shared<NamedDriver>("builtin-same");
