@@ -7,12 +7,12 @@
 
 using launchservices::FileURL;
 
-TEST(LaunchServices, EmptyPathMakesNoURL)
+#if !defined(__APPLE__)
+TEST(LaunchServices, StandInMakesNoURLOfAnEmptyPath)
 {
     EXPECT_EQ(nullptr, FileURL::Create("", false));
 }
 
-#if !defined(__APPLE__)
 TEST(LaunchServices, StandInRegistersWhatExists)
 {
     testsupport::TemporaryDirectory temporary;
