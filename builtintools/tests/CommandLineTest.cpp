@@ -62,7 +62,6 @@ TEST(BuiltinCommandLine, AcceptedAndRefusedArguments)
 
         { "builtin-lsRegisterURL", {}, 1, "error: no input specified\n" },
         { "builtin-lsRegisterURL", { "a", "b" }, 1, "error: duplicate argument b\n" },
-        { "builtin-lsRegisterURL", { "" }, 1, "error: failed to create URL\n" },
 
         { "builtin-infoPlistUtility", {}, 1, "error: no input file specified\n" },
         { "builtin-infoPlistUtility", { "in" }, 1, "error: no output file specified\n" },

@@ -37,5 +37,9 @@ TEST(LsRegisterURL, RelativePathsFollowTheProcessNotTheContext)
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ("", run.err);
     EXPECT_EQ(0, dash.status) << "an argument starting with \"-\" is a path too: " << dash.err;
+
+    run = builtintest::RunTool(&driver, &filesystem, { "" });
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("error: failed to create URL\n", run.err);
 }
 #endif
