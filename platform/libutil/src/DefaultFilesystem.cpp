@@ -270,12 +270,20 @@ bool DefaultFilesystem::copyFile(std::string const &from, std::string const &to)
     }
 
     struct stat existing;
-    if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
-        /* Copying a file onto itself would truncate it first. */
-        return true;
+    if (::lstat(to.c_str(), &existing) == 0) {
+        if (S_ISLNK(existing.st_mode)) {
+            /* A link at the destination is replaced, never written through
+             * into whatever it points at. */
+            if (::unlink(to.c_str()) != 0) {
+                return false;
+            }
+        } else if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+            /* Copying a file onto itself would truncate it first. */
+            return true;
+        }
     }
 
-    FileDescriptor destination(OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    FileDescriptor destination(OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
     if (!destination.valid()) {
         return false;
     }
@@ -448,9 +456,13 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
         return false;
     }
 
+    /* A link at the destination is replaced by a folder rather than
+     * followed, so it is judged by where it stands. */
+    bool replaceLink = type(to) == FilesystemEntryType::SymbolicLink;
+
     /* A copy into the folder itself would never end. */
     std::string source = resolvePath(from);
-    std::string destination = resolvePath(to);
+    std::string destination = replaceLink ? std::string() : resolvePath(to);
     if (destination.empty()) {
         std::string parent = FSUtil::GetDirectoryName(to);
         std::string resolvedParent = resolvePath(parent.empty() ? "." : parent);
@@ -462,6 +474,9 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
         return false;
     }
 
+    if (replaceLink && ::unlink(to.c_str()) != 0) {
+        return false;
+    }
     if (!createDirectory(to, false)) {
         return false;
     }
