@@ -1,0 +1,26 @@
+#include <car/Rendition.h>
+
+using car::Rendition;
+
+Rendition::Data::
+Data(std::vector<uint8_t> const &data, Format format) :
+    _data(data),
+    _format(format)
+{
+}
+
+Rendition::
+Rendition(AttributeList const &attributes, ext::optional<Data> const &data) :
+    _attributes(attributes),
+    _data(data),
+    _width(0),
+    _height(0),
+    _scale(0.0)
+{
+}
+
+Rendition Rendition::
+Create(AttributeList const &attributes, ext::optional<Data> const &data)
+{
+    return Rendition(attributes, data);
+}
