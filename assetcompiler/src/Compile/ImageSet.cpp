@@ -10,6 +10,7 @@
 #include <libutil/Filesystem.h>
 
 #include <cmath>
+#include <utility>
 
 using acdriver::Result;
 using acdriver::Compile::Convert;
@@ -168,7 +169,7 @@ CompileAsset(xcassets::Asset::ImageSet const *imageSet, xcassets::Asset::ImageSe
         {car_attribute_identifier_scale, Convert::ScaleAttribute(scale)},
         {car_attribute_identifier_identifier, *identifier},
     });
-    car::Rendition rendition = car::Rendition::Create(attributes, car::Rendition::Data(data.bytes, data.format));
+    car::Rendition rendition = car::Rendition::Create(attributes, car::Rendition::Data(std::move(data.bytes), data.format));
     rendition.fileName() = *image.filename;
     rendition.width() = data.width;
     rendition.height() = data.height;
@@ -184,6 +185,6 @@ CompileAsset(xcassets::Asset::ImageSet const *imageSet, xcassets::Asset::ImageSe
         rendition.slices() = Convert::SlicesForResizingModeAndCapInsets(data.width, data.height, *resizing.mode, resizing.capInsets);
     }
 
-    writer.addRendition(rendition);
+    writer.addRendition(std::move(rendition));
     return true;
 }

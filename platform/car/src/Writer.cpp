@@ -2,6 +2,7 @@
 
 #include "BigEndian.h"
 
+#include <cstring>
 #include <limits>
 #include <set>
 #include <utility>
@@ -11,11 +12,12 @@ using car::Rendition;
 using car::Writer;
 
 /*
- * The archive is written in one pass: the header, the two trees and the key
+ * The catalogue is written in one pass: the header, the two trees and the key
  * format with their variables first, then the trees' entries. Room for every
  * block and tree entry is reserved up front, so the entries only ever grow
- * the archive at its end and nothing already written has to move. Trees keep their entries sorted by
- * key bytes, so the bytes depend only on what was added.
+ * the archive at its end and nothing already written has to move. Trees keep
+ * their entries sorted by key bytes, so the bytes depend only on what was
+ * added.
  */
 
 static uint32_t const HeaderVersion = 1;
@@ -47,6 +49,12 @@ void Writer::
 addRendition(Rendition const &rendition)
 {
     _renditions.push_back(rendition);
+}
+
+void Writer::
+addRendition(Rendition &&rendition)
+{
+    _renditions.push_back(std::move(rendition));
 }
 
 /* The identifiers that key renditions: every identifier any rendition has, ascending. */
@@ -151,43 +159,69 @@ CreateTree(bom_context *bom, char const *name, size_t entries)
     return tree;
 }
 
-bool Writer::
-write() const
+/* Writes the catalogue into an empty archive. */
+static bool
+WriteArchive(bom_context *bom, std::vector<Facet> const &facetList, std::vector<Rendition> const &renditionList)
 {
-    bom_context *bom = _bom.get();
-    if (_facets.size() > BOM_TREE_ENTRIES_MAX || _renditions.size() > BOM_TREE_ENTRIES_MAX) {
+    if (facetList.size() > BOM_TREE_ENTRIES_MAX || renditionList.size() > BOM_TREE_ENTRIES_MAX) {
         return false;
     }
 
     /* Header, key format, two trees of a tree block and a root node each, and a key and a value per entry. */
-    size_t blocks = 2 + 2 * 2 + 2 * (_facets.size() + _renditions.size());
+    size_t blocks = 2 + 2 * 2 + 2 * (facetList.size() + renditionList.size());
     if (!bom_index_reserve(bom, blocks)) {
         return false;
     }
 
     /* Variables and tree roots first, while the archive is small: inserting them later would move every block behind them. */
-    std::vector<car_attribute_identifier> format = KeyFormat(_renditions);
-    if (!AddBlock(bom, "CARHEADER", HeaderBlock(_facets.size(), _renditions.size()))) {
+    std::vector<car_attribute_identifier> format = KeyFormat(renditionList);
+    if (!AddBlock(bom, "CARHEADER", HeaderBlock(facetList.size(), renditionList.size()))) {
         return false;
     }
-    TreeHandle renditions = CreateTree(bom, "RENDITIONS", _renditions.size());
-    TreeHandle facets = CreateTree(bom, "FACETKEYS", _facets.size());
+    TreeHandle renditions = CreateTree(bom, "RENDITIONS", renditionList.size());
+    TreeHandle facets = CreateTree(bom, "FACETKEYS", facetList.size());
     if (renditions == nullptr || facets == nullptr || !AddBlock(bom, "KEYFORMAT", KeyFormatBlock(format))) {
         return false;
     }
 
     std::vector<uint8_t> value;
-    for (Rendition const &rendition : _renditions) {
+    for (Rendition const &rendition : renditionList) {
         std::vector<uint8_t> key = RenditionKey(rendition, format);
         if (!RenditionValue(rendition, &value) || !bom_tree_add(renditions.get(), key.data(), key.size(), value.data(), value.size())) {
             return false;
         }
     }
-    for (Facet const &facet : _facets) {
+    for (Facet const &facet : facetList) {
         std::vector<uint8_t> attributes = facet.attributes().serialize();
         if (!bom_tree_add(facets.get(), facet.name().data(), facet.name().size(), attributes.data(), attributes.size())) {
             return false;
         }
     }
+    return true;
+}
+
+bool Writer::
+write() const
+{
+    /*
+     * The archive grows block by block, and each step resizes its memory: over
+     * a mapped file that is an unmap and a new map every time. Build it on the
+     * heap instead and copy it over the archive's memory in one resize.
+     */
+    std::unique_ptr<bom_context, void (*)(bom_context *)> heap(bom_alloc_empty(bom_context_memory(nullptr, 0)), &bom_free);
+    if (heap == nullptr || !WriteArchive(heap.get(), _facets, _renditions)) {
+        return false;
+    }
+
+    bom_memory_context const *source = bom_memory(heap.get());
+    bom_memory_context *target = bom_memory(_bom.get());
+    if (target->resize == nullptr) {
+        return false;
+    }
+    target->resize(target, source->size);
+    if (target->data == nullptr || target->size != source->size) {
+        return false;
+    }
+    std::memcpy(target->data, source->data, source->size);
     return true;
 }

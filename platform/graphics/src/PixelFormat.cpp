@@ -58,78 +58,77 @@ operator==(PixelFormat const &other) const
 
 namespace {
 
-/* One pixel in neutral form. */
-struct Neutral {
-    uint8_t component[3];
-    uint8_t alpha;
+/* Where each value of a pixel sits, byte order already applied. */
+struct Layout {
+    size_t size;
+    size_t component[3];
+    /* The alpha byte, or `size` when there is none. */
+    size_t alpha;
+    bool alphaIgnored;
+    bool premultiplied;
 };
 
 }
 
-static void
-ReadPixel(uint8_t const *bytes, PixelFormat const &format, size_t componentCount, size_t size, Neutral *pixel)
+static Layout
+LayoutOf(PixelFormat const &format)
 {
-    uint8_t ordered[4];
-    for (size_t i = 0; i < size; ++i) {
-        ordered[i] = format.order() == PixelFormat::Order::Reversed ? bytes[size - 1 - i] : bytes[i];
-    }
-
+    Layout layout;
+    layout.size = format.bytesPerPixel();
+    size_t count = ComponentCount(format.color());
     PixelFormat::Alpha alpha = format.alpha();
-    size_t first = (alpha != PixelFormat::Alpha::None && AlphaFirst(alpha)) ? 1 : 0;
-    for (size_t i = 0; i < componentCount; ++i) {
-        pixel->component[i] = ordered[first + i];
+    bool hasAlpha = alpha != PixelFormat::Alpha::None;
+    size_t first = hasAlpha && AlphaFirst(alpha) ? 1 : 0;
+    auto place = [&](size_t logical) {
+        return format.order() == PixelFormat::Order::Reversed ? layout.size - 1 - logical : logical;
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        layout.component[i] = place(first + std::min(i, count - 1));
     }
-    if (alpha == PixelFormat::Alpha::None || AlphaIgnored(alpha)) {
-        pixel->alpha = 255;
-    } else {
-        pixel->alpha = first == 1 ? ordered[0] : ordered[componentCount];
-    }
+    layout.alpha = hasAlpha ? place(first == 1 ? 0 : count) : layout.size;
+    layout.alphaIgnored = !hasAlpha || AlphaIgnored(alpha);
+    layout.premultiplied = AlphaPremultiplied(alpha);
+    return layout;
+}
 
-    if (AlphaPremultiplied(alpha)) {
-        unsigned a = pixel->alpha;
-        for (size_t i = 0; i < componentCount; ++i) {
-            unsigned c = a == 0 ? 0 : (pixel->component[i] * 255u + a / 2) / a;
-            pixel->component[i] = static_cast<uint8_t>(std::min(c, 255u));
+/*
+ * The conversion loop, specialised on the colour models so the per-pixel
+ * work has no loops or branches on the format.
+ */
+template<size_t FromCount, size_t ToCount>
+static void
+ConvertPixels(uint8_t const *in, uint8_t *out, size_t count, Layout const &from, Layout const &to)
+{
+    for (size_t p = 0; p < count; ++p, in += from.size, out += to.size) {
+        unsigned c[3];
+        for (size_t i = 0; i < FromCount; ++i) {
+            c[i] = in[from.component[i]];
         }
-    }
-}
+        unsigned a = from.alphaIgnored ? 255u : in[from.alpha];
+        if (from.premultiplied) {
+            for (size_t i = 0; i < FromCount; ++i) {
+                c[i] = a == 0 ? 0 : std::min((c[i] * 255u + a / 2) / a, 255u);
+            }
+        }
 
-static void
-ChangeColor(Neutral *pixel, PixelFormat::Color from, PixelFormat::Color to)
-{
-    if (from == to) {
-        return;
-    }
-    if (to == PixelFormat::Color::RGB) {
-        pixel->component[1] = pixel->component[0];
-        pixel->component[2] = pixel->component[0];
-    } else {
-        unsigned luma = (299u * pixel->component[0] + 587u * pixel->component[1] + 114u * pixel->component[2] + 500u) / 1000u;
-        pixel->component[0] = static_cast<uint8_t>(luma);
-    }
-}
+        if (FromCount == 1 && ToCount == 3) {
+            c[1] = c[0];
+            c[2] = c[0];
+        } else if (FromCount == 3 && ToCount == 1) {
+            c[0] = (299u * c[0] + 587u * c[1] + 114u * c[2] + 500u) / 1000u;
+        }
 
-static void
-WritePixel(Neutral const &pixel, PixelFormat const &format, size_t componentCount, size_t size, uint8_t *bytes)
-{
-    PixelFormat::Alpha alpha = format.alpha();
-    uint8_t components[3];
-    for (size_t i = 0; i < componentCount; ++i) {
-        components[i] = AlphaPremultiplied(alpha) ? static_cast<uint8_t>((pixel.component[i] * unsigned(pixel.alpha) + 127u) / 255u) : pixel.component[i];
-    }
-    uint8_t alphaByte = AlphaIgnored(alpha) ? 255 : pixel.alpha;
-
-    uint8_t ordered[4];
-    size_t first = (alpha != PixelFormat::Alpha::None && AlphaFirst(alpha)) ? 1 : 0;
-    for (size_t i = 0; i < componentCount; ++i) {
-        ordered[first + i] = components[i];
-    }
-    if (alpha != PixelFormat::Alpha::None) {
-        ordered[first == 1 ? 0 : componentCount] = alphaByte;
-    }
-
-    for (size_t i = 0; i < size; ++i) {
-        bytes[i] = format.order() == PixelFormat::Order::Reversed ? ordered[size - 1 - i] : ordered[i];
+        if (to.premultiplied) {
+            for (size_t i = 0; i < ToCount; ++i) {
+                c[i] = (c[i] * a + 127u) / 255u;
+            }
+        }
+        for (size_t i = 0; i < ToCount; ++i) {
+            out[to.component[i]] = static_cast<uint8_t>(c[i]);
+        }
+        if (to.alpha < to.size) {
+            out[to.alpha] = static_cast<uint8_t>(to.alphaIgnored ? 255u : a);
+        }
     }
 }
 
@@ -137,22 +136,26 @@ std::vector<uint8_t> PixelFormat::
 Convert(std::vector<uint8_t> const &pixels, PixelFormat const &from, PixelFormat const &to)
 {
     size_t fromSize = from.bytesPerPixel();
-    size_t toSize = to.bytesPerPixel();
     size_t count = pixels.size() / fromSize;
     if (from == to) {
         return std::vector<uint8_t>(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(count * fromSize));
     }
 
-    size_t fromComponents = ComponentCount(from.color());
-    size_t toComponents = ComponentCount(to.color());
-    std::vector<uint8_t> result(count * toSize);
+    Layout fromLayout = LayoutOf(from);
+    Layout toLayout = LayoutOf(to);
+    std::vector<uint8_t> result(count * toLayout.size);
     uint8_t const *in = pixels.data();
     uint8_t *out = result.data();
-    for (size_t i = 0; i < count; ++i, in += fromSize, out += toSize) {
-        Neutral pixel = {{0, 0, 0}, 255};
-        ReadPixel(in, from, fromComponents, fromSize, &pixel);
-        ChangeColor(&pixel, from.color(), to.color());
-        WritePixel(pixel, to, toComponents, toSize, out);
+    bool fromRGB = from.color() == Color::RGB;
+    bool toRGB = to.color() == Color::RGB;
+    if (fromRGB && toRGB) {
+        ConvertPixels<3, 3>(in, out, count, fromLayout, toLayout);
+    } else if (fromRGB) {
+        ConvertPixels<3, 1>(in, out, count, fromLayout, toLayout);
+    } else if (toRGB) {
+        ConvertPixels<1, 3>(in, out, count, fromLayout, toLayout);
+    } else {
+        ConvertPixels<1, 1>(in, out, count, fromLayout, toLayout);
     }
     return result;
 }

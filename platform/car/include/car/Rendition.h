@@ -36,6 +36,7 @@ public:
 
     public:
         Data(std::vector<uint8_t> const &data, Format format);
+        Data(std::vector<uint8_t> &&data, Format format);
 
     public:
         std::vector<uint8_t> const &data() const { return _data; }
@@ -63,10 +64,11 @@ private:
     std::vector<Slice> _slices;
 
 private:
-    Rendition(AttributeList const &attributes, ext::optional<Data> const &data);
+    Rendition(AttributeList const &attributes, ext::optional<Data> data);
 
 public:
     static Rendition Create(AttributeList const &attributes, ext::optional<Data> const &data);
+    static Rendition Create(AttributeList const &attributes, ext::optional<Data> &&data);
 
 public:
     AttributeList const &attributes() const { return _attributes; }

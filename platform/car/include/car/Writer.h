@@ -38,14 +38,16 @@ public:
 public:
     void addFacet(Facet const &facet);
     void addRendition(Rendition const &rendition);
+    void addRendition(Rendition &&rendition);
 
     std::vector<Facet> const &facets() const { return _facets; }
     std::vector<Rendition> const &renditions() const { return _renditions; }
 
 public:
-    /// Writes everything added into the archive; call it once. False when
-    /// the archive cannot grow or a value does not fit the layout (more than
-    /// 65535 facets or renditions, a name or file name over 65535 bytes).
+    /// Writes everything added into the archive, replacing its contents;
+    /// call it once. False when the archive cannot grow or a value does not
+    /// fit the layout (more than 65535 facets or renditions, a file name over
+    /// 65535 bytes).
     bool write() const;
 };
 
