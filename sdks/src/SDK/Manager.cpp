@@ -5,6 +5,7 @@
 
 #include "../LinkTarget.h"
 #include "../Order.h"
+#include "../Version.h"
 
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
@@ -27,6 +28,21 @@ std::string ResolvePath(libutil::Filesystem const *filesystem, std::string const
         }
     }
     return path;
+}
+
+/* The SDK of the highest version; of equal versions, the later in order. */
+std::shared_ptr<Target> Newest(std::vector<std::shared_ptr<Target>> const &targets)
+{
+    std::shared_ptr<Target> newest;
+    ext::optional<std::string> newestVersion;
+    for (std::shared_ptr<Target> const &target : targets) {
+        ext::optional<std::string> version = SDKVersion(target->version(), target->canonicalName());
+        if (newest == nullptr || !VersionLess(version, newestVersion)) {
+            newest = target;
+            newestVersion = version;
+        }
+    }
+    return newest;
 }
 
 /* Every entry with the extension `extension` in each folder, in folder
@@ -107,9 +123,10 @@ std::shared_ptr<Target> Manager::findTarget(libutil::Filesystem const *filesyste
             }
         }
 
-        /* A platform's name stands for its newest SDK, the last in order. */
+        /* A platform's name stands for its newest SDK by version: the list
+         * is ordered by bytes, where iphoneos9.3 follows iphoneos17.0. */
         if ((platform->name() == name || platform->path() == resolved) && !platform->targets().empty()) {
-            return platform->targets().back();
+            return Newest(platform->targets());
         }
     }
 
