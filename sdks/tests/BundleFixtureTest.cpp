@@ -1,6 +1,7 @@
 #include <xcsdk/xcsdk.h>
 
 #include <libutil/DefaultFilesystem.h>
+#include <testsupport/Paths.h>
 
 #include <gtest/gtest.h>
 
@@ -44,4 +45,29 @@ TEST(SDKBundleFixture, PlatformNameGivesTheHighestVersion)
     EXPECT_EQ(byName, manager->findTarget(&filesystem, platform->path()));
     EXPECT_EQ(byName, manager->findTarget(nullptr, "iphoneos"));
     EXPECT_EQ(std::string("iphoneos9.3"), manager->findTarget(&filesystem, "iphoneos9.3")->canonicalName());
+}
+
+/* Build machines reach the developer directory through an application
+ * bundle that is a link to a versioned copy. */
+TEST(SDKBundleFixture, SDKPathThroughALinkedBundle)
+{
+    libutil::DefaultFilesystem filesystem;
+    testsupport::TemporaryDirectory temporary;
+    std::string const link = temporary.path() + "/Xcode.app";
+    ASSERT_TRUE(filesystem.writeSymbolicLink(Bundle, link));
+
+    std::string const root = link + "/Contents/Developer";
+    std::string const sdks = root + "/Platforms/iPhoneOS.platform/Developer/SDKs";
+    std::shared_ptr<xcsdk::SDK::Manager> manager = Open(&filesystem, root);
+    ASSERT_NE(nullptr, manager);
+
+    std::shared_ptr<xcsdk::SDK::Target> old = manager->findTarget(&filesystem, sdks + "/iPhoneOS9.3.sdk");
+    ASSERT_NE(nullptr, old);
+    EXPECT_EQ(std::string("iphoneos9.3"), old->canonicalName());
+    EXPECT_EQ(filesystem.resolvePath(Bundle) + "/Contents/Developer/Platforms/iPhoneOS.platform/Developer/SDKs/iPhoneOS9.3.sdk", old->path());
+    EXPECT_EQ(std::string("iphoneos17.0"), manager->findTarget(&filesystem, root + "/Platforms/iPhoneOS.platform")->canonicalName());
+
+    /* A path with a step back in it. */
+    EXPECT_EQ(old, manager->findTarget(&filesystem, old->path() + "/../iPhoneOS9.3.sdk"));
+    EXPECT_EQ(nullptr, manager->findTarget(nullptr, sdks + "/iPhoneOS9.3.sdk"));
 }

@@ -204,6 +204,8 @@ TEST(SDKManager, FindTarget)
     /* A later platform's SDK named like an earlier platform. */
     AddPlatform(&filesystem, "/D/Platforms/Bar.platform", "bar", std::string("B"), { "foo" });
     filesystem.addSymbolicLink("/links/mac", "/D/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk");
+    /* An application bundle that links to a versioned copy of the root. */
+    filesystem.addSymbolicLink("/Applications/Xcode.app", "/D");
     std::shared_ptr<xcsdk::SDK::Manager> manager = Open(&filesystem, "/D");
     ASSERT_EQ(std::vector<std::string>({ "foo", "bar", "empty", "macosx" }), PlatformNames(manager));
 
@@ -220,6 +222,11 @@ TEST(SDKManager, FindTarget)
         { "SDK path", "/D/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk", false, std::string("macosx10.14") },
         { "SDK path through a link", "/links/mac", true, std::string("macosx10.14") },
         { "link not followed without filesystem", "/links/mac", false, ext::nullopt },
+        { "SDK path through a linked parent folder", "/Applications/Xcode.app/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk", true, std::string("macosx10.14") },
+        { "platform path through a linked parent folder", "/Applications/Xcode.app/Platforms/MacOSX.platform", true, std::string("macosx10.14") },
+        { "linked parent folder not followed without filesystem", "/Applications/Xcode.app/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk", false, ext::nullopt },
+        { "SDK path with redundant parts", "/D//Platforms/./MacOSX.platform/Developer/SDKs/macosx10.9.sdk/", true, std::string("macosx10.9") },
+        { "SDK path that does not exist", "/D/Platforms/MacOSX.platform/Developer/SDKs/macosx10.8.sdk", true, ext::nullopt },
         { "platform without SDKs: search goes on and ends with none", "empty", true, ext::nullopt },
         { "earlier platform's name before a later platform's SDK", "foo", true, std::string("foo1.0") },
         { "case-sensitive", "MacOSX10.14", true, ext::nullopt },

@@ -30,6 +30,21 @@ std::string ResolvePath(libutil::Filesystem const *filesystem, std::string const
     return path;
 }
 
+/* A path given by the user, in the form the records keep: with a
+ * filesystem, its canonical form, so that a link anywhere along it (an
+ * application bundle linked to a versioned copy) is seen through; when it
+ * cannot be resolved, or without a filesystem, as `ResolvePath` gives it. */
+std::string CanonicalPath(libutil::Filesystem const *filesystem, std::string const &path)
+{
+    if (filesystem != nullptr && !path.empty()) {
+        std::string canonical = filesystem->resolvePath(path);
+        if (!canonical.empty()) {
+            return canonical;
+        }
+    }
+    return ResolvePath(filesystem, path);
+}
+
 /* The SDK of the highest version; of equal versions, the later in order. */
 std::shared_ptr<Target> Newest(std::vector<std::shared_ptr<Target>> const &targets)
 {
@@ -114,7 +129,7 @@ Manager::Open(libutil::Filesystem const *filesystem, std::string const &path, ex
 
 std::shared_ptr<Target> Manager::findTarget(libutil::Filesystem const *filesystem, std::string const &name) const
 {
-    std::string resolved = ResolvePath(filesystem, name);
+    std::string resolved = CanonicalPath(filesystem, name);
 
     for (std::shared_ptr<Platform> const &platform : _platforms) {
         for (std::shared_ptr<Target> const &target : platform->targets()) {
