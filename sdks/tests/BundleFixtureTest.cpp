@@ -47,6 +47,22 @@ TEST(SDKBundleFixture, PlatformNameGivesTheHighestVersion)
     EXPECT_EQ(std::string("iphoneos9.3"), manager->findTarget(&filesystem, "iphoneos9.3")->canonicalName());
 }
 
+/* "iPhoneOS.sdk" is a link to "iPhoneOS17.0.sdk" beside it: one SDK, which
+ * the link's path still finds. */
+TEST(SDKBundleFixture, UnversionedLinkIsTheSameSDK)
+{
+    libutil::DefaultFilesystem filesystem;
+    std::string const sdks = Bundle + "/Contents/Developer/Platforms/iPhoneOS.platform/Developer/SDKs";
+    ASSERT_TRUE(filesystem.readSymbolicLink(sdks + "/iPhoneOS.sdk"));
+    std::shared_ptr<xcsdk::SDK::Manager> manager = Open(&filesystem, Bundle + "/Contents/Developer");
+    ASSERT_NE(nullptr, manager);
+    ASSERT_EQ(1u, manager->platforms().size());
+    std::shared_ptr<xcsdk::SDK::Platform> platform = manager->platforms()[0];
+    ASSERT_EQ(std::vector<std::string>({ "iphoneos17.0", "iphoneos9.3" }), CanonicalNames(platform));
+    EXPECT_EQ("iPhoneOS17.0.sdk", platform->targets()[0]->bundleName());
+    EXPECT_EQ(platform->targets()[0], manager->findTarget(&filesystem, sdks + "/iPhoneOS.sdk"));
+}
+
 /* Build machines reach the developer directory through an application
  * bundle that is a link to a versioned copy. */
 TEST(SDKBundleFixture, SDKPathThroughALinkedBundle)
