@@ -67,8 +67,16 @@ baseline=0
 row "/bin/true" - - /bin/true
 row "bench_once none (our libraries)" - - "$once" none
 baseline=$last_peak
+for variant in shared static; do
+    if [[ -x "$build/bin/bench_start_$variant" ]]; then
+        row "C++ runtime alone, $variant" - - "$build/bin/bench_start_$variant"
+    fi
+done
 if [[ -x "$build/bin/prereqconv" ]]; then
     row "prereqconv --version" - - "$build/bin/prereqconv" --version
+fi
+if [[ -x "$build/bin/bench_prereqconv_static" ]]; then
+    row "prereqconv --version, static C++" - - "$build/bin/bench_prereqconv_static" --version
 fi
 for name in big huge; do
     bundle="$out/$name.xcodeproj"
