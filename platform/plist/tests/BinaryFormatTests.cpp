@@ -320,6 +320,49 @@ TEST(BinaryFormat, WriterEncodesIntegersAndStringsCompactly)
     }
 }
 
+/* The writer sizes its output before writing it: trees at the edges of
+ * every length and width (markers with a second length byte, wide
+ * references and offsets, UTF-16 with surrogate pairs) come out whole. */
+TEST(BinaryFormat, WriterSizesEveryObjectExactly)
+{
+    auto strings = [](size_t count, std::string const &unit) {
+        auto array = Array::New();
+        for (size_t i = 0; i < count; ++i) {
+            std::string text;
+            for (size_t j = 0; j < i % 40; ++j) {
+                text += unit;
+            }
+            array->append(String::New(text + std::to_string(i)));
+        }
+        return array;
+    };
+    struct Case {
+        char const *name;
+        std::unique_ptr<Object> value;
+    };
+    auto wide = Dictionary::New();
+    for (int i = 0; i < 300; ++i) {
+        wide->set("key" + std::to_string(i), Integer::New(int64_t(i) * 1000003 - 150000000));
+    }
+    Case cases[] = {
+        { "lengths 14 to 16", List(String::New(std::string(14, 'a')), String::New(std::string(15, 'b')), String::New(std::string(16, 'c')), Data::New(std::vector<uint8_t>(15, 1))) },
+        { "long texts", List(String::New(std::string(255, 'x')), String::New(std::string(256, 'y')), String::New(std::string(70000, 'z')), String::New(std::string(300, 'w') + "\xC3\xA9")) },
+        { "UTF-16", strings(200, "\xC3\xA9\xF0\x9F\x98\x80") },
+        { "two-byte references", strings(400, "a") },
+        { "four-byte offsets", strings(2000, std::string(40, 'q')) },
+        { "wide dictionary", std::move(wide) },
+        { "scalars", List(Real::New(0.25), Date::New(-1.0), UID::New(70000), Boolean::New(true), Boolean::New(false), Null::New(), Integer::New(INT64_MIN)) },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto written = BinaryFormat::Serialize(c.value.get(), plist::Format::Binary::Create());
+        ASSERT_NE(nullptr, written.first) << written.second;
+        auto back = Read(*written.first);
+        ASSERT_NE(nullptr, back.first) << back.second;
+        EXPECT_TRUE(c.value->equals(back.first.get()));
+    }
+}
+
 TEST(BinaryFormat, WriterRefusesInvalidText)
 {
     auto result = BinaryFormat::Serialize(List(String::New("\xC3")).get(), plist::Format::Binary::Create());
