@@ -185,6 +185,19 @@ TEST(PacklistdumpTest, AMissingFileIsNotCreated)
     EXPECT_NE(stat(path.c_str(), &info), 0);
 }
 
+TEST(PacklistdumpTest, WhatIsNotARegularFileFailsToLoadWithoutWaiting)
+{
+    testsupport::TemporaryDirectory directory;
+    std::string fifo = directory.path() + "/fifo.bom";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (std::string const &path : { fifo, std::string("/dev/zero"), directory.path() }) {
+        SCOPED_TRACE(path);
+        ProgramResult result = RunProgram(Packlistdump(), { path });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "error: failed to load BOM\n");
+    }
+}
+
 TEST(PacklistdumpTest, ExactlyOnePathIsTaken)
 {
     for (std::vector<std::string> const &arguments : std::vector<std::vector<std::string>>{ {}, { "a", "b" } }) {
