@@ -214,3 +214,14 @@ TEST(DefaultFileReplacer, RefusesWhatIsNotARegularFile)
     EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
     EXPECT_EQ(std::vector<std::string>({ "fifo", "loop", "to-fifo" }), Names(temporary.path()));
 }
+
+TEST(DefaultFileReplacer, ReplacesAFileWithoutWritePermissionAndKeepsItSo)
+{
+    libutil::MemoryFilesystem filesystem;
+    ASSERT_TRUE(filesystem.addFile("/out/deps.d", "old", libutil::Permissions(0444)));
+    std::string error;
+    ASSERT_TRUE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("new"), "/out/deps.d", &error)) << error;
+    EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
+    EXPECT_FALSE(filesystem.isWritable("/out/deps.d"));
+    EXPECT_TRUE(filesystem.isReadable("/out/deps.d"));
+}
