@@ -188,12 +188,15 @@ bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &
 {
     contents->clear();
 
-    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY));
+    /* Only regular files (links followed) are read: a device such as
+     * /dev/zero never ends, and a FIFO would block the open until a writer
+     * comes, so it is opened without waiting and then refused. */
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (!fd.valid()) {
         return false;
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
     }
 
@@ -202,7 +205,7 @@ bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &
         return false;
     }
 
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (st.st_size > 0) {
         size_t size = static_cast<size_t>(st.st_size);
         if (start > size) {
             return false;
@@ -219,7 +222,7 @@ bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &
         return true;
     }
 
-    /* Files without a known size (pipes, files under /proc that report 0): read to the end. */
+    /* Files that report no size (those under /proc): read to the end. */
     std::vector<uint8_t> data;
     uint8_t buffer[65536];
     for (;;) {

@@ -225,6 +225,39 @@ TEST(BinaryFormat, RefusesDeepNestingAndExponentialSharing)
     EXPECT_EQ("invalid binary property list: too many values: containers are shared too often", result.second);
 }
 
+TEST(BinaryFormat, RefusesFilesReferringToOneLongValueTooOften)
+{
+    /* An array of 64K references to one 32 KB string or data object: a
+     * 160 KB file whose tree would hold 2 GB of copies. */
+    for (uint8_t marker : { uint8_t(0x5F), uint8_t(0x4F) }) {
+        SCOPED_TRACE(int(marker));
+        Builder b;
+        b.refSize = 2;
+        b.offsetSize = 4;
+        std::vector<uint8_t> array = { 0xAF, 0x12, 0x00, 0x01, 0x00, 0x00 };
+        for (size_t i = 0; i < 0x10000; ++i) {
+            array.push_back(0);
+            array.push_back(1);
+        }
+        std::vector<uint8_t> text = { marker, 0x11, 0x80, 0x00 };
+        text.insert(text.end(), 0x8000, 'x');
+        b.objects = { array, text };
+        auto result = Read(b.build());
+        EXPECT_EQ(nullptr, result.first);
+        EXPECT_EQ("invalid binary property list: too much text and data: strings and data are referred to too often", result.second);
+
+        /* Fifty references read. */
+        b.objects[0] = { 0xAF, 0x10, 50 };
+        for (size_t i = 0; i < 50; ++i) {
+            b.objects[0].push_back(0);
+            b.objects[0].push_back(1);
+        }
+        result = Read(b.build());
+        ASSERT_NE(nullptr, result.first) << result.second;
+        EXPECT_EQ(50u, static_cast<Array const *>(result.first.get())->count());
+    }
+}
+
 TEST(BinaryFormat, SharedScalarsAndModestContainerSharingRead)
 {
     Builder b;
