@@ -1,20 +1,13 @@
-# zendrel_add_to_group(<group> <target>)
-#
-# Makes the custom target <group> (created on first use) build <target>, so a
-# build folder can build one kind of target only.
-function(zendrel_add_to_group group target)
-    if(NOT TARGET ${group})
-        add_custom_target(${group})
-    endif()
-    add_dependencies(${group} ${target})
-endfunction()
+# Every test binary (with, through their dependencies, the programs the tests
+# run) and every fuzz target, so a build folder can build one kind only.
+add_custom_target(all_tests)
+add_custom_target(all_fuzzers)
 
 # zendrel_test(NAME <name> SOURCES <files...> LIBRARIES <targets...>)
 #
 # One GoogleTest binary, registered test by test with ctest. Tests get the
 # corpus and fixture folders as compile definitions; a test that needs the
-# corpus skips when the folder is absent. The target all_tests builds every
-# test binary and, through their dependencies, the programs they run.
+# corpus skips when the folder is absent.
 function(zendrel_test)
     if(NOT ZENDREL_TESTS)
         return()
@@ -23,7 +16,7 @@ function(zendrel_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main zendrel_testsupport)
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    zendrel_add_to_group(all_tests ${ARG_NAME})
+    add_dependencies(all_tests ${ARG_NAME})
     gtest_discover_tests(${ARG_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
@@ -33,7 +26,7 @@ endfunction()
 # zendrel_fuzzer(NAME <name> SOURCES <files...> LIBRARIES <targets...>)
 #
 # A libFuzzer target, built only with ZENDREL_FUZZ on clang. scripts/fuzz.sh
-# runs each one for a bounded time; the target all_fuzzers builds them all.
+# runs each one for a bounded time.
 function(zendrel_fuzzer)
     if(NOT ZENDREL_FUZZ)
         return()
@@ -44,7 +37,7 @@ function(zendrel_fuzzer)
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-    zendrel_add_to_group(all_fuzzers ${ARG_NAME})
+    add_dependencies(all_fuzzers ${ARG_NAME})
 endfunction()
 
 if(ZENDREL_FUZZ)
