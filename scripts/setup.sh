@@ -3,10 +3,11 @@
 # runs the mode. Safe to run again: it rebuilds only what changed.
 #
 #   example  build the programs of the bundled example and run it
-#   test     build everything, run every test, run the tests again under
-#            AddressSanitizer and UndefinedBehaviorSanitizer, and run each
-#            fuzz target for ZENDREL_FUZZ_SECONDS (default 10) seconds; ends
-#            with one line "N passed, N failed" counting every stage
+#   test     build everything, run every test and the example, run the
+#            tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#            and run each fuzz target for ZENDREL_FUZZ_SECONDS (default 10)
+#            seconds; ends with one line "N passed, N failed" counting every
+#            stage
 set -euo pipefail
 
 usage() {
@@ -119,8 +120,10 @@ run_tests() {
 
     if stage "build" eval 'configure build -DZENDREL_TESTS=ON && build build'; then
         stage "tests" ctest_in build || true
+        stage "example" bash "$root/scripts/example.sh" "$root/build" || true
     else
         not_run "tests" "build failed"
+        not_run "example" "build failed"
     fi
 
     local clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
