@@ -70,3 +70,9 @@ Swift(Context *, Environment const &, pbxsetting::Environment const &, std::vect
 {
     return false;
 }
+
+bool Phase::CompilerDispatch::
+InfoPlist(Context *, Environment const &, pbxsetting::Environment const &, Tool::Input const &)
+{
+    return false;
+}
