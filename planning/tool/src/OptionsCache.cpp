@@ -7,15 +7,16 @@
  *
  * So for a tool and the levels behind the run levels (the caller's settings
  * and the tool's defaults, compared level by level by identity) the options
- * are sorted once: an option whose every expanded text, followed reference
- * by reference through every setting of the names it reaches, never reaches
- * a run-level name gives the same in every run and is evaluated once. The
- * rest are evaluated per run. A reference whose name is built from other
+ * and the command-line template are sorted once: a text whose references,
+ * followed through every setting of every name they reach, never reach a
+ * run-level name expands the same in every run and is expanded once. The
+ * rest are expanded per run. A reference whose name is built from other
  * references is followed once its name is known; a reference cycle counts as
  * depending on the run, to stay on the safe side.
  */
 
 #include "OptionsCache.h"
+#include "TemplateWords.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -28,7 +29,9 @@ namespace pbxbuild {
 namespace Tool {
 namespace Options {
 
-class PlanMaker {
+/* Which names, and so which texts, can differ between runs over one set of
+ * settings. */
+class Analysis {
 private:
     enum class State { Visiting, Fixed, Varies };
 
@@ -39,7 +42,7 @@ private:
     std::unordered_map<std::string, State> _states;
 
 public:
-    explicit PlanMaker(pbxsetting::Environment const &base) :
+    explicit Analysis(pbxsetting::Environment const &base) :
         _base(base)
     {
         for (std::string const &name : Environment::RunSettingNames()) {
@@ -126,57 +129,6 @@ public:
         }
         return false;
     }
-
-    ToolPlan make(Environment const &toolEnvironment, std::string const &workingDirectory)
-    {
-        pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
-        pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
-        std::string arch = settings.resolve("arch");
-
-        ToolPlan plan;
-        if (tool.options()) {
-            for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *tool.options()) {
-                if (tool.deletedProperties() && tool.deletedProperties()->count(option->name()) != 0) {
-                    continue;
-                }
-                ParsedOption const &parsed = Parse(option);
-                ToolPlan::Slot slot = { &parsed, ext::nullopt };
-                if (!optionVaries(parsed)) {
-                    slot.contribution = Evaluate(parsed, settings, workingDirectory, arch);
-                }
-                plan._slots.push_back(slot);
-            }
-        }
-
-        auto addVariable = [&](std::string const &name, Value const *value, bool replaces) {
-            ToolPlan::Variable variable = { name, value, ext::nullopt, replaces };
-            if (!varies(*value)) {
-                variable.value = settings.expand(*value);
-            }
-            plan._variables.push_back(variable);
-        };
-        if (tool.environmentVariables()) {
-            for (auto const &entry : *tool.environmentVariables()) {
-                addVariable(entry.first, &entry.second, false);
-            }
-        }
-        addVariable("PATH", &PathValue(), true);
-        addVariable("DEVELOPER_DIR", &DeveloperDirValue(), true);
-        return plan;
-    }
-
-private:
-    static Value const &PathValue()
-    {
-        static Value const value = Value::Variable("PATH");
-        return value;
-    }
-
-    static Value const &DeveloperDirValue()
-    {
-        static Value const value = Value::Variable("DEVELOPER_DIR");
-        return value;
-    }
 };
 
 }
@@ -185,12 +137,61 @@ private:
 
 namespace {
 
+Value const &
+Reference(char const *name)
+{
+    static std::unordered_map<char const *, Value> values;
+    auto it = values.find(name);
+    if (it == values.end()) {
+        it = values.emplace(name, Value::Variable(name)).first;
+    }
+    return it->second;
+}
+
+ToolPlan
+MakePlan(pbxbuild::Tool::Environment const &toolEnvironment, std::shared_ptr<Options::Analysis> const &analysis)
+{
+    pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
+    pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+
+    auto variable = [&](std::string const &name, Value const *value, bool replaces) {
+        ToolPlan::Variable result = { name, value, ext::nullopt, replaces };
+        if (!analysis->varies(*value)) {
+            result.expansion = settings.expand(*value);
+        }
+        return result;
+    };
+    std::vector<ToolPlan::Variable> variables;
+    if (tool.environmentVariables()) {
+        for (auto const &entry : *tool.environmentVariables()) {
+            variables.push_back(variable(entry.first, &entry.second, false));
+        }
+    }
+    variables.push_back(variable("PATH", &Reference("PATH"), true));
+    variables.push_back(variable("DEVELOPER_DIR", &Reference("DEVELOPER_DIR"), true));
+
+    std::vector<ToolPlan::Word> words;
+    std::string templateText = tool.commandLine() ? tool.commandLine()->raw() : "[exec-path] [options] [special-args]";
+    for (std::string const &text : pbxbuild::Tool::TemplateWords(templateText)) {
+        ToolPlan::Word word = { text, Value::Parse(text), ext::nullopt };
+        if (!analysis->varies(word.value)) {
+            word.expansion = settings.expand(word.value);
+        }
+        words.push_back(word);
+    }
+
+    ext::optional<std::string> execPath;
+    if (tool.execPath() && !analysis->varies(*tool.execPath())) {
+        execPath = settings.expand(*tool.execPath());
+    }
+
+    return ToolPlan(analysis, variables, words, execPath);
+}
+
 struct CachedPlan {
     /* Holding the levels keeps their identities from being reused. */
     pbxsetting::Environment base;
-    std::vector<void const *> key;
-    size_t nonDefaultCount;
-    std::string workingDirectory;
+    pbxbuild::Tool::LevelIdentity identity;
     ToolPlan plan;
 };
 
@@ -206,43 +207,66 @@ size_t const PlansPerTool = 4;
 
 }
 
-ToolPlan const &ToolPlan::
-Get(Environment const &toolEnvironment, std::string const &workingDirectory)
+ToolPlan::
+ToolPlan(std::shared_ptr<Analysis> const &analysis, std::vector<Variable> const &variables, std::vector<Word> const &words, ext::optional<std::string> const &execPath) :
+    _analysis (analysis),
+    _variables(variables),
+    _words    (words),
+    _execPath (execPath)
+{
+}
+
+std::vector<ToolPlan::Slot> const &ToolPlan::
+slots(Environment const &toolEnvironment, std::string const &workingDirectory)
+{
+    for (auto const &entry : _slots) {
+        if (entry.first == workingDirectory) {
+            return entry.second;
+        }
+    }
+
+    pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
+    pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    std::string arch = settings.resolve("arch");
+    std::vector<Slot> slots;
+    if (tool.options()) {
+        for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *tool.options()) {
+            if (tool.deletedProperties() && tool.deletedProperties()->count(option->name()) != 0) {
+                continue;
+            }
+            ParsedOption const &parsed = Parse(option);
+            Slot slot = { &parsed, ext::nullopt };
+            if (!_analysis->optionVaries(parsed)) {
+                slot.contribution = Evaluate(parsed, settings, workingDirectory, arch);
+            }
+            slots.push_back(std::move(slot));
+        }
+    }
+    _slots.emplace_back(workingDirectory, std::move(slots));
+    return _slots.back().second;
+}
+
+ToolPlan &ToolPlan::
+Get(Environment const &toolEnvironment)
 {
     static std::unordered_map<pbxspec::PBX::Tool const *, ToolPlans> cache;
 
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
-    size_t skip = toolEnvironment.runLevels();
-    std::vector<void const *> key;
-    key.reserve(settings.levels().size() - skip);
-    size_t index = 0;
-    for (pbxsetting::Level const &level : settings.levels()) {
-        if (index++ >= skip) {
-            key.push_back(&level.settings());
-        }
-    }
-    size_t nonDefaultCount = settings.nonDefaultCount() - skip;
+    LevelIdentity identity = LevelIdentity::Of(settings, toolEnvironment.runLevels());
 
     ToolPlans &plans = cache[toolEnvironment.tool().get()];
     if (plans.tool == nullptr) {
         plans.tool = toolEnvironment.tool();
     }
-    for (CachedPlan const &cached : plans.plans) {
-        if (cached.key == key && cached.nonDefaultCount == nonDefaultCount && cached.workingDirectory == workingDirectory) {
+    for (CachedPlan &cached : plans.plans) {
+        if (cached.identity == identity) {
             return cached.plan;
         }
     }
 
-    pbxsetting::Environment base;
-    index = 0;
-    for (pbxsetting::Level const &level : settings.levels()) {
-        if (index >= skip) {
-            base.insertBack(level, index >= settings.nonDefaultCount());
-        }
-        index++;
-    }
-
-    CachedPlan cached = { base, key, nonDefaultCount, workingDirectory, PlanMaker(base).make(toolEnvironment, workingDirectory) };
+    pbxsetting::Environment base = LevelIdentity::Without(settings, toolEnvironment.runLevels());
+    auto analysis = std::make_shared<Analysis>(base);
+    CachedPlan cached = { base, identity, MakePlan(toolEnvironment, analysis) };
     if (plans.plans.size() < PlansPerTool) {
         plans.plans.push_back(std::move(cached));
         return plans.plans.back().plan;

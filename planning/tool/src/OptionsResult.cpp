@@ -34,12 +34,12 @@ public:
 
 OptionsResult::
 OptionsResult(
-    std::vector<std::string> const &arguments,
-    std::unordered_map<std::string, std::string> const &environment,
-    std::vector<std::string> const &linkerArgs) :
-    _arguments  (arguments),
-    _environment(environment),
-    _linkerArgs (linkerArgs)
+    std::vector<std::string> arguments,
+    std::unordered_map<std::string, std::string> environment,
+    std::vector<std::string> linkerArgs) :
+    _arguments  (std::move(arguments)),
+    _environment(std::move(environment)),
+    _linkerArgs (std::move(linkerArgs))
 {
 }
 
@@ -59,18 +59,18 @@ Create(
         }
         collector.add(Options::Evaluate(Options::Parse(option), settings, workingDirectory, arch));
     }
-    return OptionsResult(collector.arguments, collector.environment, collector.linkerArgs);
+    return OptionsResult(std::move(collector.arguments), std::move(collector.environment), std::move(collector.linkerArgs));
 }
 
 OptionsResult OptionsResult::
 Create(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType)
 {
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
-    Options::ToolPlan const &plan = Options::ToolPlan::Get(toolEnvironment, workingDirectory);
+    Options::ToolPlan &plan = Options::ToolPlan::Get(toolEnvironment);
 
     ext::optional<std::string> arch;
     Collector collector;
-    for (Options::ToolPlan::Slot const &slot : plan.slots()) {
+    for (Options::ToolPlan::Slot const &slot : plan.slots(toolEnvironment, workingDirectory)) {
         if (!Options::AcceptsFileType(*slot.parsed->option, fileType)) {
             continue;
         }
@@ -85,7 +85,7 @@ Create(Environment const &toolEnvironment, std::string const &workingDirectory, 
     }
 
     for (Options::ToolPlan::Variable const &variable : plan.variables()) {
-        std::string value = variable.value ? *variable.value : settings.expand(*variable.template_);
+        std::string value = variable.expansion ? *variable.expansion : settings.expand(*variable.value);
         if (variable.replaces) {
             collector.environment[variable.name] = value;
         } else {
@@ -93,5 +93,5 @@ Create(Environment const &toolEnvironment, std::string const &workingDirectory, 
         }
     }
 
-    return OptionsResult(collector.arguments, collector.environment, collector.linkerArgs);
+    return OptionsResult(std::move(collector.arguments), std::move(collector.environment), std::move(collector.linkerArgs));
 }

@@ -11,31 +11,14 @@
 #include <pbxbuild/Tool/Environment.h>
 #include <pbxbuild/Tool/OptionsResult.h>
 
-#include <cctype>
+#include "OptionsCache.h"
+#include "TemplateWords.h"
+
 
 using pbxbuild::Tool::Tokens;
+namespace Options = pbxbuild::Tool::Options;
 
 namespace {
-
-std::vector<std::string>
-Words(std::string const &text)
-{
-    std::vector<std::string> words;
-    size_t n = 0;
-    while (n < text.size()) {
-        while (n < text.size() && std::isspace(static_cast<unsigned char>(text[n]))) {
-            n++;
-        }
-        size_t start = n;
-        while (n < text.size() && !std::isspace(static_cast<unsigned char>(text[n]))) {
-            n++;
-        }
-        if (n > start) {
-            words.push_back(text.substr(start, n - start));
-        }
-    }
-    return words;
-}
 
 class Placeholders {
 private:
@@ -91,10 +74,10 @@ public:
 }
 
 Tokens::ToolExpansions::
-ToolExpansions(std::string const &executable, std::vector<std::string> const &arguments, std::string const &logMessage) :
-    _executable(executable),
-    _arguments (arguments),
-    _logMessage(logMessage)
+ToolExpansions(std::string executable, std::vector<std::string> arguments, std::string logMessage) :
+    _executable(std::move(executable)),
+    _arguments (std::move(arguments)),
+    _logMessage(std::move(logMessage))
 {
 }
 
@@ -109,7 +92,7 @@ Expand(
 {
     Placeholders placeholders(execPath, options, specialArgs, inputs, outputs);
     std::vector<std::string> result;
-    for (std::string const &word : Words(templateText)) {
+    for (std::string const &word : TemplateWords(templateText)) {
         if (!placeholders.substitute(word, &result)) {
             result.push_back(word);
         }
@@ -126,18 +109,19 @@ ExpandTool(
 {
     pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    Options::ToolPlan const &plan = Options::ToolPlan::Get(toolEnvironment);
 
-    std::string templateText = tool.commandLine() ? tool.commandLine()->raw() : "[exec-path] [options] [special-args]";
     std::string execPath = executable;
     if (execPath.empty() && tool.execPath()) {
-        execPath = settings.expand(*tool.execPath());
+        execPath = plan.execPath() ? *plan.execPath() : settings.expand(*tool.execPath());
     }
 
     Placeholders placeholders(execPath, options.arguments(), specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
     std::vector<std::string> words;
-    for (std::string const &word : Words(templateText)) {
-        if (!placeholders.substitute(word, &words)) {
-            words.push_back(settings.expand(pbxsetting::Value::Parse(word)));
+    words.reserve(options.arguments().size() + specialArgs.size() + plan.words().size());
+    for (Options::ToolPlan::Word const &word : plan.words()) {
+        if (!placeholders.substitute(word.text, &words)) {
+            words.push_back(word.expansion ? *word.expansion : settings.expand(word.value));
         }
     }
 
@@ -160,5 +144,5 @@ ExpandTool(
         logMessage += (n == 0 ? "" : " ") + logWords[n];
     }
 
-    return ToolExpansions(commandExecutable, arguments, logMessage);
+    return ToolExpansions(std::move(commandExecutable), std::move(arguments), std::move(logMessage));
 }
