@@ -49,15 +49,12 @@ ParsedValue(char const *text)
 void
 AddOutputSettings(std::vector<Setting> *settings, std::string const &path)
 {
-    static Value const directory = Value::Parse("$(OutputFile:dir)");
-    static Value const name = Value::Parse("$(OutputFile:file)");
-    static Value const base = Value::Parse("$(OutputFile:base)");
     settings->push_back(Literal("Output", path));
     settings->push_back(Literal("OutputPath", path));
     settings->push_back(Literal("OutputFile", path));
-    settings->push_back(Parsed("OutputDir", directory));
-    settings->push_back(Parsed("OutputFileName", name));
-    settings->push_back(Parsed("OutputFileBase", base));
+    settings->push_back(Parsed("OutputDir", ParsedValue("$(OutputFile:dir)")));
+    settings->push_back(Parsed("OutputFileName", ParsedValue("$(OutputFile:file)")));
+    settings->push_back(Parsed("OutputFileBase", ParsedValue("$(OutputFile:base)")));
 }
 
 pbxsetting::Level
@@ -67,6 +64,39 @@ OutputLevel(std::string const &path)
     settings.reserve(6);
     AddOutputSettings(&settings, path);
     return pbxsetting::Level(std::move(settings));
+}
+
+bool
+IsPlainRelative(std::string const &path)
+{
+    if (path.empty() || path.front() == '/' || path.back() == '/') {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) {
+            end = path.size();
+        }
+        size_t length = end - start;
+        if (length == 0 || (length == 1 && path[start] == '.') || (length == 2 && path.compare(start, 2, "..") == 0)) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+/* The path relative to the folder, as resolving it against the folder and
+ * taking it relative again gives it; a plain relative path (no ".", "..",
+ * doubled or trailing separator) below an absolute folder is that already. */
+std::string
+RelativePath(std::string const &path, std::string const &workingDirectory)
+{
+    if (IsPlainRelative(path) && FSUtil::IsAbsolutePath(workingDirectory)) {
+        return path;
+    }
+    return FSUtil::GetRelativePath(FSUtil::ResolveRelativePath(path, workingDirectory), workingDirectory);
 }
 
 std::vector<std::string>
@@ -119,6 +149,28 @@ RunSettingNames()
         "Output", "OutputPath", "OutputFile", "OutputDir", "OutputFileName", "OutputFileBase",
     };
     return names;
+}
+
+std::vector<Setting> Environment::
+RunSettingTemplates(pbxspec::PBX::Tool const &tool)
+{
+    std::vector<Setting> settings = {
+        Parsed("DerivedFilesDir", ParsedValue("$(DERIVED_FILES_DIR)")),
+        Parsed("ObjectsDir", ParsedValue("$(OBJECT_FILE_DIR_$(variant))/$(arch)")),
+        Parsed("InputFileName", ParsedValue("$(InputFile:file)")),
+        Parsed("InputFileBase", ParsedValue("$(InputFile:base)")),
+        Parsed("InputFileSuffix", ParsedValue("$(InputFile:suffix)")),
+        Parsed("OutputDir", ParsedValue("$(OutputFile:dir)")),
+        Parsed("OutputFileName", ParsedValue("$(OutputFile:file)")),
+        Parsed("OutputFileBase", ParsedValue("$(OutputFile:base)")),
+    };
+    if (tool.type() == pbxspec::PBX::Compiler::Type()) {
+        auto const &compiler = static_cast<pbxspec::PBX::Compiler const &>(tool);
+        if (compiler.dependencyInfoFile()) {
+            settings.push_back(Parsed("DependencyInfoFile", *compiler.dependencyInfoFile()));
+        }
+    }
+    return settings;
 }
 
 pbxsetting::Level const &Environment::
@@ -217,7 +269,7 @@ Create(
     }
     if (!inputs.empty()) {
         Input const &first = inputs.front();
-        std::string relative = FSUtil::GetRelativePath(FSUtil::ResolveRelativePath(first.path, workingDirectory), workingDirectory);
+        std::string relative = RelativePath(first.path, workingDirectory);
         run.push_back(Literal("Input", first.path));
         run.push_back(Literal("InputPath", first.path));
         run.push_back(Literal("InputFile", first.path));

@@ -40,9 +40,12 @@ private:
     std::unordered_set<std::string> _runNames;
     std::unordered_map<std::string, std::vector<Value const *>> _values;
     std::unordered_map<std::string, State> _states;
+    /* What the run levels may refer to, and which names may read "value". */
+    std::unordered_map<std::string, Value> _runValues;
+    std::unordered_map<std::string, State> _valueStates;
 
 public:
-    explicit Analysis(pbxsetting::Environment const &base) :
+    Analysis(pbxsetting::Environment const &base, pbxspec::PBX::Tool const &tool) :
         _base(base)
     {
         for (std::string const &name : Environment::RunSettingNames()) {
@@ -53,6 +56,26 @@ public:
                 _values[setting.name()].push_back(&setting.value());
             }
         }
+        for (pbxsetting::Setting const &setting : Environment::RunSettingTemplates(tool)) {
+            _runValues.emplace(setting.name(), setting.value());
+        }
+    }
+
+    /* Whether `value` expands the same once each of its plain "$(value)"
+     * references is replaced by the text that "value" is bound to: true
+     * when nothing else it reaches reads "value". */
+    bool substitutable(Value const &value)
+    {
+        for (Value::Entry const &entry : value.entries()) {
+            if (entry.kind() != Value::Entry::Kind::Reference || IsPlainValueReference(entry)) {
+                continue;
+            }
+            ext::optional<std::string> name = plainName(*entry.name());
+            if (!name || *name == "value" || nameReadsValue(*name)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool varies(Value const &value, std::string const *owner = nullptr)
@@ -85,6 +108,77 @@ public:
         return false;
     }
 
+private:
+    /* The setting a reference's name names, without modifiers; none when
+     * the name is built from references. */
+    static ext::optional<std::string> plainName(Value const &name)
+    {
+        if (name.entries().size() != 1 || name.entries().front().kind() != Value::Entry::Kind::Literal) {
+            return ext::nullopt;
+        }
+        std::string const &text = *name.entries().front().text();
+        return text.substr(0, text.find(':'));
+    }
+
+    bool readsValue(Value const &value, std::string const &owner)
+    {
+        for (Value::Entry const &entry : value.entries()) {
+            if (entry.kind() != Value::Entry::Kind::Reference) {
+                continue;
+            }
+            Value const &nameValue = *entry.name();
+            std::string name;
+            if (ext::optional<std::string> plain = plainName(nameValue)) {
+                name = *plain;
+            } else {
+                if (nameValue.empty()) {
+                    continue;
+                }
+                if (readsValue(nameValue, owner) || varies(nameValue)) {
+                    return true;
+                }
+                name = _base.expand(nameValue);
+                name = name.substr(0, name.find(':'));
+            }
+            if (name == "inherited" || name == owner) {
+                continue;
+            }
+            if (nameReadsValue(name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool nameReadsValue(std::string const &name)
+    {
+        if (name == "value") {
+            return true;
+        }
+        auto state = _valueStates.find(name);
+        if (state != _valueStates.end()) {
+            return state->second != State::Fixed;
+        }
+        _valueStates[name] = State::Visiting;
+        bool result = false;
+        auto run = _runValues.find(name);
+        if (run != _runValues.end() && readsValue(run->second, name)) {
+            result = true;
+        }
+        auto values = _values.find(name);
+        if (!result && values != _values.end()) {
+            for (Value const *value : values->second) {
+                if (readsValue(*value, name)) {
+                    result = true;
+                    break;
+                }
+            }
+        }
+        _valueStates[name] = result ? State::Varies : State::Fixed;
+        return result;
+    }
+
+public:
     bool nameVaries(std::string const &name)
     {
         if (_runNames.count(name) != 0) {
@@ -107,6 +201,16 @@ public:
         }
         _states[name] = result ? State::Varies : State::Fixed;
         return result;
+    }
+
+    bool substitutable(ParsedOption const &parsed)
+    {
+        for (Value const *value : parsed.valueTemplates()) {
+            if (!substitutable(*value)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     bool optionVaries(ParsedOption const &parsed)
@@ -219,9 +323,9 @@ ToolPlan(std::shared_ptr<Analysis> const &analysis, std::vector<Variable> const 
 std::vector<ToolPlan::Slot> const &ToolPlan::
 slots(Environment const &toolEnvironment, std::string const &workingDirectory)
 {
-    for (auto const &entry : _slots) {
-        if (entry.first == workingDirectory) {
-            return entry.second;
+    for (Slots const &entry : _slots) {
+        if (entry.workingDirectory == workingDirectory) {
+            return entry.slots;
         }
     }
 
@@ -229,21 +333,36 @@ slots(Environment const &toolEnvironment, std::string const &workingDirectory)
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
     std::string arch = settings.resolve("arch");
     std::vector<Slot> slots;
+    size_t fixedArguments = 0;
     if (tool.options()) {
         for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *tool.options()) {
             if (tool.deletedProperties() && tool.deletedProperties()->count(option->name()) != 0) {
                 continue;
             }
             ParsedOption const &parsed = Parse(option);
-            Slot slot = { &parsed, ext::nullopt };
-            if (!_analysis->optionVaries(parsed)) {
+            Slot slot = { &parsed, ext::nullopt, false };
+            if (_analysis->optionVaries(parsed)) {
+                slot.substituteValue = _analysis->substitutable(parsed);
+            } else {
                 slot.contribution = Evaluate(parsed, settings, workingDirectory, arch);
+                fixedArguments += slot.contribution->arguments.size();
             }
             slots.push_back(std::move(slot));
         }
     }
-    _slots.emplace_back(workingDirectory, std::move(slots));
-    return _slots.back().second;
+    _slots.push_back({ workingDirectory, std::move(slots), fixedArguments });
+    return _slots.back().slots;
+}
+
+size_t ToolPlan::
+fixedArguments(std::string const &workingDirectory) const
+{
+    for (Slots const &entry : _slots) {
+        if (entry.workingDirectory == workingDirectory) {
+            return entry.fixedArguments;
+        }
+    }
+    return 0;
 }
 
 ToolPlan &ToolPlan::
@@ -265,7 +384,7 @@ Get(Environment const &toolEnvironment)
     }
 
     pbxsetting::Environment base = LevelIdentity::Without(settings, toolEnvironment.runLevels());
-    auto analysis = std::make_shared<Analysis>(base);
+    auto analysis = std::make_shared<Analysis>(base, *toolEnvironment.tool());
     CachedPlan cached = { base, identity, MakePlan(toolEnvironment, analysis) };
     if (plans.plans.size() < PlansPerTool) {
         plans.plans.push_back(std::move(cached));

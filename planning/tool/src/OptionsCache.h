@@ -28,6 +28,8 @@ public:
         ParsedOption const *parsed;
         /// Set when the option gives the same in every run.
         ext::optional<Contribution> contribution;
+        /// Whether a run may put each item in place of "$(value)".
+        bool substituteValue;
     };
 
     /// An environment variable the tool sets after its options: its own
@@ -50,7 +52,12 @@ public:
 
 private:
     std::shared_ptr<Analysis> _analysis;
-    std::vector<std::pair<std::string, std::vector<Slot>>> _slots;
+    struct Slots {
+        std::string workingDirectory;
+        std::vector<Slot> slots;
+        size_t fixedArguments;
+    };
+    std::vector<Slots> _slots;
     std::vector<Variable> _variables;
     std::vector<Word> _words;
     ext::optional<std::string> _execPath;
@@ -59,6 +66,9 @@ public:
     /// The options not deleted by the tool, in order, for runs in
     /// `workingDirectory`.
     std::vector<Slot> const &slots(Environment const &toolEnvironment, std::string const &workingDirectory);
+    /// How many arguments the options that give the same in every run give
+    /// together, once `slots` was asked for `workingDirectory`.
+    size_t fixedArguments(std::string const &workingDirectory) const;
     std::vector<Variable> const &variables() const { return _variables; }
     /// The command-line template's words, in order.
     std::vector<Word> const &words() const { return _words; }

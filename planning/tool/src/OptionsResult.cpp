@@ -68,9 +68,11 @@ Create(Environment const &toolEnvironment, std::string const &workingDirectory, 
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
     Options::ToolPlan &plan = Options::ToolPlan::Get(toolEnvironment);
 
+    std::vector<Options::ToolPlan::Slot> const &slots = plan.slots(toolEnvironment, workingDirectory);
     ext::optional<std::string> arch;
     Collector collector;
-    for (Options::ToolPlan::Slot const &slot : plan.slots(toolEnvironment, workingDirectory)) {
+    collector.arguments.reserve(plan.fixedArguments(workingDirectory) + 16);
+    for (Options::ToolPlan::Slot const &slot : slots) {
         if (!Options::AcceptsFileType(*slot.parsed->option, fileType)) {
             continue;
         }
@@ -80,7 +82,7 @@ Create(Environment const &toolEnvironment, std::string const &workingDirectory, 
             if (!arch) {
                 arch = settings.resolve("arch");
             }
-            collector.add(Options::Evaluate(*slot.parsed, settings, workingDirectory, *arch));
+            collector.add(Options::Evaluate(*slot.parsed, settings, workingDirectory, *arch, slot.substituteValue));
         }
     }
 

@@ -22,6 +22,7 @@ namespace {
 
 class Placeholders {
 private:
+    mutable std::vector<std::string> *_movableOptions = nullptr;
     std::string const &_execPath;
     std::vector<std::string> const &_options;
     std::vector<std::string> const &_specialArgs;
@@ -43,6 +44,13 @@ public:
     {
     }
 
+    /* Lets the one "[options]" of a template take the options' words
+     * instead of copying them. */
+    void moveOptionsFrom(std::vector<std::string> *options)
+    {
+        _movableOptions = options;
+    }
+
     /* Appends the words of a "[key]" word and returns true; false for any
      * other word. */
     bool substitute(std::string const &word, std::vector<std::string> *result) const
@@ -59,7 +67,12 @@ public:
         } else if (key == "outputs") {
             result->insert(result->end(), _outputs.begin(), _outputs.end());
         } else if (key == "options") {
-            result->insert(result->end(), _options.begin(), _options.end());
+            if (_movableOptions != nullptr) {
+                result->insert(result->end(), std::make_move_iterator(_movableOptions->begin()), std::make_move_iterator(_movableOptions->end()));
+                _movableOptions = nullptr;
+            } else {
+                result->insert(result->end(), _options.begin(), _options.end());
+            }
         } else if (key == "exec-path") {
             result->push_back(_execPath);
         } else if (key == "special-args") {
@@ -100,10 +113,13 @@ Expand(
     return result;
 }
 
-Tokens::ToolExpansions Tokens::
-ExpandTool(
-    Environment const &toolEnvironment,
-    OptionsResult const &options,
+namespace {
+
+Tokens::ToolExpansions
+ExpandToolWords(
+    pbxbuild::Tool::Environment const &toolEnvironment,
+    std::vector<std::string> const &options,
+    std::vector<std::string> *movableOptions,
     std::string const &executable,
     std::vector<std::string> const &specialArgs)
 {
@@ -116,9 +132,30 @@ ExpandTool(
         execPath = plan.execPath() ? *plan.execPath() : settings.expand(*tool.execPath());
     }
 
-    Placeholders placeholders(execPath, options.arguments(), specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
+    /* The log line first: it may name the options too. */
+    std::string logText;
+    if (tool.ruleName()) {
+        logText = settings.expand(*tool.ruleName());
+    } else if (tool.ruleFormat()) {
+        logText = settings.expand(*tool.ruleFormat());
+    }
+    std::string logMessage;
+    std::vector<std::string> logWords = Tokens::Expand(logText, execPath, options, specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
+    for (size_t n = 0; n < logWords.size(); n++) {
+        logMessage += (n == 0 ? "" : " ") + logWords[n];
+    }
+
+    Placeholders placeholders(execPath, options, specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
+    size_t optionWords = 0;
+    for (Options::ToolPlan::Word const &word : plan.words()) {
+        optionWords += (word.text == "[options]") ? 1 : 0;
+    }
+    if (movableOptions != nullptr && optionWords == 1) {
+        placeholders.moveOptionsFrom(movableOptions);
+    }
+
     std::vector<std::string> words;
-    words.reserve(options.arguments().size() + specialArgs.size() + plan.words().size());
+    words.reserve(options.size() + specialArgs.size() + plan.words().size());
     for (Options::ToolPlan::Word const &word : plan.words()) {
         if (!placeholders.substitute(word.text, &words)) {
             words.push_back(word.expansion ? *word.expansion : settings.expand(word.value));
@@ -131,18 +168,29 @@ ExpandTool(
         commandExecutable = std::move(words.front());
         arguments.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
     }
+    return Tokens::ToolExpansions(std::move(commandExecutable), std::move(arguments), std::move(logMessage));
+}
 
-    std::string logText;
-    if (tool.ruleName()) {
-        logText = settings.expand(*tool.ruleName());
-    } else if (tool.ruleFormat()) {
-        logText = settings.expand(*tool.ruleFormat());
-    }
-    std::string logMessage;
-    std::vector<std::string> logWords = Expand(logText, execPath, options.arguments(), specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
-    for (size_t n = 0; n < logWords.size(); n++) {
-        logMessage += (n == 0 ? "" : " ") + logWords[n];
-    }
+}
 
-    return ToolExpansions(std::move(commandExecutable), std::move(arguments), std::move(logMessage));
+Tokens::ToolExpansions Tokens::
+ExpandTool(
+    Environment const &toolEnvironment,
+    OptionsResult const &options,
+    std::string const &executable,
+    std::vector<std::string> const &specialArgs)
+{
+    return ExpandToolWords(toolEnvironment, options.arguments(), nullptr, executable, specialArgs);
+}
+
+Tokens::ToolExpansions Tokens::
+ExpandTool(
+    Environment const &toolEnvironment,
+    OptionsResult &&options,
+    std::string const &executable,
+    std::vector<std::string> const &specialArgs)
+{
+    std::vector<std::string> arguments = std::move(options).arguments();
+    std::vector<std::string> const &copy = arguments;
+    return ExpandToolWords(toolEnvironment, copy, &arguments, executable, specialArgs);
 }

@@ -59,6 +59,14 @@ public:
         OptionsResult const &options,
         std::string const &executable,
         std::vector<std::string> const &specialArgs);
+
+    /// The same, moving the option arguments into the command line instead
+    /// of copying them: for callers that need nothing more of `options`.
+    static ToolExpansions ExpandTool(
+        Environment const &toolEnvironment,
+        OptionsResult &&options,
+        std::string const &executable,
+        std::vector<std::string> const &specialArgs);
 };
 
 }
