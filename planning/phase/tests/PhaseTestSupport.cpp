@@ -124,7 +124,10 @@ ext::optional<pbxbuild::Phase::Environment> Planner::environment(
     std::string const &target,
     std::vector<std::pair<std::string, std::string>> const &overrides)
 {
-    std::vector<pbxsetting::Setting> settings;
+    std::vector<pbxsetting::Setting> settings = {
+        pbxsetting::Setting::Parse("SYMROOT", "/build"),
+        pbxsetting::Setting::Parse("OBJROOT", "/obj"),
+    };
     for (auto const &entry : overrides) {
         settings.push_back(pbxsetting::Setting::Parse(entry.first, entry.second));
     }

@@ -88,7 +88,8 @@ public:
 
 public:
     /// Writes the project as /p/<name>.xcodeproj and plans `target` with
-    /// the overrides as command-line settings.
+    /// the overrides as command-line settings, products in /build and
+    /// intermediates in /obj.
     Plan plan(std::string const &name, Project const &project, std::string const &target, std::vector<std::pair<std::string, std::string>> const &overrides = {});
 
     /// The phase environment of `target` of a project written before.
