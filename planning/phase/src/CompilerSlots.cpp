@@ -2,10 +2,13 @@
 
 #include "CompilerDispatch.h"
 
+#include <pbxbuild/Phase/Environment.h>
+#include <pbxbuild/Tool/ClangResolver.h>
+
 /*
- * The compiler resolvers (C family, Swift, asset catalogue, Interface
- * Builder, Info.plist) are not part of the tool layer yet: until they are,
- * their slots stay empty and a group that needs one stops its phase.
+ * The Swift, asset-catalogue, Interface Builder and Info.plist resolvers
+ * are not part of the tool layer yet: until they are, their slots stay
+ * empty and a group that needs one stops its phase.
  */
 
 namespace Phase = pbxbuild::Phase;
@@ -18,8 +21,15 @@ assetCatalogResolver(Phase::Environment const &)
 }
 
 Tool::ClangResolver *Phase::Context::
-clangResolver(Phase::Environment const &)
+clangResolver(Phase::Environment const &phaseEnvironment)
 {
+    if (_clangResolver == nullptr) {
+        Target::Environment const &targetEnvironment = phaseEnvironment.targetEnvironment();
+        _clangResolver = Tool::ClangResolver::Create(
+            phaseEnvironment.buildEnvironment().specManager(),
+            targetEnvironment.specDomains(),
+            targetEnvironment.environment().resolve("GCC_VERSION"));
+    }
     return _clangResolver.get();
 }
 
@@ -54,9 +64,14 @@ AssetCatalog(Context *, Environment const &, pbxsetting::Environment const &, st
 }
 
 bool Phase::CompilerDispatch::
-Clang(Context *, Environment const &, pbxsetting::Environment const &, Tool::Input const &, std::string const &)
+Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input, std::string const &outputDirectory)
 {
-    return false;
+    Tool::ClangResolver *clangResolver = phaseContext->clangResolver(phaseEnvironment);
+    if (clangResolver == nullptr) {
+        return false;
+    }
+    clangResolver->resolveSource(&phaseContext->toolContext(), environment, input, outputDirectory);
+    return true;
 }
 
 bool Phase::CompilerDispatch::
@@ -67,6 +82,12 @@ InterfaceBuilder(Context *, Environment const &, pbxsetting::Environment const &
 
 bool Phase::CompilerDispatch::
 Swift(Context *, Environment const &, pbxsetting::Environment const &, std::vector<Tool::Input> const &, std::string const &)
+{
+    return false;
+}
+
+bool Phase::CompilerDispatch::
+InfoPlist(Context *, Environment const &, pbxsetting::Environment const &, Tool::Input const &)
 {
     return false;
 }

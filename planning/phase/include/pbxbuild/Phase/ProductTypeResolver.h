@@ -3,7 +3,12 @@
 
 #include <pbxspec/PBX/ProductType.h>
 
+#include <pbxbuild/Tool/Invocation.h>
+
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace pbxbuild {
 namespace Phase {
@@ -24,6 +29,24 @@ public:
 
 public:
     std::shared_ptr<pbxspec::PBX::ProductType> const &productType() const { return _productType; }
+
+public:
+    /// The top-level links a framework can need into its current version.
+    enum class Symlink {
+        PublicHeaders = 0,
+        PrivateHeaders = 1,
+        XPCServices = 2,
+        Resources = 3,
+        PlugIns = 4,
+        Modules = 5,
+        InfoPlist = 6,
+        Executable = 7,
+    };
+
+public:
+    /// The folders of `directories` below which some invocation writes an
+    /// output (plain text prefix: the folder and "/").
+    static std::set<std::string> DirectoriesContainingOutputs(std::vector<Tool::Invocation> const &invocations, std::set<std::string> const &directories);
 
 public:
     /// Plans into the phase context. False when a tool it cannot do
