@@ -108,7 +108,8 @@ build(
     std::string hashPath = *intermediates + "/.ninja-configuration";
     ext::optional<std::string> converterPath = NinjaBuiltinExecutablePath(processContext, filesystem, "prereqconv");
 
-    if (_generate || !HashIsCurrent(filesystem, ninjaPath, hashPath, buildParameters.canonicalHash())) {
+    bool regenerated = _generate || !HashIsCurrent(filesystem, ninjaPath, hashPath, buildParameters.canonicalHash());
+    if (regenerated) {
         fprintf(stderr, "Generating Ninja files...\n");
 
         ext::optional<pbxbuild::WorkspaceContext> workspaceContext =
@@ -150,6 +151,14 @@ build(
     }
     if (_dryRun) {
         arguments.push_back("-n");
+    }
+
+    /* Ninja's log remembers when it last made the top-level file itself;
+     * a hash file newer than that time would make it regenerate once more.
+     * Tell it the files it is about to read are current. */
+    if (regenerated && arguments.front() == "-f" && filesystem->exists(*intermediates + "/.ninja_log")) {
+        process::MemoryContext restat(*program, *intermediates, { "-f", ninjaPath, "-t", "restat", ninjaPath }, processContext->environmentVariables());
+        processLauncher->launch(filesystem, &restat);
     }
 
     process::MemoryContext context(*program, *intermediates, arguments, processContext->environmentVariables());

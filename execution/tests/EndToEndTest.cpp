@@ -1,0 +1,202 @@
+/*
+ * Both executors on real projects, through the build runner (the build
+ * command as far as the executors need it), with our developer directory
+ * and the host's compiler: the Ninja files regenerate only when the request
+ * or a loaded file changes, a header edit recompiles only its includers,
+ * and the simple executor makes the same files as Ninja.
+ */
+
+#include "PlanningTestSupport.h"
+
+#include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <utime.h>
+#include <sys/time.h>
+
+using testsupport::ProgramResult;
+using testsupport::RunProgram;
+
+namespace {
+
+void WriteFile(std::string const &path, std::string const &contents)
+{
+    std::string folder = path.substr(0, path.rfind('/'));
+    RunProgram("/bin/mkdir", { "-p", folder });
+    std::ofstream(path) << contents;
+}
+
+/* Marks the file changed now: after every file the builds before wrote.
+ * (A time ahead of the clock would leave Ninja's files older than their
+ * inputs however often they were regenerated.) */
+void Touch(std::string const &path)
+{
+    utimes(path.c_str(), nullptr);
+}
+
+size_t Count(std::string const &text, std::string const &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+std::string WrittenNinja(std::string const &err)
+{
+    std::string const prefix = "Wrote Ninja: ";
+    size_t at = err.find(prefix);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    return err.substr(at + prefix.size(), err.find('\n', at) - at - prefix.size());
+}
+
+/* The files below `root` whose names end in one of `suffixes`, relative to
+ * the project's own derived-data folder (whose name hashes its path). */
+std::vector<std::string> FilesOf(std::string const &root, std::vector<std::string> const &suffixes)
+{
+    std::vector<std::string> files;
+    for (std::string const &path : testsupport::FilesBelow(root, suffixes)) {
+        std::string relative = path.substr(root.size() + 1);
+        files.push_back(relative.substr(relative.find('/')));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    testsupport::TemporaryDirectory temporary;
+    std::string runner = testsupport::BinDir() + "/execution_build_runner";
+
+    void SetUp() override
+    {
+        if (testsupport::FindProgram("ninja").empty() || testsupport::FindProgram("clang").empty()) {
+            GTEST_SKIP() << "ninja or clang not in PATH";
+        }
+        setenv("DEVELOPER_DIR", (testsupport::FixturesDir() + "/developer").c_str(), 1);
+        setenv("HOME", (temporary.path() + "/home").c_str(), 1);
+    }
+
+    ProgramResult build(std::vector<std::string> const &arguments)
+    {
+        return RunProgram(runner, arguments);
+    }
+};
+
+}
+
+TEST_F(EndToEnd, NinjaRebuildsOnlyWhatChanged)
+{
+    std::string root = temporary.path() + "/Tools";
+    plantest::ProjectSpec spec;
+    spec.settings = "SDKROOT = linux;";
+    plantest::TargetSpec tool("Tool");
+    tool.sources = { "a.c", "b.c" };
+    spec.targets.push_back(tool);
+    WriteFile(root + "/Tools.xcodeproj/project.pbxproj", plantest::ProjectText(spec));
+    WriteFile(root + "/h.h", "#define VALUE 1\n");
+    WriteFile(root + "/a.c", "#include \"h.h\"\nint a(void) { return VALUE; }\n");
+    WriteFile(root + "/b.c", "int b(void) { return 2; }\n");
+    std::vector<std::string> request = { "-executor", "ninja", "-project", root + "/Tools.xcodeproj", "-configuration", "Debug" };
+
+    ProgramResult first = build(request);
+    ASSERT_EQ(0, first.status) << first.out << first.err;
+    EXPECT_EQ(1u, Count(first.err, "Generating Ninja files...\n")) << first.err;
+    EXPECT_EQ(2u, Count(first.out, "CompileC ")) << first.out;
+    std::string ninjaFile = WrittenNinja(first.err);
+    ASSERT_FALSE(ninjaFile.empty());
+
+    /* Nothing changed: no regeneration and nothing to run. */
+    ProgramResult second = build(request);
+    ASSERT_EQ(0, second.status) << second.err;
+    EXPECT_EQ(0u, Count(second.err, "Generating")) << second.err;
+    EXPECT_NE(std::string::npos, second.out.find("ninja: no work to do.")) << second.out;
+    ProgramResult dry = RunProgram(testsupport::FindProgram("ninja"), { "-n", "-f", ninjaFile });
+    EXPECT_NE(std::string::npos, dry.out.find("ninja: no work to do.")) << dry.out;
+
+    /* The depfile reaches Ninja through prereqconv: only a.c includes h.h. */
+    Touch(root + "/h.h");
+    ProgramResult header = build(request);
+    ASSERT_EQ(0, header.status) << header.err;
+    EXPECT_EQ(1u, Count(header.out, "CompileC ")) << header.out;
+    EXPECT_NE(std::string::npos, header.out.find("/a.o ")) << header.out;
+
+    /* An edited project regenerates once, then nothing is left to do. */
+    Touch(root + "/Tools.xcodeproj/project.pbxproj");
+    ProgramResult edited = build(request);
+    ASSERT_EQ(0, edited.status) << edited.err;
+    EXPECT_EQ(1u, Count(edited.out, "Regenerating Ninja files...")) << edited.out;
+    EXPECT_EQ(0u, Count(edited.out, "CompileC ")) << edited.out;
+    ProgramResult after = build(request);
+    EXPECT_EQ(0u, Count(after.out, "Regenerating")) << after.out;
+    EXPECT_NE(std::string::npos, after.out.find("ninja: no work to do.")) << after.out;
+
+    /* A different request regenerates before Ninja starts. */
+    request.push_back("OTHER_CFLAGS=-DCHANGED");
+    ProgramResult changed = build(request);
+    ASSERT_EQ(0, changed.status) << changed.err;
+    EXPECT_EQ(1u, Count(changed.err, "Generating Ninja files...\n")) << changed.err;
+}
+
+TEST_F(EndToEnd, SameNamedTargetsOfTwoProjects)
+{
+    std::string root = temporary.path() + "/Both";
+    for (std::string const name : { "One", "Two" }) {
+        plantest::ProjectSpec spec;
+        spec.settings = "SDKROOT = linux;";
+        plantest::TargetSpec tool("Tool");
+        tool.sources = { name + ".c" };
+        spec.targets.push_back(tool);
+        WriteFile(root + "/" + name + "/" + name + ".xcodeproj/project.pbxproj", plantest::ProjectText(spec));
+        WriteFile(root + "/" + name + "/" + name + ".c", "int " + name + "(void) { return 1; }\n");
+    }
+    WriteFile(root + "/W.xcworkspace/contents.xcworkspacedata", plantest::WorkspaceText(
+        "<FileRef location=\"group:One/One.xcodeproj\"></FileRef>\n<FileRef location=\"group:Two/Two.xcodeproj\"></FileRef>"));
+    WriteFile(root + "/W.xcworkspace/xcshareddata/xcschemes/Main.xcscheme", plantest::SchemeText({
+        { "One/One.xcodeproj", "T_Tool", "Tool" },
+        { "Two/Two.xcodeproj", "T_Tool", "Tool" },
+    }, false, false));
+
+    for (std::string const executor : { "ninja", "simple" }) {
+        SCOPED_TRACE(executor);
+        ProgramResult result = build({ "-executor", executor, "-workspace", root + "/W.xcworkspace", "-scheme", "Main", "-configuration", "Debug" });
+        ASSERT_EQ(0, result.status) << result.out << result.err;
+        EXPECT_EQ(2u, Count(result.out, "CompileC ")) << result.out;
+        std::vector<std::string> objects = FilesOf(temporary.path() + "/home", { ".o" });
+        ASSERT_EQ(2u, objects.size());
+        EXPECT_NE(std::string::npos, objects[0].find("/One.o"));
+        EXPECT_NE(std::string::npos, objects[1].find("/Two.o"));
+    }
+}
+
+TEST_F(EndToEnd, BothExecutorsMakeTheSameFilesOfTheSampleProject)
+{
+    std::string sample = testsupport::FixturesDir() + "/projects/Sample";
+    std::vector<std::vector<std::string>> made;
+    for (std::string const executor : { "simple", "ninja" }) {
+        SCOPED_TRACE(executor);
+        std::string copy = temporary.path() + "/" + executor;
+        ASSERT_EQ(0, RunProgram("/bin/cp", { "-R", sample, copy }).status);
+        setenv("HOME", (temporary.path() + "/home-" + executor).c_str(), 1);
+
+        ProgramResult result = build({ "-executor", executor, "-project", copy + "/Sample.xcodeproj", "-target", "Greeter", "SDKROOT=linux" });
+        ASSERT_EQ(0, result.status) << result.out << result.err;
+        std::string derived = temporary.path() + "/home-" + executor + "/Library/Developer/Xcode/DerivedData";
+        made.push_back(FilesOf(derived, { ".o", ".hmap" }));
+        std::vector<std::string> products = FilesOf(derived, { "/Greeter" });
+        made.back().insert(made.back().end(), products.begin(), products.end());
+    }
+    ASSERT_EQ(2u, made.size());
+    EXPECT_FALSE(made[0].empty());
+    EXPECT_EQ(made[0], made[1]);
+}
