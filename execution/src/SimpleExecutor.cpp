@@ -234,6 +234,9 @@ performInvocations(
             environment.insert(variable);
         }
         process::MemoryContext context(*path, invocation->workingDirectory, invocation->arguments, environment);
+        /* The program writes to the same streams: our log goes first. */
+        fflush(stdout);
+        fflush(stderr);
         ext::optional<int> status = processLauncher->launch(filesystem, &context);
         Formatter::Print(_formatter->finishInvocation(*invocation, *path, createProductStructure));
         if (!status || *status != 0) {

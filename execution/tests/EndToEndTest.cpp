@@ -50,6 +50,16 @@ size_t Count(std::string const &text, std::string const &part)
     return count;
 }
 
+size_t CountLines(std::string const &text, std::string const &line)
+{
+    std::istringstream stream(text);
+    size_t count = 0;
+    for (std::string each; std::getline(stream, each);) {
+        count += each == line ? 1 : 0;
+    }
+    return count;
+}
+
 std::string WrittenNinja(std::string const &err)
 {
     std::string const prefix = "Wrote Ninja: ";
@@ -199,4 +209,56 @@ TEST_F(EndToEnd, BothExecutorsMakeTheSameFilesOfTheSampleProject)
     ASSERT_EQ(2u, made.size());
     EXPECT_FALSE(made[0].empty());
     EXPECT_EQ(made[0], made[1]);
+}
+
+/* Statements are unique across the whole build: two targets reading the same
+ * source through script phases, a script input that another target makes,
+ * and two targets running the same command in the same folder. */
+TEST_F(EndToEnd, TargetsSharingInputsAndCommands)
+{
+    std::string root = temporary.path() + "/Scripts";
+    auto configurations = [](std::string const &id) {
+        return id + " = {isa = XCConfigurationList; buildConfigurations = (" + id + "D); defaultConfigurationName = Debug; };\n" +
+               id + "D = {isa = XCBuildConfiguration; buildSettings = { SDKROOT = linux; }; name = Debug; };\n";
+    };
+    auto script = [](std::string const &id, std::string const &inputs, std::string const &outputs, std::string const &text) {
+        return id + " = {isa = PBXShellScriptBuildPhase; buildActionMask = 2147483647; files = (); inputPaths = (" + inputs +
+               "); outputPaths = (" + outputs + "); runOnlyForDeploymentPostprocessing = 0; shellPath = /bin/sh; shellScript = \"" + text + "\"; };\n";
+    };
+    auto aggregate = [](std::string const &id, std::string const &name, std::string const &phase, std::string const &dependencies) {
+        return id + " = {isa = PBXAggregateTarget; buildConfigurationList = L" + id + "; buildPhases = (" + phase + "); dependencies = (" +
+               dependencies + "); name = " + name + "; productName = " + name + "; };\n";
+    };
+    auto legacy = [](std::string const &id, std::string const &name) {
+        return id + " = {isa = PBXLegacyTarget; buildArgumentsString = same; buildConfigurationList = L" + id +
+               "; buildPhases = (); buildToolPath = /bin/echo; buildWorkingDirectory = \"$(PROJECT_DIR)\"; dependencies = (); name = " + name +
+               "; passBuildSettingsInEnvironment = 0; productName = " + name + "; };\n";
+    };
+    std::string objects =
+        "ROOT = {isa = PBXProject; attributes = { }; buildConfigurationList = LROOT; compatibilityVersion = \"Xcode 3.2\"; mainGroup = MAIN; "
+        "projectDirPath = \"\"; projectRoot = \"\"; targets = (TFIRST, TSECOND, TONE, TTWO); };\n"
+        "MAIN = {isa = PBXGroup; children = (); sourceTree = \"<group>\"; };\n" +
+        configurations("LROOT") + configurations("LTFIRST") + configurations("LTSECOND") + configurations("LTONE") + configurations("LTTWO") +
+        script("SFIRST", "\"$(SRCROOT)/shared.txt\"", "\"$(SRCROOT)/made.txt\"", "cp \\\"$SRCROOT/shared.txt\\\" \\\"$SRCROOT/made.txt\\\"") +
+        script("SSECOND", "\"$(SRCROOT)/shared.txt\", \"$(SRCROOT)/made.txt\"", "\"$(SRCROOT)/second.txt\"", "cat \\\"$SRCROOT/made.txt\\\" \\\"$SRCROOT/shared.txt\\\" > \\\"$SRCROOT/second.txt\\\"") +
+        aggregate("TFIRST", "First", "SFIRST", "") +
+        aggregate("TSECOND", "Second", "SSECOND", "DEP") +
+        "DEP = {isa = PBXTargetDependency; target = TFIRST; targetProxy = PROXY; };\n"
+        "PROXY = {isa = PBXContainerItemProxy; containerPortal = ROOT; proxyType = 1; remoteGlobalIDString = TFIRST; remoteInfo = First; };\n" +
+        legacy("TONE", "MakeOne") + legacy("TTWO", "MakeTwo");
+    WriteFile(root + "/Scripts.xcodeproj/project.pbxproj",
+              "// !$*UTF8*$!\n{\narchiveVersion = 1;\nclasses = {};\nobjectVersion = 46;\nobjects = {\n" + objects + "};\nrootObject = ROOT;\n}\n");
+    WriteFile(root + "/shared.txt", "shared\n");
+
+    for (std::string const executor : { "ninja", "simple" }) {
+        SCOPED_TRACE(executor);
+        RunProgram("/bin/rm", { "-f", root + "/made.txt", root + "/second.txt" });
+        ProgramResult result = build({ "-executor", executor, "-project", root + "/Scripts.xcodeproj", "-alltargets" });
+        ASSERT_EQ(0, result.status) << result.out << result.err;
+        EXPECT_EQ(2u, CountLines(result.out, "same")) << result.out;
+        std::ifstream second(root + "/second.txt");
+        std::stringstream text;
+        text << second.rdbuf();
+        EXPECT_EQ("shared\nshared\n", text.str());
+    }
 }
