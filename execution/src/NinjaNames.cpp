@@ -43,14 +43,34 @@ std::string TargetNinjaName(pbxproj::PBX::Target::shared_ptr const &target)
     return target->name() + "-" + NinjaHash(projectPath).substr(0, 8);
 }
 
+std::string TargetNinjaBegin(std::string const &targetName)
+{
+    return "begin-target-" + targetName;
+}
+
+std::string TargetNinjaFinish(std::string const &targetName)
+{
+    return "finish-target-" + targetName;
+}
+
+std::string TargetPhaseNinjaBegin(std::string const &targetName, int priority)
+{
+    return "begin-target-" + targetName + "-phase-priority-" + std::to_string(priority);
+}
+
+std::string TargetPhaseNinjaFinish(std::string const &targetName, int priority)
+{
+    return "finish-target-" + targetName + "-phase-priority-" + std::to_string(priority);
+}
+
 std::string TargetNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target)
 {
-    return "begin-target-" + TargetNinjaName(target);
+    return TargetNinjaBegin(TargetNinjaName(target));
 }
 
 std::string TargetNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target)
 {
-    return "finish-target-" + TargetNinjaName(target);
+    return TargetNinjaFinish(TargetNinjaName(target));
 }
 
 std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &target)
@@ -60,12 +80,12 @@ std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &ta
 
 std::string TargetPhaseNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target, int priority)
 {
-    return TargetNinjaBegin(target) + "-phase-priority-" + std::to_string(priority);
+    return TargetPhaseNinjaBegin(TargetNinjaName(target), priority);
 }
 
 std::string TargetPhaseNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target, int priority)
 {
-    return TargetNinjaFinish(target) + "-phase-priority-" + std::to_string(priority);
+    return TargetPhaseNinjaFinish(TargetNinjaName(target), priority);
 }
 
 std::string TargetTemporaryDirectory(pbxbuild::Target::Environment const &targetEnvironment)
@@ -109,7 +129,8 @@ bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, st
     if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(path), true)) {
         return false;
     }
-    return filesystem->write(std::vector<uint8_t>(text->begin(), text->end()), path);
+    uint8_t const *bytes = reinterpret_cast<uint8_t const *>(text->data());
+    return filesystem->write(std::vector<uint8_t>(bytes, bytes + text->size()), path);
 }
 
 ext::optional<std::string> NinjaBuiltinExecutablePath(process::Context const *processContext, libutil::Filesystem const *filesystem, std::string const &name)

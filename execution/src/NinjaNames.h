@@ -25,6 +25,12 @@ std::string NinjaDescription(std::string const &text);
 /// may hold targets of the same name, so the project's path is hashed in.
 std::string TargetNinjaName(pbxproj::PBX::Target::shared_ptr const &target);
 
+/// The node names, from the name `TargetNinjaName` gives.
+std::string TargetNinjaBegin(std::string const &targetName);
+std::string TargetNinjaFinish(std::string const &targetName);
+std::string TargetPhaseNinjaBegin(std::string const &targetName, int priority);
+std::string TargetPhaseNinjaFinish(std::string const &targetName, int priority);
+
 std::string TargetNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target);
 std::string TargetNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target);
 std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &target);

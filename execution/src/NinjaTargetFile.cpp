@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace xcexecution {
@@ -172,10 +173,11 @@ buildTargetInvocations(
     writer.newline();
 
     std::string temporaryDirectory = TargetTemporaryDirectory(targetEnvironment);
+    std::string name = TargetNinjaName(target);
 
     ChunkMap chunks;
     for (AuxiliaryFile const &auxiliaryFile : auxiliaryFiles) {
-        buildAuxiliaryFile(&writer, auxiliaryFile, TargetNinjaBegin(target), temporaryDirectory, &chunks);
+        buildAuxiliaryFile(&writer, auxiliaryFile, TargetNinjaBegin(name), temporaryDirectory, &chunks);
     }
 
     /* The phase chain. Commands without a program get no statement, so
@@ -192,7 +194,7 @@ buildTargetInvocations(
     std::string previous = TargetNinjaAuxiliaryFiles(target);
     for (auto const &phase : phaseOutputs) {
         int priority = static_cast<int>(phase.first);
-        std::string begin = TargetPhaseNinjaBegin(target, priority);
+        std::string begin = TargetPhaseNinjaBegin(name, priority);
         writer.build({ ninja::Value::String(begin) }, "phony", { ninja::Value::String(previous) });
 
         std::vector<ninja::Value> inputs = { ninja::Value::String(begin) };
@@ -202,30 +204,37 @@ buildTargetInvocations(
                 inputs.push_back(ninja::Value::String(output));
             }
         }
-        previous = TargetPhaseNinjaFinish(target, priority);
+        previous = TargetPhaseNinjaFinish(name, priority);
         writer.build({ ninja::Value::String(previous) }, "phony", inputs);
     }
 
+    /* Most commands of a target run the same few programs. */
+    std::unordered_map<std::string, ext::optional<std::string>> programs;
     for (Invocation const &invocation : invocations) {
         if (!invocation.executable) {
             continue;
         }
 
-        ext::optional<std::string> executablePath;
         std::string const &program = invocation.executable->builtin ? *invocation.executable->builtin : invocation.executable->path.value_or(std::string());
-        if (invocation.executable->builtin) {
-            executablePath = NinjaBuiltinExecutablePath(processContext, filesystem, program);
-        } else if (libutil::FSUtil::IsAbsolutePath(program)) {
-            executablePath = program;
-        } else {
-            executablePath = filesystem->findExecutable(program, targetEnvironment.executablePaths());
+        auto found = programs.find(program);
+        if (found == programs.end()) {
+            ext::optional<std::string> path;
+            if (invocation.executable->builtin) {
+                path = NinjaBuiltinExecutablePath(processContext, filesystem, program);
+            } else if (libutil::FSUtil::IsAbsolutePath(program)) {
+                path = program;
+            } else {
+                path = filesystem->findExecutable(program, targetEnvironment.executablePaths());
+            }
+            found = programs.emplace(program, path).first;
         }
+        ext::optional<std::string> const &executablePath = found->second;
         if (!executablePath) {
             fprintf(stderr, "unable to find executable: %s\n", program.c_str());
             return false;
         }
 
-        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, TargetPhaseNinjaBegin(target, invocation.priority))) {
+        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, TargetPhaseNinjaBegin(name, invocation.priority))) {
             return false;
         }
     }

@@ -35,12 +35,6 @@ using pbxbuild::Tool::Invocation;
 
 namespace {
 
-struct PlannedTarget {
-    pbxproj::PBX::Target::shared_ptr target;
-    pbxbuild::Target::Environment environment;
-    TargetPlan plan;
-};
-
 void WriteHeader(ninja::Writer *writer, pbxbuild::Build::Context const &buildContext)
 {
     writer->comment("zendrel ninja");
@@ -73,11 +67,6 @@ buildAction(
     std::string const &configurationHashPath,
     std::string const &intermediatesDirectory)
 {
-    if (filesystem->exists(configurationHashPath) && !filesystem->removeFile(configurationHashPath)) {
-        fprintf(stderr, "error: failed to generate ninja configuration hash\n");
-        return false;
-    }
-
     /* Dependency order when there is one, so the same request writes the
      * same files; Ninja reports a cycle itself. */
     std::vector<pbxproj::PBX::Target::shared_ptr> targets =
@@ -96,6 +85,27 @@ buildAction(
     }
     /* Targets depending on a left-out one would name a node nothing makes. */
     if (!complete) {
+        return false;
+    }
+
+    return writeNinjaFiles(processContext, filesystem, buildParameters, buildContext, targetGraph, planned, converterPath, ninjaPath, configurationHashPath, intermediatesDirectory);
+}
+
+bool NinjaExecutor::
+writeNinjaFiles(
+    process::Context const *processContext,
+    libutil::Filesystem *filesystem,
+    Parameters const &buildParameters,
+    pbxbuild::Build::Context const &buildContext,
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph,
+    std::vector<PlannedTarget> const &planned,
+    ext::optional<std::string> const &converterPath,
+    std::string const &ninjaPath,
+    std::string const &configurationHashPath,
+    std::string const &intermediatesDirectory)
+{
+    if (filesystem->exists(configurationHashPath) && !filesystem->removeFile(configurationHashPath)) {
+        fprintf(stderr, "error: failed to generate ninja configuration hash\n");
         return false;
     }
 

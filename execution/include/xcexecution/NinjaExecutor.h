@@ -2,6 +2,7 @@
 #define xcexecution_NinjaExecutor_h
 
 #include <xcexecution/Executor.h>
+#include <xcexecution/TargetPlan.h>
 #include <pbxbuild/Build/Context.h>
 #include <pbxbuild/DirectedGraph.h>
 #include <pbxbuild/Target/Environment.h>
@@ -53,6 +54,22 @@ public:
         pbxbuild::Build::Environment const &buildEnvironment,
         pbxbuild::Build::Context const &buildContext,
         pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph,
+        ext::optional<std::string> const &converterPath,
+        std::string const &ninjaPath,
+        std::string const &configurationHashPath,
+        std::string const &intermediatesDirectory);
+
+    /// The Ninja files of targets already planned, in the order given:
+    /// the target files, the hash file (after removing the old one) and
+    /// the top-level file last. False, after its messages, when any of
+    /// them cannot be written.
+    bool writeNinjaFiles(
+        process::Context const *processContext,
+        libutil::Filesystem *filesystem,
+        Parameters const &buildParameters,
+        pbxbuild::Build::Context const &buildContext,
+        pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph,
+        std::vector<PlannedTarget> const &planned,
         ext::optional<std::string> const &converterPath,
         std::string const &ninjaPath,
         std::string const &configurationHashPath,

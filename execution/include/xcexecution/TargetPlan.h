@@ -19,6 +19,13 @@ struct TargetPlan {
     std::vector<pbxbuild::Tool::AuxiliaryFile> auxiliaryFiles;
 };
 
+/// A target with its environment and its plan.
+struct PlannedTarget {
+    pbxproj::PBX::Target::shared_ptr target;
+    pbxbuild::Target::Environment environment;
+    TargetPlan plan;
+};
+
 /// Plans every build phase of the target. Phases that cannot be planned
 /// are reported by the planner and left out; this never fails.
 TargetPlan PlanTarget(
