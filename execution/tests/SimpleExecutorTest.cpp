@@ -219,3 +219,39 @@ TEST_F(SimpleExecutorTest, WritesAuxiliaryFilesAndDryRunChangesNothing)
     std::string error = plantest::Stderr([&] { EXPECT_FALSE(run({}, false, files).first); });
     EXPECT_EQ("error: unable to read /src/missing for /tmp/aux/copy\n", error);
 }
+
+TEST_F(SimpleExecutorTest, BuildReportsEveryTargetInOrder)
+{
+    plantest::ProjectSpec spec;
+    plantest::TargetSpec library("Library");
+    plantest::TargetSpec tool("Tool");
+    tool.dependencies = { "Library" };
+    spec.targets = { tool, library };
+    planning.addProject("/work/Two/Two.xcodeproj", spec);
+    processContext.currentDirectory() = "/work/Two";
+
+    std::unique_ptr<SimpleExecutor> executor = SimpleExecutor::Create(formatter, false, builtin::Registry::Create({}));
+    xcexecution::Parameters parameters(ext::nullopt, ext::nullopt, ext::nullopt, ext::nullopt, true, {}, std::string("Debug"), {});
+    bool result = false;
+    std::string error = plantest::Stderr([&] {
+        result = executor->build(&planning.user, &processContext, &launcher, &planning.filesystem, *planning.buildEnvironment, parameters);
+    });
+    EXPECT_TRUE(result) << error;
+
+    std::vector<std::string> skeleton;
+    for (std::string const &event : formatter->events) {
+        /* Events about one file or command carry it after a blank. */
+        if (event.find(' ') == std::string::npos) {
+            skeleton.push_back(event);
+        }
+    }
+    std::vector<std::string> target = {
+        "beginTarget", "beginCheckDependencies", "finishCheckDependencies", "beginWriteAuxiliaryFiles", "finishWriteAuxiliaryFiles",
+        "beginCreateProductStructure", "finishCreateProductStructure", "finishTarget",
+    };
+    std::vector<std::string> expected = { "begin" };
+    expected.insert(expected.end(), target.begin(), target.end());
+    expected.insert(expected.end(), target.begin(), target.end());
+    expected.push_back("success");
+    EXPECT_EQ(expected, skeleton);
+}
