@@ -149,7 +149,15 @@ resolveDependencies(pbxbuild::Build::Environment const &buildEnvironment, pbxbui
         fprintf(stderr, "error: scheme is required for workspace\n");
         return ext::nullopt;
     }
-    return resolver.resolveLegacyDependencies(buildContext, _allTargets, _targets);
+
+    /* A misspelt -target would otherwise build nothing and succeed. */
+    std::vector<std::string> unmatched;
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> graph = resolver.resolveLegacyDependencies(buildContext, _allTargets, _targets, &unmatched);
+    if (!unmatched.empty()) {
+        fprintf(stderr, "error: unable to find target '%s'\n", unmatched.front().c_str());
+        return ext::nullopt;
+    }
+    return graph;
 }
 
 std::vector<std::string> Parameters::

@@ -209,4 +209,11 @@ TEST_F(ParametersPlanning, BuildContextChoosesActionAndConfiguration)
         ASSERT_TRUE(graph);
         EXPECT_EQ(1u, graph->nodes().size());
     }
+
+    Parameters misspelt(ext::nullopt, ext::nullopt, ext::nullopt, std::vector<std::string>{ "App", "Ap" }, false, {}, std::string("Debug"), {});
+    ext::optional<pbxbuild::Build::Context> buildContext = misspelt.createBuildContext(*context);
+    ASSERT_TRUE(buildContext);
+    ext::optional<pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>> graph;
+    EXPECT_EQ("error: unable to find target 'Ap'\n", Stderr([&] { graph = misspelt.resolveDependencies(*planning.buildEnvironment, *buildContext); }));
+    EXPECT_FALSE(graph);
 }

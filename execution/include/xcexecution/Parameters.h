@@ -75,7 +75,8 @@ public:
     createBuildContext(pbxbuild::WorkspaceContext const &workspaceContext) const;
 
     /// The targets to build and the targets each must follow. Nothing,
-    /// after an "error: " line, for a workspace without a scheme.
+    /// after an "error: " line, for a workspace without a scheme or a
+    /// `-target` name that no target of the project has.
     ext::optional<pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>>
     resolveDependencies(pbxbuild::Build::Environment const &buildEnvironment, pbxbuild::Build::Context const &buildContext) const;
 
