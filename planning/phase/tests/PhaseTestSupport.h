@@ -50,6 +50,9 @@ struct Target {
     std::vector<Phase> phases;
     /// Extra keys of the target.
     std::string body;
+    /// The product reference's path (sourceTree BUILT_PRODUCTS_DIR,
+    /// identifier "R_<name>"); none when empty.
+    std::string product;
 };
 
 struct Project {
@@ -57,6 +60,8 @@ struct Project {
     std::vector<Target> targets;
     /// Raw objects ("V = {isa = PBXVariantGroup; ...};").
     std::vector<std::string> objects;
+    /// Extra keys of the project object ("projectReferences = (...);").
+    std::string body;
 };
 
 /// The text of a project.pbxproj file. Identifiers: the target "A" is
