@@ -93,6 +93,12 @@ MakeParsed(pbxspec::PBX::PropertyOption::shared_ptr const &option)
     if (option->commandLineCondition()) {
         parsed.commandLineCondition = Value::Parse(*option->commandLineCondition());
     }
+    if (option->commandLineFlag()) {
+        parsed.flagTemplates = { *option->commandLineFlag(), Value::Variable("value") };
+    }
+    if (option->commandLinePrefixFlag()) {
+        parsed.prefixTemplates = { *option->commandLinePrefixFlag() + Value::Variable("value") };
+    }
     ParseValueTable(option->values(), &parsed.valueEntries);
     ParseValueTable(option->allowedValues(), &parsed.valueEntries);
     parsed.commandLineArgs = ParseShape(option->commandLineArgs());
@@ -115,36 +121,68 @@ EvaluateCondition(Value const &condition, pbxsetting::Environment const &setting
     return text != "NO";
 }
 
-/* Rule T: the templates once per item, "value" bound to the item. */
+/* Rule T: the templates once per item, "value" bound to the item. The
+ * environment of each item is made once for all the templates. */
 class Applier {
 private:
     ParsedOption const &_parsed;
     pbxsetting::Environment const &_settings;
     std::string const &_workingDirectory;
     std::string const &_value;
+    bool _substitute;
     ext::optional<std::vector<std::string>> _items;
+    std::vector<pbxsetting::Environment> _environments;
 
 public:
-    Applier(ParsedOption const &parsed, pbxsetting::Environment const &settings, std::string const &workingDirectory, std::string const &value) :
+    Applier(ParsedOption const &parsed, pbxsetting::Environment const &settings, std::string const &workingDirectory, std::string const &value, bool substitute) :
         _parsed          (parsed),
         _settings        (settings),
         _workingDirectory(workingDirectory),
-        _value           (value)
+        _value           (value),
+        _substitute      (substitute)
     {
     }
 
     void apply(std::vector<Value> const &templates, std::vector<std::string> *result)
     {
-        for (std::string const &item : items()) {
-            pbxsetting::Environment environment = _settings;
-            environment.insertFront(pbxsetting::Level({ pbxsetting::Setting::Create("value", item) }), false);
+        if (templates.empty()) {
+            return;
+        }
+        std::vector<std::string> const &all = items();
+        if (_substitute) {
+            for (std::string const &item : all) {
+                for (Value const &value : templates) {
+                    result->push_back(_settings.expand(Substituted(value, item)));
+                }
+            }
+            return;
+        }
+        for (size_t n = 0; n < all.size(); n++) {
+            if (n == _environments.size()) {
+                _environments.push_back(_settings);
+                _environments.back().insertFront(pbxsetting::Level({ pbxsetting::Setting::Create("value", all[n]) }), false);
+            }
             for (Value const &value : templates) {
-                result->push_back(environment.expand(value));
+                result->push_back(_environments[n].expand(value));
             }
         }
     }
 
 private:
+    static Value Substituted(Value const &value, std::string const &item)
+    {
+        std::vector<Value::Entry> entries;
+        entries.reserve(value.entries().size());
+        for (Value::Entry const &entry : value.entries()) {
+            if (entry.kind() == Value::Entry::Kind::Reference && Options::IsPlainValueReference(entry)) {
+                entries.emplace_back(item);
+            } else {
+                entries.push_back(entry);
+            }
+        }
+        return Value(std::move(entries));
+    }
+
     std::vector<std::string> const &items()
     {
         if (!_items) {
@@ -238,8 +276,42 @@ AcceptsFileType(pbxspec::PBX::PropertyOption const &option, pbxspec::PBX::FileTy
     return std::find(types.begin(), types.end(), fileType->identifier()) != types.end();
 }
 
+bool Options::
+IsPlainValueReference(Value::Entry const &entry)
+{
+    if (entry.kind() != Value::Entry::Kind::Reference) {
+        return false;
+    }
+    auto const &name = entry.name()->entries();
+    return name.size() == 1 && name.front().kind() == Value::Entry::Kind::Literal && *name.front().text() == "value";
+}
+
+std::vector<Value const *> ParsedOption::
+valueTemplates() const
+{
+    std::vector<Value const *> values;
+    for (std::vector<Value> const *list : { &flagTemplates, &prefixTemplates, &commandLineArgs.array, &additionalLinkerArgs.array }) {
+        for (Value const &value : *list) {
+            values.push_back(&value);
+        }
+    }
+    for (Options::ValueEntry const &entry : valueEntries) {
+        for (Value const &value : entry.templates) {
+            values.push_back(&value);
+        }
+    }
+    for (ArgumentsShape const *shape : { &commandLineArgs, &additionalLinkerArgs }) {
+        for (auto const &entry : shape->map) {
+            for (Value const &value : entry.second) {
+                values.push_back(&value);
+            }
+        }
+    }
+    return values;
+}
+
 Contribution Options::
-Evaluate(ParsedOption const &parsed, pbxsetting::Environment const &settings, std::string const &workingDirectory, std::string const &arch)
+Evaluate(ParsedOption const &parsed, pbxsetting::Environment const &settings, std::string const &workingDirectory, std::string const &arch, bool substituteValue)
 {
     pbxspec::PBX::PropertyOption const &option = *parsed.option;
     Contribution result;
@@ -259,7 +331,7 @@ Evaluate(ParsedOption const &parsed, pbxsetting::Environment const &settings, st
     result.applies = true;
 
     std::string value = settings.resolve(option.name());
-    Applier applier(parsed, settings, workingDirectory, value);
+    Applier applier(parsed, settings, workingDirectory, value, substituteValue);
 
     if (parsed.isBoolean) {
         auto const &flag = pbxsetting::Type::ParseBoolean(value) ? option.commandLineFlag() : option.commandLineFlagIfFalse();
@@ -267,7 +339,7 @@ Evaluate(ParsedOption const &parsed, pbxsetting::Environment const &settings, st
             result.arguments.push_back(settings.expand(*flag));
         }
     } else if (!value.empty() && option.commandLineFlag()) {
-        applier.apply({ *option.commandLineFlag(), Value::Variable("value") }, &result.arguments);
+        applier.apply(parsed.flagTemplates, &result.arguments);
     }
 
     for (Options::ValueEntry const &entry : parsed.valueEntries) {
@@ -277,7 +349,7 @@ Evaluate(ParsedOption const &parsed, pbxsetting::Environment const &settings, st
     }
 
     if (!value.empty() && option.commandLinePrefixFlag()) {
-        applier.apply({ *option.commandLinePrefixFlag() + Value::Variable("value") }, &result.arguments);
+        applier.apply(parsed.prefixTemplates, &result.arguments);
     }
 
     if (auto templates = parsed.commandLineArgs.select(value)) {

@@ -42,12 +42,17 @@ struct ParsedOption {
     bool isList = false;
     ext::optional<pbxsetting::Value> condition;
     ext::optional<pbxsetting::Value> commandLineCondition;
+    /// "CommandLineFlag" then "$(value)"; "CommandLinePrefixFlag$(value)".
+    std::vector<pbxsetting::Value> flagTemplates;
+    std::vector<pbxsetting::Value> prefixTemplates;
     std::vector<ValueEntry> valueEntries;
     ArgumentsShape commandLineArgs;
     ArgumentsShape additionalLinkerArgs;
 
     /// Every value the option may expand, for working out what it reads.
     std::vector<pbxsetting::Value const *> expandedValues() const;
+    /// The templates that see the option's value as "value".
+    std::vector<pbxsetting::Value const *> valueTemplates() const;
 };
 
 /// The parsed form of `option`, made on first use and kept with it.
@@ -66,8 +71,15 @@ struct Contribution {
 bool AcceptsFileType(pbxspec::PBX::PropertyOption const &option, pbxspec::PBX::FileType::shared_ptr const &fileType);
 
 /// The option's conditions, architectures, flags, value tables, argument
-/// templates and environment variable in `settings`.
-Contribution Evaluate(ParsedOption const &parsed, pbxsetting::Environment const &settings, std::string const &workingDirectory, std::string const &arch);
+/// templates and environment variable in `settings`. With
+/// `substituteValue`, the caller knows that nothing the templates reach
+/// reads "value" except their own plain "$(value)" references, which are
+/// then replaced by each item instead of binding "value" in a copy of the
+/// settings; the result is the same.
+Contribution Evaluate(ParsedOption const &parsed, pbxsetting::Environment const &settings, std::string const &workingDirectory, std::string const &arch, bool substituteValue = false);
+
+/// Whether the reference `entry` is a plain "$(value)", without modifiers.
+bool IsPlainValueReference(pbxsetting::Value::Entry const &entry);
 
 }
 }

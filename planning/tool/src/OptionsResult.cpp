@@ -34,12 +34,12 @@ public:
 
 OptionsResult::
 OptionsResult(
-    std::vector<std::string> const &arguments,
-    std::unordered_map<std::string, std::string> const &environment,
-    std::vector<std::string> const &linkerArgs) :
-    _arguments  (arguments),
-    _environment(environment),
-    _linkerArgs (linkerArgs)
+    std::vector<std::string> arguments,
+    std::unordered_map<std::string, std::string> environment,
+    std::vector<std::string> linkerArgs) :
+    _arguments  (std::move(arguments)),
+    _environment(std::move(environment)),
+    _linkerArgs (std::move(linkerArgs))
 {
 }
 
@@ -59,18 +59,20 @@ Create(
         }
         collector.add(Options::Evaluate(Options::Parse(option), settings, workingDirectory, arch));
     }
-    return OptionsResult(collector.arguments, collector.environment, collector.linkerArgs);
+    return OptionsResult(std::move(collector.arguments), std::move(collector.environment), std::move(collector.linkerArgs));
 }
 
 OptionsResult OptionsResult::
 Create(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType)
 {
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
-    Options::ToolPlan const &plan = Options::ToolPlan::Get(toolEnvironment, workingDirectory);
+    Options::ToolPlan &plan = Options::ToolPlan::Get(toolEnvironment);
 
+    std::vector<Options::ToolPlan::Slot> const &slots = plan.slots(toolEnvironment, workingDirectory);
     ext::optional<std::string> arch;
     Collector collector;
-    for (Options::ToolPlan::Slot const &slot : plan.slots()) {
+    collector.arguments.reserve(plan.fixedArguments(workingDirectory) + 16);
+    for (Options::ToolPlan::Slot const &slot : slots) {
         if (!Options::AcceptsFileType(*slot.parsed->option, fileType)) {
             continue;
         }
@@ -80,12 +82,12 @@ Create(Environment const &toolEnvironment, std::string const &workingDirectory, 
             if (!arch) {
                 arch = settings.resolve("arch");
             }
-            collector.add(Options::Evaluate(*slot.parsed, settings, workingDirectory, *arch));
+            collector.add(Options::Evaluate(*slot.parsed, settings, workingDirectory, *arch, slot.substituteValue));
         }
     }
 
     for (Options::ToolPlan::Variable const &variable : plan.variables()) {
-        std::string value = variable.value ? *variable.value : settings.expand(*variable.template_);
+        std::string value = variable.expansion ? *variable.expansion : settings.expand(*variable.value);
         if (variable.replaces) {
             collector.environment[variable.name] = value;
         } else {
@@ -93,5 +95,5 @@ Create(Environment const &toolEnvironment, std::string const &workingDirectory, 
         }
     }
 
-    return OptionsResult(collector.arguments, collector.environment, collector.linkerArgs);
+    return OptionsResult(std::move(collector.arguments), std::move(collector.environment), std::move(collector.linkerArgs));
 }

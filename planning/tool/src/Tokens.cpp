@@ -11,34 +11,18 @@
 #include <pbxbuild/Tool/Environment.h>
 #include <pbxbuild/Tool/OptionsResult.h>
 
-#include <cctype>
+#include "OptionsCache.h"
+#include "TemplateWords.h"
+
 
 using pbxbuild::Tool::Tokens;
+namespace Options = pbxbuild::Tool::Options;
 
 namespace {
 
-std::vector<std::string>
-Words(std::string const &text)
-{
-    std::vector<std::string> words;
-    size_t n = 0;
-    while (n < text.size()) {
-        while (n < text.size() && std::isspace(static_cast<unsigned char>(text[n]))) {
-            n++;
-        }
-        size_t start = n;
-        while (n < text.size() && !std::isspace(static_cast<unsigned char>(text[n]))) {
-            n++;
-        }
-        if (n > start) {
-            words.push_back(text.substr(start, n - start));
-        }
-    }
-    return words;
-}
-
 class Placeholders {
 private:
+    mutable std::vector<std::string> *_movableOptions = nullptr;
     std::string const &_execPath;
     std::vector<std::string> const &_options;
     std::vector<std::string> const &_specialArgs;
@@ -60,6 +44,13 @@ public:
     {
     }
 
+    /* Lets the one "[options]" of a template take the options' words
+     * instead of copying them. */
+    void moveOptionsFrom(std::vector<std::string> *options)
+    {
+        _movableOptions = options;
+    }
+
     /* Appends the words of a "[key]" word and returns true; false for any
      * other word. */
     bool substitute(std::string const &word, std::vector<std::string> *result) const
@@ -76,7 +67,12 @@ public:
         } else if (key == "outputs") {
             result->insert(result->end(), _outputs.begin(), _outputs.end());
         } else if (key == "options") {
-            result->insert(result->end(), _options.begin(), _options.end());
+            if (_movableOptions != nullptr) {
+                result->insert(result->end(), std::make_move_iterator(_movableOptions->begin()), std::make_move_iterator(_movableOptions->end()));
+                _movableOptions = nullptr;
+            } else {
+                result->insert(result->end(), _options.begin(), _options.end());
+            }
         } else if (key == "exec-path") {
             result->push_back(_execPath);
         } else if (key == "special-args") {
@@ -91,10 +87,10 @@ public:
 }
 
 Tokens::ToolExpansions::
-ToolExpansions(std::string const &executable, std::vector<std::string> const &arguments, std::string const &logMessage) :
-    _executable(executable),
-    _arguments (arguments),
-    _logMessage(logMessage)
+ToolExpansions(std::string executable, std::vector<std::string> arguments, std::string logMessage) :
+    _executable(std::move(executable)),
+    _arguments (std::move(arguments)),
+    _logMessage(std::move(logMessage))
 {
 }
 
@@ -109,7 +105,7 @@ Expand(
 {
     Placeholders placeholders(execPath, options, specialArgs, inputs, outputs);
     std::vector<std::string> result;
-    for (std::string const &word : Words(templateText)) {
+    for (std::string const &word : TemplateWords(templateText)) {
         if (!placeholders.substitute(word, &result)) {
             result.push_back(word);
         }
@@ -117,27 +113,52 @@ Expand(
     return result;
 }
 
-Tokens::ToolExpansions Tokens::
-ExpandTool(
-    Environment const &toolEnvironment,
-    OptionsResult const &options,
+namespace {
+
+Tokens::ToolExpansions
+ExpandToolWords(
+    pbxbuild::Tool::Environment const &toolEnvironment,
+    std::vector<std::string> const &options,
+    std::vector<std::string> *movableOptions,
     std::string const &executable,
     std::vector<std::string> const &specialArgs)
 {
     pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    Options::ToolPlan const &plan = Options::ToolPlan::Get(toolEnvironment);
 
-    std::string templateText = tool.commandLine() ? tool.commandLine()->raw() : "[exec-path] [options] [special-args]";
     std::string execPath = executable;
     if (execPath.empty() && tool.execPath()) {
-        execPath = settings.expand(*tool.execPath());
+        execPath = plan.execPath() ? *plan.execPath() : settings.expand(*tool.execPath());
     }
 
-    Placeholders placeholders(execPath, options.arguments(), specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
+    /* The log line first: it may name the options too. */
+    std::string logText;
+    if (tool.ruleName()) {
+        logText = settings.expand(*tool.ruleName());
+    } else if (tool.ruleFormat()) {
+        logText = settings.expand(*tool.ruleFormat());
+    }
+    std::string logMessage;
+    std::vector<std::string> logWords = Tokens::Expand(logText, execPath, options, specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
+    for (size_t n = 0; n < logWords.size(); n++) {
+        logMessage += (n == 0 ? "" : " ") + logWords[n];
+    }
+
+    Placeholders placeholders(execPath, options, specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
+    size_t optionWords = 0;
+    for (Options::ToolPlan::Word const &word : plan.words()) {
+        optionWords += (word.text == "[options]") ? 1 : 0;
+    }
+    if (movableOptions != nullptr && optionWords == 1) {
+        placeholders.moveOptionsFrom(movableOptions);
+    }
+
     std::vector<std::string> words;
-    for (std::string const &word : Words(templateText)) {
-        if (!placeholders.substitute(word, &words)) {
-            words.push_back(settings.expand(pbxsetting::Value::Parse(word)));
+    words.reserve(options.size() + specialArgs.size() + plan.words().size());
+    for (Options::ToolPlan::Word const &word : plan.words()) {
+        if (!placeholders.substitute(word.text, &words)) {
+            words.push_back(word.expansion ? *word.expansion : settings.expand(word.value));
         }
     }
 
@@ -147,18 +168,29 @@ ExpandTool(
         commandExecutable = std::move(words.front());
         arguments.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
     }
+    return Tokens::ToolExpansions(std::move(commandExecutable), std::move(arguments), std::move(logMessage));
+}
 
-    std::string logText;
-    if (tool.ruleName()) {
-        logText = settings.expand(*tool.ruleName());
-    } else if (tool.ruleFormat()) {
-        logText = settings.expand(*tool.ruleFormat());
-    }
-    std::string logMessage;
-    std::vector<std::string> logWords = Expand(logText, execPath, options.arguments(), specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
-    for (size_t n = 0; n < logWords.size(); n++) {
-        logMessage += (n == 0 ? "" : " ") + logWords[n];
-    }
+}
 
-    return ToolExpansions(commandExecutable, arguments, logMessage);
+Tokens::ToolExpansions Tokens::
+ExpandTool(
+    Environment const &toolEnvironment,
+    OptionsResult const &options,
+    std::string const &executable,
+    std::vector<std::string> const &specialArgs)
+{
+    return ExpandToolWords(toolEnvironment, options.arguments(), nullptr, executable, specialArgs);
+}
+
+Tokens::ToolExpansions Tokens::
+ExpandTool(
+    Environment const &toolEnvironment,
+    OptionsResult &&options,
+    std::string const &executable,
+    std::vector<std::string> const &specialArgs)
+{
+    std::vector<std::string> arguments = std::move(options).arguments();
+    std::vector<std::string> const &copy = arguments;
+    return ExpandToolWords(toolEnvironment, copy, &arguments, executable, specialArgs);
 }

@@ -4,6 +4,8 @@
 
 #include "ToolTestSupport.h"
 
+#include <libutil/FSUtil.h>
+
 using pbxbuild::Tool::Input;
 using pbxbuild::Tool::OptionsResult;
 using pbxbuild::Tool::Tokens;
@@ -149,4 +151,31 @@ TEST(ToolTemplates, CompilerDependencyInfoFollowsTheOutput)
     pbxsetting::Environment off = tooltest::Settings({ { "TEST_CC_DEPINFO", "NO" } });
     auto offEnvironment = ToolEnvironment::Create(tool, off, "/w", { Input("a.c", nullptr) }, { "/o/a.o" });
     EXPECT_TRUE(OptionsResult::Create(offEnvironment, "/w", nullptr).arguments().empty());
+}
+
+TEST(ToolTemplates, RelativeInputPath)
+{
+    auto tool = tooltest::Tool("com.zendrel.test.plain");
+    struct Case {
+        std::string path;
+        std::string workingDirectory;
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        { "src/a.c", "/w", "src/a.c" },
+        { "src/a.c", "/w/", "src/a.c" },
+        { "./src//a.c", "/w", "src/a.c" },
+        { "src/../b.c", "/w", "b.c" },
+        { "../b.c", "/w/sub", "../b.c" },
+        { "/w/src/a.c", "/w", "src/a.c" },
+        { "/other/a.c", "/w/x", "../../other/a.c" },
+        { "a.c", "/w/./x/..", "a.c" },
+    };
+    for (Case const &test : cases) {
+        SCOPED_TRACE(test.path + " in " + test.workingDirectory);
+        auto environment = ToolEnvironment::Create(tool, pbxsetting::Environment(), test.workingDirectory, { Input(test.path, nullptr) }, {});
+        EXPECT_EQ(test.expected, environment.toolEnvironment().resolve("InputFileRelativePath"));
+        std::string reference = libutil::FSUtil::GetRelativePath(libutil::FSUtil::ResolveRelativePath(test.path, test.workingDirectory), test.workingDirectory);
+        EXPECT_EQ(reference, environment.toolEnvironment().resolve("InputFileRelativePath"));
+    }
 }

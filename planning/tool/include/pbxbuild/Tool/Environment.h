@@ -62,6 +62,9 @@ public:
 
     /// Every setting name that the run levels of `Create` may define.
     static std::vector<std::string> const &RunSettingNames();
+    /// The run settings of `tool` whose values refer to other settings, as
+    /// `Create` defines them.
+    static std::vector<pbxsetting::Setting> RunSettingTemplates(pbxspec::PBX::Tool const &tool);
 
     /// The tool's option defaults as one level, made once per tool.
     static pbxsetting::Level const &DefaultLevel(pbxspec::PBX::Tool::shared_ptr const &tool);

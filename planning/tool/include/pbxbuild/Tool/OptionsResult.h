@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace pbxbuild {
@@ -25,14 +26,18 @@ private:
 
 public:
     OptionsResult(
-        std::vector<std::string> const &arguments,
-        std::unordered_map<std::string, std::string> const &environment,
-        std::vector<std::string> const &linkerArgs);
+        std::vector<std::string> arguments,
+        std::unordered_map<std::string, std::string> environment,
+        std::vector<std::string> linkerArgs);
 
 public:
-    std::vector<std::string> const &arguments() const { return _arguments; }
-    std::unordered_map<std::string, std::string> const &environment() const { return _environment; }
-    std::vector<std::string> const &linkerArgs() const { return _linkerArgs; }
+    std::vector<std::string> const &arguments() const & { return _arguments; }
+    std::unordered_map<std::string, std::string> const &environment() const & { return _environment; }
+    std::vector<std::string> const &linkerArgs() const & { return _linkerArgs; }
+    /// The parts taken out of a result that is no longer needed.
+    std::vector<std::string> arguments() && { return std::move(_arguments); }
+    std::unordered_map<std::string, std::string> environment() && { return std::move(_environment); }
+    std::vector<std::string> linkerArgs() && { return std::move(_linkerArgs); }
 
 public:
     /// The options of the environment's tool in its settings, for an input of

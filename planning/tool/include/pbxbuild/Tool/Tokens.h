@@ -2,6 +2,7 @@
 #define pbxbuild_Tool_Tokens_h
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pbxbuild {
@@ -22,13 +23,17 @@ public:
         std::string _logMessage;
 
     public:
-        ToolExpansions(std::string const &executable, std::vector<std::string> const &arguments, std::string const &logMessage);
+        ToolExpansions(std::string executable, std::vector<std::string> arguments, std::string logMessage);
 
     public:
         /// The first word of the command line; empty when there is none.
-        std::string const &executable() const { return _executable; }
-        std::vector<std::string> const &arguments() const { return _arguments; }
-        std::string const &logMessage() const { return _logMessage; }
+        std::string const &executable() const & { return _executable; }
+        std::vector<std::string> const &arguments() const & { return _arguments; }
+        std::string const &logMessage() const & { return _logMessage; }
+        /// The parts taken out of expansions that are no longer needed.
+        std::string executable() && { return std::move(_executable); }
+        std::vector<std::string> arguments() && { return std::move(_arguments); }
+        std::string logMessage() && { return std::move(_logMessage); }
     };
 
 public:
@@ -52,6 +57,14 @@ public:
     static ToolExpansions ExpandTool(
         Environment const &toolEnvironment,
         OptionsResult const &options,
+        std::string const &executable,
+        std::vector<std::string> const &specialArgs);
+
+    /// The same, moving the option arguments into the command line instead
+    /// of copying them: for callers that need nothing more of `options`.
+    static ToolExpansions ExpandTool(
+        Environment const &toolEnvironment,
+        OptionsResult &&options,
         std::string const &executable,
         std::vector<std::string> const &specialArgs);
 };
