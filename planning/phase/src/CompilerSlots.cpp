@@ -3,21 +3,39 @@
 #include "CompilerDispatch.h"
 
 #include <pbxbuild/Phase/Environment.h>
+#include <pbxbuild/Tool/AssetCatalogResolver.h>
 #include <pbxbuild/Tool/ClangResolver.h>
+#include <pbxbuild/Tool/InfoPlistResolver.h>
+#include <pbxbuild/Tool/InterfaceBuilderResolver.h>
 
 /*
- * The Swift, asset-catalogue, Interface Builder and Info.plist resolvers
- * are not part of the tool layer yet: until they are, their slots stay
- * empty and a group that needs one stops its phase.
+ * The Swift compiler resolver is not part of the tool layer yet: until it
+ * is, its slot stays empty and a group of Swift sources stops its phase.
  */
 
 namespace Phase = pbxbuild::Phase;
 namespace Tool = pbxbuild::Tool;
 
-Tool::AssetCatalogResolver *Phase::Context::
-assetCatalogResolver(Phase::Environment const &)
+namespace {
+
+template<typename T, typename Create>
+T *
+Slot(std::shared_ptr<T> *slot, Create const &create)
 {
-    return _assetCatalogResolver.get();
+    if (*slot == nullptr) {
+        *slot = std::shared_ptr<T>(create());
+    }
+    return slot->get();
+}
+
+}
+
+Tool::AssetCatalogResolver *Phase::Context::
+assetCatalogResolver(Phase::Environment const &phaseEnvironment)
+{
+    return Slot(&_assetCatalogResolver, [&] {
+        return Tool::AssetCatalogResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
 }
 
 Tool::ClangResolver *Phase::Context::
@@ -34,21 +52,29 @@ clangResolver(Phase::Environment const &phaseEnvironment)
 }
 
 Tool::InfoPlistResolver *Phase::Context::
-infoPlistResolver(Phase::Environment const &)
+infoPlistResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _infoPlistResolver.get();
+    return Slot(&_infoPlistResolver, [&] {
+        return Tool::InfoPlistResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
 }
 
 Tool::InterfaceBuilderResolver *Phase::Context::
-interfaceBuilderCompilerResolver(Phase::Environment const &)
+interfaceBuilderCompilerResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _interfaceBuilderCompilerResolver.get();
+    return Slot(&_interfaceBuilderCompilerResolver, [&] {
+        return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
+            "com.apple.xcode.tools.ibtool.compiler");
+    });
 }
 
 Tool::InterfaceBuilderResolver *Phase::Context::
-interfaceBuilderStoryboardCompilerResolver(Phase::Environment const &)
+interfaceBuilderStoryboardCompilerResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _interfaceBuilderStoryboardCompilerResolver.get();
+    return Slot(&_interfaceBuilderStoryboardCompilerResolver, [&] {
+        return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
+            "com.apple.xcode.tools.ibtool.storyboard.compiler");
+    });
 }
 
 Tool::SwiftResolver *Phase::Context::
@@ -58,9 +84,14 @@ swiftResolver(Phase::Environment const &)
 }
 
 bool Phase::CompilerDispatch::
-AssetCatalog(Context *, Environment const &, pbxsetting::Environment const &, std::vector<Tool::Input> const &)
+AssetCatalog(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs)
 {
-    return false;
+    Tool::AssetCatalogResolver *resolver = phaseContext->assetCatalogResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs);
+    return true;
 }
 
 bool Phase::CompilerDispatch::
@@ -75,9 +106,16 @@ Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::En
 }
 
 bool Phase::CompilerDispatch::
-InterfaceBuilder(Context *, Environment const &, pbxsetting::Environment const &, std::vector<Tool::Input> const &, bool)
+InterfaceBuilder(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, bool storyboard)
 {
-    return false;
+    Tool::InterfaceBuilderResolver *resolver = storyboard
+        ? phaseContext->interfaceBuilderStoryboardCompilerResolver(phaseEnvironment)
+        : phaseContext->interfaceBuilderCompilerResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs);
+    return true;
 }
 
 bool Phase::CompilerDispatch::
@@ -87,7 +125,12 @@ Swift(Context *, Environment const &, pbxsetting::Environment const &, std::vect
 }
 
 bool Phase::CompilerDispatch::
-InfoPlist(Context *, Environment const &, pbxsetting::Environment const &, Tool::Input const &)
+InfoPlist(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input)
 {
-    return false;
+    Tool::InfoPlistResolver *resolver = phaseContext->infoPlistResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, input);
+    return true;
 }
