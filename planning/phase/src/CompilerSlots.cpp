@@ -9,8 +9,10 @@
 #include <pbxbuild/Tool/InterfaceBuilderResolver.h>
 
 /*
- * The Swift compiler resolver is not part of the tool layer yet: until it
- * is, its slot stays empty and a group of Swift sources stops its phase.
+ * The Swift compiler and standard-library resolvers are not part of the
+ * tool layer yet: until they are, the compiler's slot stays empty (a group
+ * of Swift sources stops its phase) and a product that needs the Swift
+ * runtime fails that step.
  */
 
 namespace Phase = pbxbuild::Phase;
@@ -133,4 +135,10 @@ InfoPlist(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting
     }
     resolver->resolve(&phaseContext->toolContext(), environment, input);
     return true;
+}
+
+bool Phase::CompilerDispatch::
+SwiftStandardLibrary(Context *, Environment const &, pbxsetting::Environment const &, Tool::Input const &, std::vector<std::string> const &)
+{
+    return false;
 }

@@ -7,6 +7,8 @@
 #include <libutil/Filesystem.h>
 #include <libutil/FSUtil.h>
 
+#include <algorithm>
+
 namespace Phase = pbxbuild::Phase;
 namespace Tool = pbxbuild::Tool;
 
@@ -41,11 +43,20 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         return false;
     }
 
-    /* Every storyboard compiled so far for the target, in planning order. */
+    /* Every storyboard compiled so far for the target, in planning order.
+     * The links of earlier phases take compiled storyboards themselves:
+     * their outputs are linked storyboards, not ones to link again (the
+     * link would read the very folder it writes). */
+    auto isCompiledStoryboard = [](std::string const &path) {
+        return libutil::FSUtil::GetFileExtension(path) == "storyboardc";
+    };
     std::vector<Tool::Input> storyboards;
     for (Tool::Invocation const &invocation : phaseContext->toolContext().invocations) {
+        if (std::any_of(invocation.inputs.begin(), invocation.inputs.end(), isCompiledStoryboard)) {
+            continue;
+        }
         for (std::string const &output : invocation.outputs) {
-            if (libutil::FSUtil::GetFileExtension(output) == "storyboardc") {
+            if (isCompiledStoryboard(output)) {
                 storyboards.push_back(Tool::Input(output, nullptr));
             }
         }

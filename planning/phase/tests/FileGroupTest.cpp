@@ -34,7 +34,7 @@ Input Built(std::string const &path, std::string const &compiler, ext::optional<
 
 Input Strings(std::string const &path, ext::optional<std::string> const &group)
 {
-    return Input(path, Manager()->fileType("text.plist.strings", Domains), nullptr, ext::nullopt, ext::nullopt, group, ext::nullopt, ext::nullopt);
+    return Input(path, Manager()->fileType("text.plist.strings", { pbxspec::Manager::AnyDomain() }), nullptr, ext::nullopt, ext::nullopt, group, ext::nullopt, ext::nullopt);
 }
 
 std::vector<std::vector<std::string>> Paths(std::vector<std::vector<Input>> const &groups)

@@ -68,7 +68,7 @@ std::string ProjectText(Project const &project)
         std::string body = "isa = " + target.isa + "; name = " + Quote(t) + "; productName = " + Quote(t) + "; buildConfigurationList = CL_" + t +
             "; buildPhases = " + List(phases) + "; dependencies = (); ";
         if (target.isa == "PBXNativeTarget") {
-            body += "productType = " + Quote(target.productType) + "; buildRules = (); ";
+            body += "productType = " + Quote(target.productType) + "; buildRules = " + List(target.buildRules) + "; ";
             if (!target.product.empty()) {
                 objects.push_back("R_" + t + " = {isa = PBXFileReference; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };");
                 body += "productReference = R_" + t + "; ";

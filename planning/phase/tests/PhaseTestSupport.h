@@ -50,6 +50,8 @@ struct Target {
     std::vector<Phase> phases;
     /// Extra keys of the target.
     std::string body;
+    /// Identifiers of its own build rules, objects of `Project::objects`.
+    std::vector<std::string> buildRules;
     /// The product reference's path (sourceTree BUILT_PRODUCTS_DIR,
     /// identifier "R_<name>"); none when empty.
     std::string product;

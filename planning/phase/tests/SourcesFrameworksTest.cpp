@@ -147,18 +147,14 @@ TEST(Sources, ScriptRulesRunOnceAndUnknownFilesWarn)
         BuildFile("gen.y", "sourcecode.yacc"),
         BuildFile("notes.zzz", "file"),
     }) };
-    target.body = "";
+    target.buildRules = { "RULE" };
     Project project;
     project.targets = { target };
     project.objects = {
         "RULE = {isa = PBXBuildRule; compilerSpec = com.apple.compilers.proxy.script; fileType = pattern.proxy; filePatterns = \"*.y\"; "
             "isEditable = 1; outputFiles = (\"$(DERIVED_FILE_DIR)/$(INPUT_FILE_BASE).c\", ); script = \"yacc $(INPUT_FILE_PATH)\"; };",
     };
-    /* The target's own rules come from its buildRules list. */
     std::string text = phasetest::ProjectText(project);
-    size_t at = text.find("buildRules = (); ");
-    ASSERT_NE(std::string::npos, at);
-    text.replace(at, std::string("buildRules = (); ").size(), "buildRules = (RULE, ); ");
     phasetest::Planner &planner = phasetest::SharedPlanner();
     planner.planning.filesystem.addFile("/p/Rules.xcodeproj/project.pbxproj", text);
 
