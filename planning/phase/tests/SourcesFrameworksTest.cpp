@@ -170,3 +170,35 @@ TEST(Sources, ScriptRulesRunOnceAndUnknownFilesWarn)
     EXPECT_EQ(2u, plan.withLog("CompileC").size());
     EXPECT_EQ("warning: no matching build rule for /p/notes.zzz (type file)\n", plan.errors);
 }
+
+TEST(Frameworks, NothingToLink)
+{
+    /* No compile and no library: no link, no universal binary, no dSYM
+     * (a link without input files fails). A library alone still links. */
+    struct Case {
+        std::string name;
+        std::vector<Phase> phases;
+        std::string archs;
+        size_t links;
+    };
+    Phase script("PBXShellScriptBuildPhase", {}, "shellScript = \"true\"; shellPath = /bin/sh; ");
+    Phase emptyFrameworks("PBXFrameworksBuildPhase");
+    Phase library("PBXFrameworksBuildPhase", { BuildFile("/usr/lib/libz.dylib", "compiled.mach-o.dylib") });
+    for (Case const &c : std::vector<Case>{
+        { "Scripts", { script, emptyFrameworks }, "x86_64", 0 },
+        { "Universal", { script, emptyFrameworks }, "x86_64 arm64", 0 },
+        { "EmptySources", { Phase("PBXSourcesBuildPhase"), script }, "x86_64", 0 },
+        { "Library", { library }, "x86_64", 1 },
+    }) {
+        Plan plan = PlanTool("Nothing" + c.name, c.phases, {
+            { "ARCHS", c.archs },
+            { "VALID_ARCHS", "x86_64 arm64" },
+            { "DEBUG_INFORMATION_FORMAT", "dwarf-with-dsym" },
+            { "DWARF_DSYM_FOLDER_PATH", "/dsym" },
+        });
+        EXPECT_EQ(c.links, plan.withLog("Ld").size()) << c.name;
+        EXPECT_EQ(0u, plan.withLog("CreateUniversalBinary").size()) << c.name;
+        EXPECT_EQ(c.links, plan.withLog("GenerateDSYMFile").size()) << c.name;
+        EXPECT_EQ("", plan.errors) << c.name;
+    }
+}
