@@ -323,9 +323,15 @@ ToolPlan(std::shared_ptr<Analysis> const &analysis, std::vector<Variable> const 
 std::vector<ToolPlan::Slot> const &ToolPlan::
 slots(Environment const &toolEnvironment, std::string const &workingDirectory)
 {
-    for (Slots const &entry : _slots) {
+    return slotsEntry(toolEnvironment, workingDirectory).slots;
+}
+
+ToolPlan::Slots &ToolPlan::
+slotsEntry(Environment const &toolEnvironment, std::string const &workingDirectory)
+{
+    for (Slots &entry : _slots) {
         if (entry.workingDirectory == workingDirectory) {
-            return entry.slots;
+            return entry;
         }
     }
 
@@ -333,7 +339,6 @@ slots(Environment const &toolEnvironment, std::string const &workingDirectory)
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
     std::string arch = settings.resolve("arch");
     std::vector<Slot> slots;
-    size_t fixedArguments = 0;
     if (tool.options()) {
         for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *tool.options()) {
             if (tool.deletedProperties() && tool.deletedProperties()->count(option->name()) != 0) {
@@ -345,24 +350,50 @@ slots(Environment const &toolEnvironment, std::string const &workingDirectory)
                 slot.substituteValue = _analysis->substitutable(parsed);
             } else {
                 slot.contribution = Evaluate(parsed, settings, workingDirectory, arch);
-                fixedArguments += slot.contribution->arguments.size();
             }
             slots.push_back(std::move(slot));
         }
     }
-    _slots.push_back({ workingDirectory, std::move(slots), fixedArguments });
-    return _slots.back().slots;
+    _slots.push_back({ workingDirectory, std::move(slots), {} });
+    return _slots.back();
 }
 
-size_t ToolPlan::
-fixedArguments(std::string const &workingDirectory) const
+std::pair<std::vector<ToolPlan::Segment> const *, size_t> ToolPlan::
+segments(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType)
 {
-    for (Slots const &entry : _slots) {
-        if (entry.workingDirectory == workingDirectory) {
-            return entry.fixedArguments;
+    Slots &entry = slotsEntry(toolEnvironment, workingDirectory);
+    for (Segments const &segments : entry.segments) {
+        if (segments.fileType == fileType) {
+            return { &segments.segments, segments.arguments };
         }
     }
-    return 0;
+
+    Segments made = { fileType, {}, 0 };
+    for (Slot const &slot : entry.slots) {
+        if (!AcceptsFileType(*slot.parsed->option, fileType)) {
+            continue;
+        }
+        if (!slot.contribution) {
+            made.segments.push_back({ {}, {}, {}, &slot });
+            continue;
+        }
+        Contribution const &contribution = *slot.contribution;
+        if (!contribution.applies) {
+            continue;
+        }
+        if (made.segments.empty() || made.segments.back().slot != nullptr) {
+            made.segments.push_back({ {}, {}, {}, nullptr });
+        }
+        Segment &segment = made.segments.back();
+        segment.arguments.insert(segment.arguments.end(), contribution.arguments.begin(), contribution.arguments.end());
+        segment.linkerArgs.insert(segment.linkerArgs.end(), contribution.linkerArgs.begin(), contribution.linkerArgs.end());
+        if (contribution.environmentVariable) {
+            segment.environment.push_back(*contribution.environmentVariable);
+        }
+        made.arguments += contribution.arguments.size();
+    }
+    entry.segments.push_back(std::move(made));
+    return { &entry.segments.back().segments, entry.segments.back().arguments };
 }
 
 ToolPlan &ToolPlan::

@@ -68,21 +68,22 @@ Create(Environment const &toolEnvironment, std::string const &workingDirectory, 
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
     Options::ToolPlan &plan = Options::ToolPlan::Get(toolEnvironment);
 
-    std::vector<Options::ToolPlan::Slot> const &slots = plan.slots(toolEnvironment, workingDirectory);
+    auto segments = plan.segments(toolEnvironment, workingDirectory, fileType);
     ext::optional<std::string> arch;
     Collector collector;
-    collector.arguments.reserve(plan.fixedArguments(workingDirectory) + 16);
-    for (Options::ToolPlan::Slot const &slot : slots) {
-        if (!Options::AcceptsFileType(*slot.parsed->option, fileType)) {
-            continue;
-        }
-        if (slot.contribution) {
-            collector.add(*slot.contribution);
+    collector.arguments.reserve(segments.second + 16);
+    for (Options::ToolPlan::Segment const &segment : *segments.first) {
+        if (segment.slot == nullptr) {
+            collector.arguments.insert(collector.arguments.end(), segment.arguments.begin(), segment.arguments.end());
+            collector.linkerArgs.insert(collector.linkerArgs.end(), segment.linkerArgs.begin(), segment.linkerArgs.end());
+            for (auto const &variable : segment.environment) {
+                collector.environment.insert(variable);
+            }
         } else {
             if (!arch) {
                 arch = settings.resolve("arch");
             }
-            collector.add(Options::Evaluate(*slot.parsed, settings, workingDirectory, *arch, slot.substituteValue));
+            collector.add(Options::Evaluate(*segment.slot->parsed, settings, workingDirectory, *arch, segment.slot->substituteValue));
         }
     }
 
