@@ -6,6 +6,8 @@
 
 #include <pbxbuild/DerivedDataHash.h>
 
+#include "DerivedDataLetters.h"
+
 #include <libutil/FSUtil.h>
 #include <libutil/md5.h>
 
@@ -36,6 +38,15 @@ uint64_t BigEndian(md5_byte_t const *bytes)
 
 }
 
+std::string DerivedDataLetters(uint8_t const digest[16])
+{
+    std::string letters;
+    letters.reserve(28);
+    AppendBase26(BigEndian(digest), &letters);
+    AppendBase26(BigEndian(digest + 8), &letters);
+    return letters;
+}
+
 DerivedDataHash::DerivedDataHash(std::string const &name, std::string const &hash) :
     _name(name),
     _hash(hash)
@@ -64,12 +75,7 @@ DerivedDataHash DerivedDataHash::Create(std::string const &path)
     md5_byte_t digest[16];
     md5_finish(&state, digest);
 
-    std::string hash;
-    hash.reserve(28);
-    AppendBase26(BigEndian(digest), &hash);
-    AppendBase26(BigEndian(digest + 8), &hash);
-
-    return DerivedDataHash(libutil::FSUtil::GetBaseNameWithoutExtension(path), hash);
+    return DerivedDataHash(libutil::FSUtil::GetBaseNameWithoutExtension(path), DerivedDataLetters(digest));
 }
 
 }

@@ -3,7 +3,9 @@
  * is still being walked (a cycle) only gets its edge, so the parallel graph
  * keeps the cycle for the ordering to report instead of walking for ever;
  * a target met again after its walk finished adds its edge and nothing else,
- * so shared dependencies cost one walk, not one per path.
+ * so shared dependencies cost one walk, not one per path. The sequential
+ * mode, whose graph is a chain in walk order, records such a cycle as an
+ * edge of its own, so that both modes refuse to order a cyclic graph.
  */
 
 #include <pbxbuild/Build/DependencyResolver.h>
@@ -97,6 +99,18 @@ Target::shared_ptr ResolveContainerItemProxy(
     return context.resolveTargetIdentifier(project, proxy.remoteGlobalIDString());
 }
 
+void AddDependencies(DependenciesContext *walk, Target::shared_ptr const &target);
+
+/* Walks `dependency` of `target`, keeping a cycle visible in the sequential
+ * chain as well. */
+void AddDependency(DependenciesContext *walk, Target::shared_ptr const &target, Target::shared_ptr const &dependency)
+{
+    AddDependencies(walk, dependency);
+    if (!walk->parallel() && walk->walking.count(dependency) != 0) {
+        walk->graph->insert(target, { dependency });
+    }
+}
+
 void AddDependencies(DependenciesContext *walk, Target::shared_ptr const &target)
 {
     if (walk->walked.count(target) != 0 || !walk->walking.insert(target).second) {
@@ -136,7 +150,7 @@ void AddDependencies(DependenciesContext *walk, Target::shared_ptr const &target
                     continue;
                 }
                 dependencies.insert(dependency);
-                AddDependencies(walk, dependency);
+                AddDependency(walk, target, dependency);
             }
         }
         if (walk->parallel()) {
@@ -159,7 +173,7 @@ void AddDependencies(DependenciesContext *walk, Target::shared_ptr const &target
             continue;
         }
         dependencies.insert(resolved);
-        AddDependencies(walk, resolved);
+        AddDependency(walk, target, resolved);
     }
     if (walk->parallel()) {
         walk->graph->insert(target, dependencies);
