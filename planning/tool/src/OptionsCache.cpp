@@ -396,6 +396,12 @@ segments(Environment const &toolEnvironment, std::string const &workingDirectory
     return { &entry.segments.back().segments, entry.segments.back().arguments };
 }
 
+bool ToolPlan::
+Worthwhile(pbxspec::PBX::Tool const &tool)
+{
+    return tool.options() && tool.options()->size() >= 16;
+}
+
 ToolPlan &ToolPlan::
 Get(Environment const &toolEnvironment)
 {

@@ -99,6 +99,11 @@ public:
     ToolPlan(std::shared_ptr<Analysis> const &analysis, std::vector<Variable> const &variables, std::vector<Word> const &words, ext::optional<std::string> const &execPath);
 
 public:
+    /// Whether sharing pays for `tool`: only a tool with many options costs
+    /// more to walk per run than to work out once for each new set of
+    /// settings (a caller that makes a fresh level per run makes one).
+    static bool Worthwhile(pbxspec::PBX::Tool const &tool);
+
     /// The plan for the tool and caller's settings of `toolEnvironment`,
     /// made on first use; a later run whose settings share every level
     /// behind its own run levels gets the same plan.

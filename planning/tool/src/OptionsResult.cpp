@@ -66,6 +66,24 @@ OptionsResult OptionsResult::
 Create(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType)
 {
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
+    if (!Options::ToolPlan::Worthwhile(tool)) {
+        /* A few options cost less to walk than to share. */
+        static pbxspec::PBX::PropertyOption::vector const none;
+        static std::unordered_set<std::string> const kept;
+        OptionsResult walk = Create(settings, workingDirectory, tool.options() ? *tool.options() : none, fileType, tool.deletedProperties() ? *tool.deletedProperties() : kept);
+        std::unordered_map<std::string, std::string> environment = std::move(walk._environment);
+        if (tool.environmentVariables()) {
+            for (auto const &variable : *tool.environmentVariables()) {
+                if (environment.count(variable.first) == 0) {
+                    environment.emplace(variable.first, settings.expand(variable.second));
+                }
+            }
+        }
+        environment["PATH"] = settings.resolve("PATH");
+        environment["DEVELOPER_DIR"] = settings.resolve("DEVELOPER_DIR");
+        return OptionsResult(std::move(walk._arguments), std::move(environment), std::move(walk._linkerArgs));
+    }
     Options::ToolPlan &plan = Options::ToolPlan::Get(toolEnvironment);
 
     auto segments = plan.segments(toolEnvironment, workingDirectory, fileType);

@@ -1,5 +1,6 @@
 #include <pbxbuild/Tool/Environment.h>
 #include <pbxbuild/Tool/OptionsResult.h>
+#include <pbxbuild/Tool/Tokens.h>
 
 #include "ToolTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 using pbxbuild::Tool::OptionsResult;
+using pbxbuild::Tool::Tokens;
 
 namespace {
 
@@ -193,6 +195,13 @@ TEST(ToolOptions, SharedWorkMatchesAFreshWalk)
                 std::string module = "-module=" + libutil::FSUtil::GetBaseNameWithoutExtension(path);
                 EXPECT_NE(std::find(shared.arguments().begin(), shared.arguments().end(), module), shared.arguments().end());
                 EXPECT_EQ(suffix == "FIRST" ? "option" : libutil::FSUtil::GetBaseName(path), shared.environment().at("TOOL_FIRST"));
+
+                Tokens::ToolExpansions expansions = Tokens::ExpandTool(environment, shared, "", { "sp$(MODE)" });
+                std::vector<std::string> arguments = shared.arguments();
+                arguments.push_back("sp$(MODE)");
+                EXPECT_EQ("/usr/bin/tool", expansions.executable());
+                EXPECT_EQ(arguments, expansions.arguments());
+                EXPECT_EQ(arguments, Tokens::ExpandTool(environment, OptionsResult(shared), "", { "sp$(MODE)" }).arguments());
             }
         }
 
