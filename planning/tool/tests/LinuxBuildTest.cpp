@@ -12,6 +12,7 @@
 #include <pbxbuild/Tool/HeadermapResolver.h>
 #include <pbxbuild/Tool/LinkerResolver.h>
 #include <pbxbuild/Tool/SearchPaths.h>
+#include <pbxbuild/Tool/ToolResolver.h>
 #include <pbxbuild/WorkspaceContext.h>
 #include <dependency/MakefileDependencyInfo.h>
 #include <libutil/DefaultFilesystem.h>
@@ -346,6 +347,17 @@ TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
     testsupport::ProgramResult result = testsupport::RunProgram(tool->invocations[1].outputs.at(0), { "12" });
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("4096\n", result.out);
+
+    /* Its debug information kept apart, as the dSYM step plans it. */
+    auto debugSymbols = pbxbuild::Tool::ToolResolver::Create(buildEnvironment->specManager(), { "linux", "linux-shared", "default" }, "com.apple.tools.dsymutil");
+    ASSERT_NE(nullptr, debugSymbols);
+    Context symbols(nullptr, {}, temporary.path(), pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
+    std::string dsym = temporary.path() + "/build/Power.dSYM";
+    debugSymbols->resolve(&symbols, pbxsetting::Environment(), { Input(tool->invocations[1].outputs.at(0), nullptr) }, std::vector<std::string>({ dsym }), "");
+    ASSERT_EQ(1u, symbols.invocations.size());
+    EXPECT_EQ(std::vector<std::string>({ "--only-keep-debug", tool->invocations[1].outputs.at(0), dsym }), symbols.invocations[0].arguments);
+    run(symbols);
+    EXPECT_EQ(std::string("\x7f" "ELF"), ReadFile(dsym).substr(0, 4));
 
     /* A dynamic library: position-independent code, linked shared. */
     auto shape = open(source + "/Shape.xcodeproj");
