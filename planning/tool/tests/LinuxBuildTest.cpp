@@ -12,6 +12,7 @@
 #include <pbxbuild/Tool/HeadermapResolver.h>
 #include <pbxbuild/Tool/LinkerResolver.h>
 #include <pbxbuild/Tool/SearchPaths.h>
+#include <pbxbuild/Tool/ToolResolver.h>
 #include <pbxbuild/WorkspaceContext.h>
 #include <dependency/MakefileDependencyInfo.h>
 #include <libutil/DefaultFilesystem.h>
@@ -271,12 +272,18 @@ TEST_F(LinuxBuild, SampleGreeterAndGreetKit)
 namespace {
 
 /* A project of one target compiling `sources` (relative to the project's
- * folder) with `settings` in its Debug configuration. */
-std::string OneTargetProject(std::string const &name, std::string const &productType, std::vector<std::string> const &sources, std::string const &settings)
+ * folder) with `settings` in its Debug configuration; `headers` are files
+ * of the project in no build phase. */
+std::string OneTargetProject(std::string const &name, std::string const &productType, std::vector<std::string> const &sources, std::string const &settings,
+    std::vector<std::string> const &headers = {})
 {
     std::string objects;
     std::string files;
     std::string children;
+    for (size_t n = 0; n < headers.size(); ++n) {
+        objects += "H" + std::to_string(n) + " = {isa = PBXFileReference; lastKnownFileType = sourcecode.c.h; path = " + headers[n] + "; sourceTree = \"<group>\"; };\n";
+        children += "H" + std::to_string(n) + ", ";
+    }
     for (size_t n = 0; n < sources.size(); ++n) {
         std::string number = std::to_string(n);
         objects += "R" + number + " = {isa = PBXFileReference; lastKnownFileType = sourcecode.c.c; path = " + sources[n] + "; sourceTree = \"<group>\"; };\n";
@@ -311,12 +318,15 @@ TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
         ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(path), true));
         ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(contents.begin(), contents.end()), path));
     };
+    /* The configuration header lies where no search path leads: only the
+     * project's header map finds it, as in many older projects. */
     write(source + "/power.c",
-        "#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n"
-        "int main(int argc, char **argv) { printf(\"%.0f\\n\", pow(2.0, atof(argc > 1 ? argv[1] : \"10\"))); return 0; }\n");
+        "#include \"power_config.h\"\n#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n"
+        "int main(int argc, char **argv) { printf(\"%.0f\\n\", pow(BASE, atof(argc > 1 ? argv[1] : \"10\"))); return 0; }\n");
+    write(source + "/config/power_config.h", "#define BASE 2.0\n");
     write(source + "/shape.c", "#include <math.h>\ndouble area(double r) { return M_PI * pow(r, 2.0); }\n");
     std::string oldMac = "ARCHS = \"$(ARCHS_STANDARD_32_64_BIT)\"; GCC_MODEL_TUNING = G5; GCC_OPTIMIZATION_LEVEL = 2; ";
-    write(source + "/Power.xcodeproj/project.pbxproj", OneTargetProject("Power", "com.apple.product-type.tool", { "power.c" }, oldMac));
+    write(source + "/Power.xcodeproj/project.pbxproj", OneTargetProject("Power", "com.apple.product-type.tool", { "power.c" }, oldMac, { "config/power_config.h" }));
     write(source + "/Shape.xcodeproj/project.pbxproj", OneTargetProject("Shape", "com.apple.product-type.library.dynamic", { "shape.c" }, oldMac));
 
     /* A tool of an old project: one architecture, no tuning for a G5, and
@@ -337,6 +347,17 @@ TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
     testsupport::ProgramResult result = testsupport::RunProgram(tool->invocations[1].outputs.at(0), { "12" });
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("4096\n", result.out);
+
+    /* Its debug information kept apart, as the dSYM step plans it. */
+    auto debugSymbols = pbxbuild::Tool::ToolResolver::Create(buildEnvironment->specManager(), { "linux", "linux-shared", "default" }, "com.apple.tools.dsymutil");
+    ASSERT_NE(nullptr, debugSymbols);
+    Context symbols(nullptr, {}, temporary.path(), pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
+    std::string dsym = temporary.path() + "/build/Power.dSYM";
+    debugSymbols->resolve(&symbols, pbxsetting::Environment(), { Input(tool->invocations[1].outputs.at(0), nullptr) }, std::vector<std::string>({ dsym }), "");
+    ASSERT_EQ(1u, symbols.invocations.size());
+    EXPECT_EQ(std::vector<std::string>({ "--only-keep-debug", tool->invocations[1].outputs.at(0), dsym }), symbols.invocations[0].arguments);
+    run(symbols);
+    EXPECT_EQ(std::string("\x7f" "ELF"), ReadFile(dsym).substr(0, 4));
 
     /* A dynamic library: position-independent code, linked shared. */
     auto shape = open(source + "/Shape.xcodeproj");
