@@ -267,3 +267,88 @@ TEST_F(LinuxBuild, SampleGreeterAndGreetKit)
     result = testsupport::RunProgram(program, { "Linux" });
     EXPECT_EQ("Hello, Linux!\n", result.out);
 }
+
+namespace {
+
+/* A project of one target compiling `sources` (relative to the project's
+ * folder) with `settings` in its Debug configuration. */
+std::string OneTargetProject(std::string const &name, std::string const &productType, std::vector<std::string> const &sources, std::string const &settings)
+{
+    std::string objects;
+    std::string files;
+    std::string children;
+    for (size_t n = 0; n < sources.size(); ++n) {
+        std::string number = std::to_string(n);
+        objects += "R" + number + " = {isa = PBXFileReference; lastKnownFileType = sourcecode.c.c; path = " + sources[n] + "; sourceTree = \"<group>\"; };\n";
+        objects += "B" + number + " = {isa = PBXBuildFile; fileRef = R" + number + "; };\n";
+        files += "B" + number + ", ";
+        children += "R" + number + ", ";
+    }
+    return "// !$*UTF8*$!\n{ archiveVersion = 1; classes = {}; objectVersion = 46; objects = {\n" + objects +
+        "S = {isa = PBXSourcesBuildPhase; files = (" + files + "); };\n"
+        "TD = {isa = XCBuildConfiguration; name = Debug; buildSettings = {" + settings + "}; };\n"
+        "TL = {isa = XCConfigurationList; buildConfigurations = (TD, ); };\n"
+        "PD = {isa = XCBuildConfiguration; name = Debug; buildSettings = {}; };\n"
+        "PL = {isa = XCConfigurationList; buildConfigurations = (PD, ); };\n"
+        "T = {isa = PBXNativeTarget; name = " + name + "; productName = " + name + "; productType = \"" + productType + "\"; "
+        "buildPhases = (S, ); buildConfigurationList = TL; dependencies = (); buildRules = (); };\n"
+        "MAIN = {isa = PBXGroup; children = (" + children + "); sourceTree = \"<group>\"; };\n"
+        "ROOT = {isa = PBXProject; buildConfigurationList = PL; mainGroup = MAIN; projectDirPath = \"\"; projectRoot = \"\"; targets = (T, ); };\n"
+        "}; rootObject = ROOT; }\n";
+}
+
+bool Contains(std::vector<std::string> const &arguments, std::string const &argument)
+{
+    return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
+}
+
+}
+
+TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
+{
+    std::string source = temporary.path() + "/src";
+    auto write = [&](std::string const &path, std::string const &contents) {
+        ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(path), true));
+        ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(contents.begin(), contents.end()), path));
+    };
+    write(source + "/power.c",
+        "#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n"
+        "int main(int argc, char **argv) { printf(\"%.0f\\n\", pow(2.0, atof(argc > 1 ? argv[1] : \"10\"))); return 0; }\n");
+    write(source + "/shape.c", "#include <math.h>\ndouble area(double r) { return M_PI * pow(r, 2.0); }\n");
+    std::string oldMac = "ARCHS = \"$(ARCHS_STANDARD_32_64_BIT)\"; GCC_MODEL_TUNING = G5; GCC_OPTIMIZATION_LEVEL = 2; ";
+    write(source + "/Power.xcodeproj/project.pbxproj", OneTargetProject("Power", "com.apple.product-type.tool", { "power.c" }, oldMac));
+    write(source + "/Shape.xcodeproj/project.pbxproj", OneTargetProject("Shape", "com.apple.product-type.library.dynamic", { "shape.c" }, oldMac));
+
+    /* A tool of an old project: one architecture, no tuning for a G5, and
+     * the maths library linked without asking. */
+    auto power = open(source + "/Power.xcodeproj");
+    ASSERT_TRUE(power);
+    std::unique_ptr<Context> tool = plan(*power, "Power");
+    ASSERT_NE(nullptr, tool);
+    ASSERT_EQ(2u, tool->invocations.size());
+    for (Invocation const &invocation : tool->invocations) {
+        EXPECT_EQ("", FindArgument(invocation.arguments, "-mtune"));
+        EXPECT_FALSE(Contains(invocation.arguments, "-fPIC"));
+        EXPECT_FALSE(Contains(invocation.arguments, "-shared"));
+    }
+    EXPECT_TRUE(Contains(tool->invocations[0].arguments, "-O2"));
+    EXPECT_TRUE(Contains(tool->invocations[1].arguments, "-lm"));
+    run(*tool);
+    testsupport::ProgramResult result = testsupport::RunProgram(tool->invocations[1].outputs.at(0), { "12" });
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("4096\n", result.out);
+
+    /* A dynamic library: position-independent code, linked shared. */
+    auto shape = open(source + "/Shape.xcodeproj");
+    ASSERT_TRUE(shape);
+    std::unique_ptr<Context> library = plan(*shape, "Shape");
+    ASSERT_NE(nullptr, library);
+    ASSERT_EQ(2u, library->invocations.size());
+    EXPECT_TRUE(Contains(library->invocations[0].arguments, "-fPIC"));
+    EXPECT_TRUE(Contains(library->invocations[1].arguments, "-shared"));
+    run(*library);
+    std::string product = ReadFile(library->invocations[1].outputs.at(0));
+    ASSERT_GT(product.size(), 18u);
+    EXPECT_EQ(std::string("\x7f" "ELF"), product.substr(0, 4));
+    EXPECT_EQ(3, product[16]) << "not a shared object";
+}
