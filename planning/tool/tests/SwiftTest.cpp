@@ -492,3 +492,25 @@ TEST(ToolSwift, StandardLibraryCopy)
     ASSERT_EQ(2u, context.invocations.size());
     EXPECT_EQ((Strings { "/w/App" }), context.invocations[1].inputs);
 }
+
+TEST(ToolSwift, UnwritableOutputFileMap)
+{
+    auto resolver = Swift();
+    ASSERT_NE(nullptr, resolver);
+    Context context = NewContext();
+    /* JSON holds only UTF-8 text: the map of this input cannot be written. */
+    std::string errors = tooltest::Stderr([&] {
+        resolver->resolve(&context, Settings(), { Source("bad\xff.swift") }, "/obj");
+    });
+    EXPECT_EQ(0u, errors.find("error: ")) << errors;
+    EXPECT_EQ(1u, std::count(errors.begin(), errors.end(), '\n')) << errors;
+
+    ASSERT_EQ(1u, context.invocations.size());
+    Strings const &arguments = context.invocations[0].arguments;
+    EXPECT_EQ(arguments.end(), std::find(arguments.begin(), arguments.end(), "-output-file-map"));
+    auto input = std::find(arguments.begin(), arguments.end(), "bad\xff.swift");
+    ASSERT_NE(arguments.end(), input);
+    EXPECT_EQ("-parseable-output", *(input + 1));
+    EXPECT_TRUE(context.auxiliaryFiles.empty());
+    EXPECT_EQ(1u, context.swiftModuleInfo.size());
+}
