@@ -390,3 +390,15 @@ TEST(ToolResources, InfoPlistWithoutPkgInfo)
     EXPECT_EQ("kept", variables["OTHER"]);
     EXPECT_EQ((Strings { "/b/" }), second.invocations[0].outputs);
 }
+
+TEST(ToolResources, InfoPlistPartialFilesWithBlanks)
+{
+    auto infoPlist = InfoPlistResolver::Create(tooltest::Manager(), tooltest::Domains());
+    ASSERT_NE(nullptr, infoPlist);
+    Context context = NewContext();
+    context.additionalInfoPlistContents = { "/t/My App/Partial Info.plist", "/t/it's.plist" };
+    infoPlist->resolve(&context, Settings({ { "INFOPLIST_PATH", "App.app/Info.plist" } }), Input("Info.plist", nullptr));
+    ASSERT_EQ(1u, context.invocations.size());
+    EXPECT_EQ((Strings { "Info.plist", "-platform", "iphoneos", "-additionalcontentfile", "/t/My App/Partial Info.plist", "-additionalcontentfile", "/t/it's.plist", "-o", "/b/App.app/Info.plist" }), context.invocations[0].arguments);
+    EXPECT_EQ(context.additionalInfoPlistContents, context.invocations[0].inputDependencies);
+}
