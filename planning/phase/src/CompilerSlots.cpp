@@ -1,41 +1,28 @@
 #include <pbxbuild/Phase/Context.h>
 
 #include "CompilerDispatch.h"
+#include "ResolverSlot.h"
 
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Tool/AssetCatalogResolver.h>
 #include <pbxbuild/Tool/ClangResolver.h>
 #include <pbxbuild/Tool/InfoPlistResolver.h>
 #include <pbxbuild/Tool/InterfaceBuilderResolver.h>
+#include <pbxbuild/Tool/SwiftResolver.h>
+#include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
 
 /*
- * The Swift compiler and standard-library resolvers are not part of the
- * tool layer yet: until they are, the compiler's slot stays empty (a group
- * of Swift sources stops its phase) and a product that needs the Swift
- * runtime fails that step.
+ * The slots of the compiler resolvers, and the calls that hand a group of
+ * inputs to each.
  */
 
 namespace Phase = pbxbuild::Phase;
 namespace Tool = pbxbuild::Tool;
 
-namespace {
-
-template<typename T, typename Create>
-T *
-Slot(std::shared_ptr<T> *slot, Create const &create)
-{
-    if (*slot == nullptr) {
-        *slot = std::shared_ptr<T>(create());
-    }
-    return slot->get();
-}
-
-}
-
 Tool::AssetCatalogResolver *Phase::Context::
 assetCatalogResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_assetCatalogResolver, [&] {
+    return ResolverSlot(&_assetCatalogResolver, [&] {
         return Tool::AssetCatalogResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }
@@ -56,7 +43,7 @@ clangResolver(Phase::Environment const &phaseEnvironment)
 Tool::InfoPlistResolver *Phase::Context::
 infoPlistResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_infoPlistResolver, [&] {
+    return ResolverSlot(&_infoPlistResolver, [&] {
         return Tool::InfoPlistResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }
@@ -64,7 +51,7 @@ infoPlistResolver(Phase::Environment const &phaseEnvironment)
 Tool::InterfaceBuilderResolver *Phase::Context::
 interfaceBuilderCompilerResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_interfaceBuilderCompilerResolver, [&] {
+    return ResolverSlot(&_interfaceBuilderCompilerResolver, [&] {
         return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
             "com.apple.xcode.tools.ibtool.compiler");
     });
@@ -73,16 +60,18 @@ interfaceBuilderCompilerResolver(Phase::Environment const &phaseEnvironment)
 Tool::InterfaceBuilderResolver *Phase::Context::
 interfaceBuilderStoryboardCompilerResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_interfaceBuilderStoryboardCompilerResolver, [&] {
+    return ResolverSlot(&_interfaceBuilderStoryboardCompilerResolver, [&] {
         return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
             "com.apple.xcode.tools.ibtool.storyboard.compiler");
     });
 }
 
 Tool::SwiftResolver *Phase::Context::
-swiftResolver(Phase::Environment const &)
+swiftResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _swiftResolver.get();
+    return ResolverSlot(&_swiftResolver, [&] {
+        return Tool::SwiftResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
 }
 
 bool Phase::CompilerDispatch::
@@ -121,9 +110,14 @@ InterfaceBuilder(Context *phaseContext, Environment const &phaseEnvironment, pbx
 }
 
 bool Phase::CompilerDispatch::
-Swift(Context *, Environment const &, pbxsetting::Environment const &, std::vector<Tool::Input> const &, std::string const &)
+Swift(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, std::string const &outputDirectory)
 {
-    return false;
+    Tool::SwiftResolver *resolver = phaseContext->swiftResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs, outputDirectory);
+    return true;
 }
 
 bool Phase::CompilerDispatch::
@@ -138,7 +132,13 @@ InfoPlist(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting
 }
 
 bool Phase::CompilerDispatch::
-SwiftStandardLibrary(Context *, Environment const &, pbxsetting::Environment const &, Tool::Input const &, std::vector<std::string> const &)
+SwiftStandardLibrary(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &executable, std::vector<std::string> const &foldersToScan)
 {
-    return false;
+    std::unique_ptr<Tool::SwiftStandardLibraryResolver> resolver =
+        Tool::SwiftStandardLibraryResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, executable, foldersToScan);
+    return true;
 }

@@ -14,11 +14,12 @@ Plan PlanApp(std::string const &name, std::vector<Phase> const &phases, std::vec
 {
     Target target("App", productType);
     target.phases = phases;
-    target.buildRules = { "STORYBOARDS" };
+    target.buildRules = { "STORYBOARDS", "SWIFT" };
     Project project;
     project.targets = { target };
     project.objects = {
         "STORYBOARDS = {isa = PBXBuildRule; compilerSpec = com.apple.xcode.tools.ibtool.storyboard.compiler; fileType = file.storyboard; isEditable = 1; outputFiles = (); };",
+        "SWIFT = {isa = PBXBuildRule; compilerSpec = com.apple.xcode.tools.swift.compiler; fileType = sourcecode.swift; isEditable = 1; outputFiles = (); };",
         "V = {isa = PBXVariantGroup; children = (VB, VD, VS, ); name = Main.storyboard; sourceTree = \"<group>\"; };",
         "VB = {isa = PBXFileReference; lastKnownFileType = file.storyboard; name = Base; path = Base.lproj/Main.storyboard; sourceTree = \"<group>\"; };",
         "VD = {isa = PBXFileReference; lastKnownFileType = file.storyboard; name = de; path = de.lproj/Main.storyboard; sourceTree = \"<group>\"; };",
@@ -125,4 +126,59 @@ TEST(SwiftRuntime, OnlyForProductsThatNeedIt)
         EXPECT_EQ(c.fails, plan.errors.find("error: unable to resolve swift") != std::string::npos) << c.name << ": " << plan.errors;
         EXPECT_EQ(1u, plan.withLog("CompileC").size()) << c.name;
     }
+}
+
+TEST(SwiftRuntime, ApplicationWithSwiftSources)
+{
+    /* One Swift compile per variant and architecture, the module copies
+     * the C compiles wait for, and the runtime copy scanning the product's
+     * frameworks and plug-ins folders and each linked framework. */
+    Plan plan = PlanApp("SwiftApp", {
+        Phase("PBXSourcesBuildPhase", { BuildFile("main.c", "sourcecode.c.c"), BuildFile("a.swift", "sourcecode.swift"), BuildFile("b.swift", "sourcecode.swift") }),
+        Phase("PBXFrameworksBuildPhase", { BuildFile("Kit.framework", "wrapper.framework"), BuildFile("/usr/lib/libz.dylib", "compiled.mach-o.dylib") }),
+    }, { { "BUILD_VARIANTS", "normal debug" }, { "PLUGINS_FOLDER_PATH", "$(CONTENTS_FOLDER_PATH)/PlugIns" }, { "PRODUCT_MODULE_NAME", "App" } });
+
+    std::vector<pbxbuild::Tool::Invocation const *> swiftCompiles;
+    for (pbxbuild::Tool::Invocation const &invocation : plan.invocations) {
+        if (invocation.executable && invocation.executable->path && *invocation.executable->path == "swiftc") {
+            swiftCompiles.push_back(&invocation);
+        }
+    }
+    ASSERT_EQ(2u, swiftCompiles.size()) << plan.errors;
+
+    std::vector<pbxbuild::Tool::Invocation const *> compiles = plan.withLog("CompileC");
+    ASSERT_EQ(2u, compiles.size());
+    for (auto const *compile : compiles) {
+        EXPECT_NE(compile->inputDependencies.end(),
+            std::find(compile->inputDependencies.begin(), compile->inputDependencies.end(), "/build/Debug/App.swiftmodule/x86_64.swiftmodule"));
+    }
+
+    std::vector<pbxbuild::Tool::Invocation const *> copies = plan.withLog("CopySwiftLibs");
+    ASSERT_EQ(1u, copies.size()) << plan.errors;
+    pbxbuild::Tool::Invocation const *copy = copies.front();
+    EXPECT_EQ(std::vector<std::string>({ "/build/Debug/App.app/Contents/MacOS/App" }), copy->inputs);
+    std::vector<std::string> scanned;
+    for (size_t n = 0; n + 1 < copy->arguments.size(); ++n) {
+        if (copy->arguments[n] == "--scan-folder") {
+            scanned.push_back(copy->arguments[n + 1]);
+        }
+    }
+    EXPECT_EQ(std::vector<std::string>({
+        "/build/Debug/App.app/Contents/Frameworks",
+        "/build/Debug/App.app/Contents/PlugIns",
+        "/p/Kit.framework",
+    }), scanned);
+
+    /* With the product structure, before nothing else. */
+    EXPECT_EQ(plan.withLog("Touch").front()->priority, copy->priority);
+}
+
+TEST(SwiftRuntime, EmbeddedContent)
+{
+    /* A framework that embeds Swift content copies the runtime without a
+     * Swift source of its own. */
+    Plan plan = PlanApp("SwiftEmbedded", { Phase("PBXSourcesBuildPhase", { BuildFile("main.c", "sourcecode.c.c") }) },
+        { { "EMBEDDED_CONTENT_CONTAINS_SWIFT", "YES" } }, "com.apple.product-type.framework");
+    EXPECT_EQ(1u, plan.withLog("CopySwiftLibs").size()) << plan.errors;
+    EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
 }
