@@ -234,8 +234,14 @@ TEST_F(LinuxBuild, SampleGreeterAndGreetKit)
     }
     Invocation const &archive = greetKit->invocations[1];
     ASSERT_TRUE(archive.executable);
-    EXPECT_EQ("ar", *archive.executable->path);
+    EXPECT_EQ(testsupport::FixturesDir() + "/developer/Platforms/Linux.platform/Developer/usr/bin/archive-objects", *archive.executable->path);
+    EXPECT_EQ("ar", archive.arguments.at(0));
+    /* A stale member of an old archive does not survive. */
+    ASSERT_TRUE(filesystem.createDirectory(temporary.path() + "/build/Debug-linux", true));
+    ASSERT_TRUE(testsupport::RunProgram(testsupport::FindProgram("ar"), { "crs", archive.outputs.at(0), root + "/Greeter/greet.h" }).status == 0);
     run(*greetKit);
+    testsupport::ProgramResult members = testsupport::RunProgram(testsupport::FindProgram("ar"), { "t", archive.outputs.at(0) });
+    EXPECT_EQ("greet.o\n", members.out);
     EXPECT_EQ(temporary.path() + "/build/Debug-linux/libGreetKit.a", archive.outputs.at(0));
     EXPECT_TRUE(filesystem.isReadable(archive.outputs.at(0)));
 
