@@ -169,7 +169,8 @@ protected:
         return toolContext;
     }
 
-    /* Writes the auxiliary files, then runs every invocation in order,
+    /* Writes the auxiliary files, then runs every invocation, one that
+     * waits for another's output after it and otherwise in planning order,
      * making the folders of its outputs first. */
     void run(Context const &toolContext)
     {
@@ -183,8 +184,23 @@ protected:
             ASSERT_TRUE(filesystem.write(contents, file.path)) << file.path;
         }
 
+        std::vector<Invocation> pending = toolContext.invocations;
+        std::vector<Invocation> ordered;
+        while (!pending.empty()) {
+            auto ready = std::find_if(pending.begin(), pending.end(), [&](Invocation const &candidate) {
+                return std::none_of(pending.begin(), pending.end(), [&](Invocation const &other) {
+                    return std::any_of(other.outputs.begin(), other.outputs.end(), [&](std::string const &output) {
+                        return std::find(candidate.inputDependencies.begin(), candidate.inputDependencies.end(), output) != candidate.inputDependencies.end();
+                    });
+                });
+            });
+            ASSERT_NE(pending.end(), ready) << "invocations wait for each other";
+            ordered.push_back(*ready);
+            pending.erase(ready);
+        }
+
         process::DefaultLauncher launcher;
-        for (Invocation const &invocation : toolContext.invocations) {
+        for (Invocation const &invocation : ordered) {
             for (std::string const &output : invocation.outputs) {
                 ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(output), true));
             }
@@ -378,4 +394,37 @@ TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
     ASSERT_GT(product.size(), 18u);
     EXPECT_EQ(std::string("\x7f" "ELF"), product.substr(0, 4));
     EXPECT_EQ(3, product[16]) << "not a shared object";
+}
+
+TEST_F(LinuxBuild, PrecompiledPrefixHeader)
+{
+    std::string source = temporary.path() + "/src";
+    auto write = [&](std::string const &path, std::string const &contents) {
+        ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(path), true));
+        ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(contents.begin(), contents.end()), path));
+    };
+    write(source + "/Prefix.h", "#include <stdio.h>\n#define GREETING \"precompiled\"\nvoid other(void);\n");
+    write(source + "/main.c", "int main(void) { puts(GREETING); other(); return 0; }\n");
+    write(source + "/other.c", "void other(void) { puts(GREETING \" too\"); }\n");
+    write(source + "/Prefixed.xcodeproj/project.pbxproj", OneTargetProject("Prefixed", "com.apple.product-type.tool", { "main.c", "other.c" },
+        "GCC_PREFIX_HEADER = Prefix.h; GCC_PRECOMPILE_PREFIX_HEADER = YES; "));
+
+    auto context = open(source + "/Prefixed.xcodeproj");
+    ASSERT_TRUE(context);
+    std::unique_ptr<Context> planned = plan(*context, "Prefixed");
+    ASSERT_NE(nullptr, planned);
+    /* Two compiles share one precompiled header, planned after the first. */
+    ASSERT_EQ(4u, planned->invocations.size());
+    EXPECT_EQ(0u, planned->invocations[1].logMessage.find("ProcessPCH "));
+    EXPECT_EQ(1u, planned->compilationInfo.precompiledHeaderInfo.size());
+    std::string const &pch = planned->invocations[1].outputs.at(0);
+    EXPECT_NE(planned->invocations[0].inputDependencies.end(),
+        std::find(planned->invocations[0].inputDependencies.begin(), planned->invocations[0].inputDependencies.end(), pch));
+    EXPECT_EQ(planned->invocations[0].inputDependencies, planned->invocations[2].inputDependencies);
+
+    run(*planned);
+    EXPECT_TRUE(filesystem.isReadable(pch));
+    testsupport::ProgramResult result = testsupport::RunProgram(planned->invocations[3].outputs.at(0), {});
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("precompiled\nprecompiled too\n", result.out);
 }
