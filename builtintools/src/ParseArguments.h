@@ -1,0 +1,39 @@
+#ifndef builtin_ParseArguments_h
+#define builtin_ParseArguments_h
+
+/* The command-line walk every tool shares: each argument is handed to the
+ * tool's options in turn, and the first refusal ends the walk. */
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace builtin {
+
+template<typename Options>
+std::pair<bool, std::string> ParseArguments(Options *options, std::vector<std::string> const &arguments)
+{
+    for (auto it = arguments.begin(); it != arguments.end(); ++it) {
+        std::pair<bool, std::string> result = options->parseArgument(arguments, &it);
+        if (!result.first) {
+            return result;
+        }
+    }
+    return { true, std::string() };
+}
+
+/// The refusal of an argument that is no option word of the tool.
+inline std::pair<bool, std::string> UnknownArgument(std::string const &argument)
+{
+    return { false, "unknown argument " + argument };
+}
+
+/// Whether `argument` is an operand: neither empty nor starting with "-".
+inline bool IsOperand(std::string const &argument)
+{
+    return !argument.empty() && argument[0] != '-';
+}
+
+}
+
+#endif

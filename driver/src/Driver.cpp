@@ -1,0 +1,59 @@
+#include <xcdriver/Driver.h>
+#include <xcdriver/Action.h>
+#include <xcdriver/BuildActions.h>
+#include <xcdriver/Options.h>
+#include <xcdriver/SDKActions.h>
+#include <xcdriver/Usage.h>
+#include <process/Context.h>
+
+#include <cstdio>
+
+using xcdriver::Driver;
+using xcdriver::Action;
+using xcdriver::Options;
+
+int Driver::
+Run(process::User const *user, process::Context const *processContext, process::Launcher *launcher, libutil::Filesystem *filesystem)
+{
+    Options options;
+    std::vector<std::string> const &arguments = processContext->commandLineArguments();
+    for (Options::Iterator position = arguments.cbegin(); position != arguments.cend(); ++position) {
+        std::pair<bool, std::string> result = options.parseArgument(arguments, &position);
+        if (!result.first) {
+            fprintf(stderr, "error: %s\n\n", result.second.c_str());
+            UsageAction::Run(processContext);
+            return 1;
+        }
+    }
+
+    switch (Action::Determine(options)) {
+        case Action::Build:
+            return BuildAction::Run(user, processContext, launcher, filesystem, options);
+        case Action::ShowBuildSettings:
+            return ShowBuildSettingsAction::Run(user, processContext, filesystem, options);
+        case Action::List:
+            return ListAction::Run(user, processContext, filesystem, options);
+        case Action::Version:
+            return VersionAction::Run(user, processContext, filesystem, options);
+        case Action::Usage:
+            return UsageAction::Run(processContext);
+        case Action::Help:
+            return HelpAction::Run(processContext);
+        case Action::License:
+            return LicenseAction::Run();
+        case Action::CheckFirstLaunch:
+            fprintf(stderr, "warning: check first launch not implemented\n");
+            return 0;
+        case Action::ShowSDKs:
+            return ShowSDKsAction::Run(user, processContext, filesystem, options);
+        case Action::Find:
+            return FindAction::Run(user, processContext, filesystem, options);
+        case Action::ExportArchive:
+            fprintf(stderr, "warning: export archive not implemented\n");
+            return 0;
+        case Action::Localizations:
+            fprintf(stderr, "warning: localizations not implemented\n");
+            return 0;
+    }
+    return 1;
+}

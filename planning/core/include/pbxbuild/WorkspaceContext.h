@@ -1,0 +1,94 @@
+#ifndef pbxbuild_WorkspaceContext_h
+#define pbxbuild_WorkspaceContext_h
+
+#include <pbxbuild/DerivedDataHash.h>
+#include <pbxproj/pbxproj.h>
+#include <pbxsetting/Environment.h>
+#include <pbxsetting/XC/Config.h>
+#include <xcscheme/SchemeGroup.h>
+#include <xcscheme/XC/Scheme.h>
+#include <xcworkspace/XC/Workspace.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace libutil { class Filesystem; }
+
+namespace pbxbuild {
+
+/// Everything one build loads before it plans: the workspace or lone
+/// project, the projects they reference (transitively), the scheme groups
+/// of the workspace and of every project, and the base-configuration files
+/// of every build configuration.
+class WorkspaceContext {
+public:
+    typedef std::unordered_map<std::string, pbxproj::PBX::Project::shared_ptr> ProjectMap;
+    typedef std::unordered_map<pbxproj::XC::BuildConfiguration::shared_ptr, pbxsetting::XC::Config> ConfigMap;
+
+private:
+    std::string _basePath;
+    DerivedDataHash _derivedDataHash;
+    std::shared_ptr<xcworkspace::XC::Workspace> _workspace;
+    pbxproj::PBX::Project::shared_ptr _project;
+    std::vector<std::shared_ptr<xcscheme::SchemeGroup>> _schemeGroups;
+    ProjectMap _projects;
+    ConfigMap _configs;
+
+public:
+    WorkspaceContext(
+        std::string const &basePath,
+        DerivedDataHash const &derivedDataHash,
+        std::shared_ptr<xcworkspace::XC::Workspace> const &workspace,
+        pbxproj::PBX::Project::shared_ptr const &project,
+        std::vector<std::shared_ptr<xcscheme::SchemeGroup>> const &schemeGroups,
+        ProjectMap const &projects,
+        ConfigMap const &configs);
+
+public:
+    /// The folder holding the workspace or the lone project.
+    std::string const &basePath() const { return _basePath; }
+    DerivedDataHash const &derivedDataHash() const { return _derivedDataHash; }
+    /// Null for a lone-project build.
+    std::shared_ptr<xcworkspace::XC::Workspace> const &workspace() const { return _workspace; }
+    /// The lone project; null for a workspace build.
+    pbxproj::PBX::Project::shared_ptr const &project() const { return _project; }
+    /// The workspace's group first, then one per loaded project.
+    std::vector<std::shared_ptr<xcscheme::SchemeGroup>> const &schemeGroups() const { return _schemeGroups; }
+    /// Every loaded project under its normalised `projectFilePath`.
+    ProjectMap const &projects() const { return _projects; }
+    /// The loaded base-configuration file of each build configuration.
+    ConfigMap const &configs() const { return _configs; }
+
+public:
+    /// The loaded project whose normalised path equals the normalised
+    /// `path`; null when none.
+    pbxproj::PBX::Project::shared_ptr project(std::string const &path) const;
+
+    /// The first scheme named `name` in `schemeGroups` order; null when none.
+    std::shared_ptr<xcscheme::XC::Scheme> scheme(std::string const &name) const;
+
+    /// Every file read to make the context: the workspace contents, the
+    /// project files, the scheme files and the configuration files.
+    std::vector<std::string> loadedFilePaths() const;
+
+public:
+    /// Loads a workspace build. Never fails: what does not load is left out.
+    static WorkspaceContext Workspace(
+        libutil::Filesystem const *filesystem,
+        std::string const &userName,
+        pbxsetting::Environment const &baseEnvironment,
+        std::shared_ptr<xcworkspace::XC::Workspace> const &workspace);
+
+    /// Loads a lone-project build. Never fails.
+    static WorkspaceContext Project(
+        libutil::Filesystem const *filesystem,
+        std::string const &userName,
+        pbxsetting::Environment const &baseEnvironment,
+        pbxproj::PBX::Project::shared_ptr const &project);
+};
+
+}
+
+#endif

@@ -1,0 +1,266 @@
+/*
+ * Loading for one build. Projects are loaded in waves: the workspace's (or
+ * the lone) projects, then every project those reference, and so on. A
+ * project whose normalised path is already loaded is not opened again, so
+ * projects that reference each other in a cycle load once and the waves end.
+ */
+
+#include <pbxbuild/WorkspaceContext.h>
+
+#include <libutil/FSUtil.h>
+
+#include <functional>
+#include <unordered_set>
+
+namespace pbxbuild {
+
+namespace {
+
+using ProjectList = std::vector<pbxproj::PBX::Project::shared_ptr>;
+
+/* The normalised paths of the projects loaded so far. */
+class LoadedProjects {
+private:
+    std::unordered_set<std::string> _paths;
+
+public:
+    bool contains(std::string const &path) const
+    {
+        return _paths.count(libutil::FSUtil::NormalizePath(path)) != 0;
+    }
+
+    void add(pbxproj::PBX::Project::shared_ptr const &project)
+    {
+        _paths.insert(libutil::FSUtil::NormalizePath(project->projectFilePath()));
+    }
+
+    /* Opens `path` unless that project is loaded; records what opened. */
+    pbxproj::PBX::Project::shared_ptr open(libutil::Filesystem const *filesystem, std::string const &path)
+    {
+        if (contains(path)) {
+            return nullptr;
+        }
+        pbxproj::PBX::Project::shared_ptr project = pbxproj::PBX::Project::Open(filesystem, path);
+        if (project == nullptr || !_paths.insert(libutil::FSUtil::NormalizePath(project->projectFilePath())).second) {
+            return nullptr;
+        }
+        _paths.insert(libutil::FSUtil::NormalizePath(path));
+        return project;
+    }
+};
+
+void IterateWorkspaceItem(
+    std::shared_ptr<xcworkspace::XC::GroupItem> const &item,
+    std::function<void(std::shared_ptr<xcworkspace::XC::GroupItem> const &)> const &visitor)
+{
+    switch (item->type()) {
+        case xcworkspace::XC::GroupItem::Type::Group: {
+            auto group = std::static_pointer_cast<xcworkspace::XC::Group>(item);
+            for (std::shared_ptr<xcworkspace::XC::GroupItem> const &child : group->items()) {
+                IterateWorkspaceItem(child, visitor);
+            }
+            break;
+        }
+        case xcworkspace::XC::GroupItem::Type::FileRef:
+            visitor(item);
+            break;
+    }
+}
+
+void LoadConfigurationFiles(
+    libutil::Filesystem const *filesystem,
+    pbxproj::XC::ConfigurationList::shared_ptr const &configurationList,
+    pbxsetting::Environment const &environment,
+    WorkspaceContext::ConfigMap *configs)
+{
+    if (configurationList == nullptr) {
+        return;
+    }
+    for (pbxproj::XC::BuildConfiguration::shared_ptr const &configuration : configurationList->buildConfigurations()) {
+        if (configuration->baseConfigurationReference() == nullptr || configs->count(configuration) != 0) {
+            continue;
+        }
+        std::string path = environment.expand(configuration->baseConfigurationReference()->resolve());
+        ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, environment, path);
+        if (config) {
+            configs->emplace(configuration, *config);
+        }
+    }
+}
+
+void LoadNestedProjects(
+    libutil::Filesystem const *filesystem,
+    pbxsetting::Environment const &baseEnvironment,
+    LoadedProjects *loaded,
+    ProjectList *projects,
+    WorkspaceContext::ConfigMap *configs)
+{
+    ProjectList wave = *projects;
+    while (!wave.empty()) {
+        ProjectList opened;
+        for (pbxproj::PBX::Project::shared_ptr const &project : wave) {
+            pbxsetting::Environment environment = baseEnvironment;
+            environment.insertFront(project->settings(), false);
+
+            LoadConfigurationFiles(filesystem, project->buildConfigurationList(), environment, configs);
+            for (pbxproj::PBX::Target::shared_ptr const &target : project->targets()) {
+                LoadConfigurationFiles(filesystem, target->buildConfigurationList(), environment, configs);
+            }
+
+            for (pbxproj::PBX::Project::ProjectReference const &reference : project->projectReferences()) {
+                if (reference.projectRef() == nullptr) {
+                    continue;
+                }
+                std::string path = environment.expand(reference.projectRef()->resolve());
+                if (pbxproj::PBX::Project::shared_ptr nested = loaded->open(filesystem, path)) {
+                    opened.push_back(nested);
+                }
+            }
+        }
+        projects->insert(projects->end(), opened.begin(), opened.end());
+        wave = std::move(opened);
+    }
+}
+
+void LoadProjectSchemes(
+    libutil::Filesystem const *filesystem,
+    std::string const &userName,
+    ProjectList const &projects,
+    std::vector<std::shared_ptr<xcscheme::SchemeGroup>> *schemeGroups)
+{
+    for (pbxproj::PBX::Project::shared_ptr const &project : projects) {
+        auto group = xcscheme::SchemeGroup::Open(filesystem, userName, project->containerDirectory(), project->projectFilePath(), project->name());
+        if (group != nullptr) {
+            schemeGroups->push_back(group);
+        }
+    }
+}
+
+WorkspaceContext::ProjectMap CreateProjectMap(ProjectList const &projects)
+{
+    WorkspaceContext::ProjectMap map;
+    for (pbxproj::PBX::Project::shared_ptr const &project : projects) {
+        map.emplace(libutil::FSUtil::NormalizePath(project->projectFilePath()), project);
+    }
+    return map;
+}
+
+}
+
+WorkspaceContext::WorkspaceContext(
+    std::string const &basePath,
+    DerivedDataHash const &derivedDataHash,
+    std::shared_ptr<xcworkspace::XC::Workspace> const &workspace,
+    pbxproj::PBX::Project::shared_ptr const &project,
+    std::vector<std::shared_ptr<xcscheme::SchemeGroup>> const &schemeGroups,
+    ProjectMap const &projects,
+    ConfigMap const &configs) :
+    _basePath(basePath),
+    _derivedDataHash(derivedDataHash),
+    _workspace(workspace),
+    _project(project),
+    _schemeGroups(schemeGroups),
+    _projects(projects),
+    _configs(configs)
+{
+}
+
+pbxproj::PBX::Project::shared_ptr WorkspaceContext::project(std::string const &path) const
+{
+    auto it = _projects.find(libutil::FSUtil::NormalizePath(path));
+    return it != _projects.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<xcscheme::XC::Scheme> WorkspaceContext::scheme(std::string const &name) const
+{
+    for (std::shared_ptr<xcscheme::SchemeGroup> const &group : _schemeGroups) {
+        if (std::shared_ptr<xcscheme::XC::Scheme> scheme = group->scheme(name)) {
+            return scheme;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> WorkspaceContext::loadedFilePaths() const
+{
+    std::vector<std::string> paths;
+    if (_workspace != nullptr) {
+        paths.push_back(_workspace->contentsPath());
+    }
+    for (auto const &entry : _projects) {
+        paths.push_back(entry.second->pbxprojPath());
+    }
+    for (std::shared_ptr<xcscheme::SchemeGroup> const &group : _schemeGroups) {
+        for (std::shared_ptr<xcscheme::XC::Scheme> const &scheme : group->schemes()) {
+            paths.push_back(scheme->path());
+        }
+    }
+    for (auto const &entry : _configs) {
+        paths.push_back(entry.second.path());
+    }
+    return paths;
+}
+
+WorkspaceContext WorkspaceContext::Workspace(
+    libutil::Filesystem const *filesystem,
+    std::string const &userName,
+    pbxsetting::Environment const &baseEnvironment,
+    std::shared_ptr<xcworkspace::XC::Workspace> const &workspace)
+{
+    std::vector<std::shared_ptr<xcscheme::SchemeGroup>> schemeGroups;
+    auto group = xcscheme::SchemeGroup::Open(filesystem, userName, workspace->containerDirectory(), workspace->workspacePath(), workspace->name());
+    if (group != nullptr) {
+        schemeGroups.push_back(group);
+    }
+
+    LoadedProjects loaded;
+    ProjectList projects;
+    for (std::shared_ptr<xcworkspace::XC::GroupItem> const &item : workspace->items()) {
+        IterateWorkspaceItem(item, [&](std::shared_ptr<xcworkspace::XC::GroupItem> const &fileRef) {
+            if (pbxproj::PBX::Project::shared_ptr project = loaded.open(filesystem, fileRef->resolve(workspace))) {
+                projects.push_back(project);
+            }
+        });
+    }
+
+    ConfigMap configs;
+    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs);
+    LoadProjectSchemes(filesystem, userName, projects, &schemeGroups);
+
+    return WorkspaceContext(
+        workspace->containerDirectory(),
+        DerivedDataHash::Create(workspace->workspacePath()),
+        workspace,
+        nullptr,
+        schemeGroups,
+        CreateProjectMap(projects),
+        configs);
+}
+
+WorkspaceContext WorkspaceContext::Project(
+    libutil::Filesystem const *filesystem,
+    std::string const &userName,
+    pbxsetting::Environment const &baseEnvironment,
+    pbxproj::PBX::Project::shared_ptr const &project)
+{
+    LoadedProjects loaded;
+    loaded.add(project);
+    ProjectList projects = { project };
+
+    ConfigMap configs;
+    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs);
+
+    std::vector<std::shared_ptr<xcscheme::SchemeGroup>> schemeGroups;
+    LoadProjectSchemes(filesystem, userName, projects, &schemeGroups);
+
+    return WorkspaceContext(
+        project->containerDirectory(),
+        DerivedDataHash::Create(project->projectFilePath()),
+        nullptr,
+        project,
+        schemeGroups,
+        CreateProjectMap(projects),
+        configs);
+}
+
+}

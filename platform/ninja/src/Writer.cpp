@@ -1,0 +1,237 @@
+#include <ninja/Writer.h>
+
+using ninja::Value;
+using ninja::Writer;
+
+namespace {
+
+bool IsLineBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+/* Line breaks and NUL bytes: what no Ninja construct can hold. */
+bool HasUnwritable(std::string const &text)
+{
+    for (char c : text) {
+        if (IsLineBreak(c) || c == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+/* Names of rules and variables: what Ninja's lexer reads as an identifier. */
+bool IsNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
+}
+
+std::string Printable(std::string const &text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n') {
+            result += "\\n";
+        } else if (c == '\r') {
+            result += "\\r";
+        } else if (c == '\0') {
+            result += "\\0";
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+}
+
+Writer::Writer()
+{
+}
+
+bool Writer::
+fail(std::string const &message)
+{
+    if (_error.empty()) {
+        _error = message;
+    }
+    return false;
+}
+
+bool Writer::
+appendName(std::string const &name, char const *what)
+{
+    if (name.empty()) {
+        return fail(std::string("empty ") + what + " name");
+    }
+    for (char c : name) {
+        if (!IsNameCharacter(c)) {
+            return fail(std::string("invalid ") + what + " name '" + Printable(name) + "'");
+        }
+    }
+    _text += name;
+    return true;
+}
+
+bool Writer::
+appendPath(Value const &path)
+{
+    if (HasUnwritable(path.text())) {
+        return fail("line break or NUL byte in path '" + Printable(path.text()) + "'");
+    }
+    if (path.kind() == Value::Kind::Expression) {
+        _text += path.text();
+        return true;
+    }
+    if (path.text().empty()) {
+        return fail("empty path");
+    }
+    /* Ninja splits paths at '|' and has no escape for it. */
+    if (path.text().find('|') != std::string::npos) {
+        return fail("'|' in path '" + path.text() + "'");
+    }
+    for (char c : path.text()) {
+        if (c == '$' || c == ' ' || c == ':') {
+            _text += '$';
+        }
+        _text += c;
+    }
+    return true;
+}
+
+bool Writer::
+appendBindingValue(Value const &value)
+{
+    std::string const &text = value.text();
+    if (HasUnwritable(text)) {
+        return fail("line break or NUL byte in value '" + Printable(text) + "'");
+    }
+    if (value.kind() == Value::Kind::Expression) {
+        _text += text;
+        return true;
+    }
+
+    /* Ninja drops the blanks before a value; escape the leading ones. */
+    bool leading = true;
+    for (char c : text) {
+        if (c == '$') {
+            _text += "$$";
+        } else if (c == ' ' && leading) {
+            _text += "$ ";
+        } else {
+            _text += c;
+        }
+        if (c != ' ') {
+            leading = false;
+        }
+    }
+    return true;
+}
+
+void Writer::
+comment(std::string const &text)
+{
+    if (HasUnwritable(text)) {
+        fail("line break or NUL byte in comment '" + Printable(text) + "'");
+        return;
+    }
+    _text += "# " + text + "\n";
+}
+
+void Writer::
+newline()
+{
+    _text += "\n";
+}
+
+void Writer::
+binding(Binding const &binding, unsigned int indentation)
+{
+    _text.append(indentation * 2, ' ');
+    appendName(binding.first, "variable");
+    _text += " = ";
+    appendBindingValue(binding.second);
+    _text += "\n";
+}
+
+void Writer::
+appendBindings(std::vector<Binding> const &bindings, unsigned int indentation)
+{
+    for (Binding const &entry : bindings) {
+        binding(entry, indentation);
+    }
+}
+
+void Writer::
+rule(std::string const &name, Value const &command, std::vector<Binding> const &bindings)
+{
+    _text += "rule ";
+    appendName(name, "rule");
+    _text += "\n";
+    binding({ "command", command }, 1);
+    appendBindings(bindings, 1);
+}
+
+void Writer::
+build(
+    std::vector<Value> const &outputs,
+    std::string const &rule,
+    std::vector<Value> const &inputs,
+    std::vector<Binding> const &bindings,
+    std::vector<Value> const &implicitInputs,
+    std::vector<Value> const &orderOnlyInputs)
+{
+    if (outputs.empty()) {
+        fail("build statement for rule '" + Printable(rule) + "' without outputs");
+        return;
+    }
+
+    _text += "build";
+    for (Value const &output : outputs) {
+        _text += " ";
+        appendPath(output);
+    }
+    _text += ": ";
+    appendName(rule, "rule");
+    for (Value const &input : inputs) {
+        _text += " ";
+        appendPath(input);
+    }
+    if (!implicitInputs.empty()) {
+        _text += " |";
+        for (Value const &input : implicitInputs) {
+            _text += " ";
+            appendPath(input);
+        }
+    }
+    if (!orderOnlyInputs.empty()) {
+        _text += " ||";
+        for (Value const &input : orderOnlyInputs) {
+            _text += " ";
+            appendPath(input);
+        }
+    }
+    _text += "\n";
+    appendBindings(bindings, 1);
+}
+
+void Writer::
+subninja(Value const &path)
+{
+    _text += "subninja ";
+    appendPath(path);
+    _text += "\n";
+}
+
+ext::optional<std::string> Writer::
+serialize(std::string *error) const
+{
+    if (!_error.empty()) {
+        if (error != nullptr) {
+            *error = _error;
+        }
+        return ext::nullopt;
+    }
+    return _text;
+}
