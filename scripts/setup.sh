@@ -145,7 +145,8 @@ run_tests() {
     fi
 
     if [ ${#failures[@]} -gt 0 ]; then
-        echo "failed: ${failures[*]}"
+        local IFS=,
+        echo "failed stages: ${failures[*]}" | sed 's/,/, /g'
     fi
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ]
