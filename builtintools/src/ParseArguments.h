@@ -2,8 +2,12 @@
 #define builtin_ParseArguments_h
 
 /* The command-line walk every tool shares: each argument is handed to the
- * tool's options in turn, and the first refusal ends the walk. */
+ * tool's options in turn, and the first refusal ends the walk; the tools
+ * report it in one line and end with their option-error status. */
 
+#include <process/Context.h>
+
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +24,20 @@ std::pair<bool, std::string> ParseArguments(Options *options, std::vector<std::s
         }
     }
     return { true, std::string() };
+}
+
+/// Parses the context's command line into `options`. Returns false, having
+/// written "error: " and the refusal to standard error, when an argument is
+/// refused; the caller ends with its option-error status.
+template<typename Options>
+bool ParseCommandLine(Options *options, process::Context const *processContext)
+{
+    std::pair<bool, std::string> result = ParseArguments(options, processContext->commandLineArguments());
+    if (!result.first) {
+        fprintf(stderr, "error: %s\n", result.second.c_str());
+        return false;
+    }
+    return true;
 }
 
 /// The refusal of an argument that is no option word of the tool.

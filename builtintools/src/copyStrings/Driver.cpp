@@ -107,9 +107,7 @@ int Convert(std::vector<uint8_t> *contents, std::string const &input, Options co
 int Driver::run(process::Context const *processContext, libutil::Filesystem *filesystem)
 {
     Options options;
-    std::pair<bool, std::string> result = ParseArguments(&options, processContext->commandLineArguments());
-    if (!result.first) {
-        fprintf(stderr, "error: %s\n", result.second.c_str());
+    if (!ParseCommandLine(&options, processContext)) {
         return CommandLineError;
     }
     if (!options.outputDirectory()) {
