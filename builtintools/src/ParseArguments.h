@@ -5,6 +5,8 @@
  * tool's options in turn, and the first refusal ends the walk; the tools
  * report it in one line and end with their option-error status. */
 
+#include <ext/optional.h>
+#include <libutil/Options.h>
 #include <process/Context.h>
 
 #include <cstdio>
@@ -50,6 +52,21 @@ inline std::pair<bool, std::string> UnknownArgument(std::string const &argument)
 inline bool IsOperand(std::string const &argument)
 {
     return !argument.empty() && argument[0] != '-';
+}
+
+/// For the tools that accept "--" and take a list of inputs: takes
+/// `argument` when it is "--" (noting in `separator` that the options have
+/// ended), comes after "--" or is an operand, the last two as an input.
+/// Empty for any other argument: one of the tool's own option words.
+inline ext::optional<std::pair<bool, std::string>> ParseInputArgument(std::string const &argument, bool *separator, std::vector<std::string> *inputs)
+{
+    if (*separator || IsOperand(argument)) {
+        return libutil::Options::AppendCurrent<std::string>(inputs, argument);
+    } else if (argument == "--") {
+        *separator = true;
+        return std::make_pair(true, std::string());
+    }
+    return ext::nullopt;
 }
 
 }
