@@ -186,6 +186,43 @@ Worthwhile(pbxspec::PBX::Tool const &tool)
     return tool.options() && tool.options()->size() >= 16;
 }
 
+std::string const *ToolPlan::
+fixedSetting(Environment const &toolEnvironment, std::string const &name)
+{
+    auto it = _settings.find(name);
+    if (it == _settings.end()) {
+        ext::optional<std::string> value;
+        if (!_analysis->nameVaries(name)) {
+            value = toolEnvironment.toolEnvironment().resolve(name);
+        }
+        it = _settings.emplace(name, std::move(value)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+std::string ToolPlan::
+expand(Environment const &toolEnvironment, pbxsetting::Value const &value)
+{
+    pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    auto it = _expansions.find(&value);
+    if (it == _expansions.end()) {
+        std::vector<Piece> pieces;
+        for (pbxsetting::Value::Entry const &entry : value.entries()) {
+            Piece piece = { ext::nullopt, pbxsetting::Value({ entry }) };
+            if (!_analysis->varies(piece.value)) {
+                piece.text = settings.expand(piece.value);
+            }
+            pieces.push_back(std::move(piece));
+        }
+        it = _expansions.emplace(&value, std::move(pieces)).first;
+    }
+    std::string result;
+    for (Piece const &piece : it->second) {
+        result += piece.text ? *piece.text : settings.expand(piece.value);
+    }
+    return result;
+}
+
 ToolPlan &ToolPlan::
 Get(Environment const &toolEnvironment)
 {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,12 @@ private:
     std::vector<Variable> _variables;
     std::vector<Word> _words;
     ext::optional<std::string> _execPath;
+    std::unordered_map<std::string, ext::optional<std::string>> _settings;
+    struct Piece {
+        ext::optional<std::string> text;
+        pbxsetting::Value value;
+    };
+    std::unordered_map<pbxsetting::Value const *, std::vector<Piece>> _expansions;
 
 public:
     /// The options not deleted by the tool, in order, for runs in
@@ -89,6 +96,13 @@ public:
     /// The options as segments for inputs of `fileType` (may be null), and
     /// how many arguments the fixed segments give together.
     std::pair<std::vector<Segment> const *, size_t> segments(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType);
+    /// The resolved text of the setting `name` when it is the same in every
+    /// run of the plan (worked out once); null when a run may change it.
+    std::string const *fixedSetting(Environment const &toolEnvironment, std::string const &name);
+    /// `value` expanded in `toolEnvironment`, the pieces that are the same in
+    /// every run expanded only once. `value` belongs to the tool's
+    /// specification: it is known by its address.
+    std::string expand(Environment const &toolEnvironment, pbxsetting::Value const &value);
     std::vector<Variable> const &variables() const { return _variables; }
     /// The command-line template's words, in order.
     std::vector<Word> const &words() const { return _words; }
