@@ -1,3 +1,8 @@
+# Every test binary (with, through their dependencies, the programs the tests
+# run) and every fuzz target, so a build folder can build one kind only.
+add_custom_target(all_tests)
+add_custom_target(all_fuzzers)
+
 # zendrel_test(NAME <name> SOURCES <files...> LIBRARIES <targets...>)
 #
 # One GoogleTest binary, registered test by test with ctest. Tests get the
@@ -11,6 +16,7 @@ function(zendrel_test)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main zendrel_testsupport)
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(all_tests ${ARG_NAME})
     gtest_discover_tests(${ARG_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
         DISCOVERY_TIMEOUT 60
@@ -31,6 +37,7 @@ function(zendrel_fuzzer)
     target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(all_fuzzers ${ARG_NAME})
 endfunction()
 
 if(ZENDREL_FUZZ)

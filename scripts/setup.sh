@@ -1,64 +1,158 @@
 #!/usr/bin/env bash
-# Installs what zendrel needs on Debian 12, builds it, and then either runs the
-# bundled example ("example") or every test ("test"). Safe to run again: it
-# installs only what is missing and rebuilds only what changed.
+# Installs the Debian packages a mode needs (only those missing), builds, and
+# runs the mode. Safe to run again: it rebuilds only what changed.
+#
+#   example  build the programs of the bundled example and run it
+#   test     build everything, run every test and the example, run the
+#            tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+#            and run each fuzz target for ZENDREL_FUZZ_SECONDS (default 10)
+#            seconds; ends with one line "N passed, N failed" counting every
+#            stage
 set -euo pipefail
 
-mode=${1:-example}
+usage() {
+    echo "usage: scripts/setup.sh example|test" >&2
+    exit 2
+}
+
+[ $# -eq 1 ] || usage
+mode=$1
+case "$mode" in
+    example | test) ;;
+    *) usage ;;
+esac
+seconds=${ZENDREL_FUZZ_SECONDS:-10}
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+    echo "error: ZENDREL_FUZZ_SECONDS must be a positive whole number of seconds, not '$seconds'" >&2
+    exit 2
+fi
+
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(
-    cmake ninja-build g++ clang llvm libclang-rt-14-dev
-    libgtest-dev libgmock-dev
-    libexpat1-dev libmd-dev zlib1g-dev libpng-dev
-    python3
-)
+# What builds and runs the programs: the compiler and build tools, expat
+# under the property-list layer, libmd for MD5, libpng under the
+# asset-catalogue compiler's PNG decoding.
+packages=(cmake ninja-build g++ libexpat1-dev libmd-dev libpng-dev)
+if [ "$mode" = test ]; then
+    # GoogleTest; clang with its sanitizer and fuzzer runtimes for the
+    # sanitizer and fuzz builds; llvm's lipo and objdump for the tests that
+    # build real Mach-O files; make for the legacy-target tests.
+    packages+=(libgtest-dev clang llvm libclang-rt-14-dev make)
+fi
 
 install_missing() {
     local missing=()
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "error: missing Debian packages: ${missing[*]} (run as root, or install them and run again)" >&2
+        return 1
     fi
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build <folder> [cmake options...]
-build() {
-    local dir=$1; shift
+# configure <folder> [cmake options...]
+configure() {
+    local dir=$1
+    shift
     cmake -S "$root" -B "$root/$dir" -G Ninja -DZENDREL_WERROR=ON "$@" >/dev/null
-    cmake --build "$root/$dir" -j "$jobs"
 }
 
-run_tests() {
-    build build
-    (cd "$root/build" && ctest --output-on-failure -j "$jobs")
-
-    # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer;
-    # any report ends the process with a failure.
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    build build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZENDREL_SANITIZE=ON
-    (cd "$root/build-asan" && ctest --output-on-failure -j "$jobs")
-
-    # Each fuzz target for a short, bounded time.
-    build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZENDREL_FUZZ=ON -DZENDREL_TESTS=OFF
-    bash "$root/scripts/fuzz.sh" "$root/build-fuzz" "${ZENDREL_FUZZ_SECONDS:-10}"
+# build <folder> [target]
+build() {
+    cmake --build "$root/$1" -j "$jobs" ${2:+--target "$2"}
 }
 
 run_example() {
-    build build
+    install_missing
+    configure build -DZENDREL_TESTS=OFF
     bash "$root/scripts/example.sh" "$root/build"
 }
 
-install_missing
+# Each stage prints its verdict; the run ends with the count of all of them.
+passed=0
+failed=0
+failures=()
+
+# stage <name> <command...>: false when the command fails.
+stage() {
+    local name=$1 start=$SECONDS
+    shift
+    echo "== $name"
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "== $name: passed ($((SECONDS - start)) s)"
+    else
+        failed=$((failed + 1))
+        failures+=("$name")
+        echo "== $name: failed ($((SECONDS - start)) s)"
+        return 1
+    fi
+}
+
+# not_run <name> <reason>: a stage that could not run counts as failed.
+not_run() {
+    failed=$((failed + 1))
+    failures+=("$1")
+    echo "== $1: failed (not run: $2)"
+}
+
+ctest_in() {
+    (cd "$root/$1" && ctest --output-on-failure -j "$jobs")
+}
+
+sanitizer_tests() {
+    # Any sanitizer report ends the test process with a failure.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest_in build-asan
+}
+
+run_tests() {
+    if ! stage "packages" install_missing; then
+        echo "$passed passed, $failed failed"
+        exit 1
+    fi
+
+    if stage "build" eval 'configure build -DZENDREL_TESTS=ON && build build'; then
+        stage "tests" ctest_in build || true
+        stage "example" bash "$root/scripts/example.sh" "$root/build" || true
+    else
+        not_run "tests" "build failed"
+        not_run "example" "build failed"
+    fi
+
+    local clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+    if stage "sanitizer build" eval 'configure build-asan "${clang[@]}" -DZENDREL_TESTS=ON -DZENDREL_SANITIZE=ON && build build-asan all_tests'; then
+        stage "sanitizer tests" sanitizer_tests || true
+    else
+        not_run "sanitizer tests" "sanitizer build failed"
+    fi
+
+    if stage "fuzz build" eval 'configure build-fuzz "${clang[@]}" -DZENDREL_TESTS=OFF -DZENDREL_FUZZ=ON && build build-fuzz all_fuzzers'; then
+        local target
+        for target in "$root"/build-fuzz/fuzz/*; do
+            [ -x "$target" ] || continue
+            stage "fuzz $(basename "$target")" bash "$root/scripts/fuzz.sh" "$root/build-fuzz" "$seconds" "$(basename "$target")" || true
+        done
+    else
+        not_run "fuzz targets" "fuzz build failed"
+    fi
+
+    if [ ${#failures[@]} -gt 0 ]; then
+        local IFS=,
+        echo "failed stages: ${failures[*]}" | sed 's/,/, /g'
+    fi
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ]
+}
+
 case "$mode" in
-    test) run_tests ;;
     example) run_example ;;
-    *) echo "error: unknown mode '$mode' (expected 'example' or 'test')" >&2; exit 1 ;;
+    test) run_tests ;;
 esac

@@ -6,7 +6,8 @@
 # Property lists: generates project files of two sizes, converts them to XML
 # and binary with our own writers, then times our reader (identify + read +
 # free through Format<Any>) on each, and Python's plistlib on the XML and
-# binary files in the same run for comparison. "first" is the first read of
+# binary files in the same run for comparison, and expat alone on the XML
+# files (the floor under our XML reader). Then the XML and binary writers. "first" is the first read of
 # the process (fresh heap: its time includes faulting in the pages of the
 # tree, like the single read of a build); median and best are over the
 # repeated reads that follow, and MB/s is at the median.
@@ -15,17 +16,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out"
-generator="$here/../../../shared/tools/gen_pbxproj.py"
 bench_plist="$build/bin/bench_plist"
+source "$here/../prepare.sh"
 
-if [[ ! -x "$bench_plist" ]]; then
-    echo "error: $bench_plist not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
-if [[ ! -f "$generator" ]]; then
-    echo "error: project generator $generator not found" >&2
-    exit 1
-fi
+require_built "$bench_plist"
+require_generator
 mkdir -p "$out"
 
 # name targets files_per_target iterations
@@ -54,6 +49,13 @@ for size in "${sizes[@]}"; do
         else
             printf '%-22s %-9s %10s\n' "$(basename "$input")" "zendrel" "failed"
         fi
+        if [[ "$input" == *.xml.plist ]]; then
+            # expat alone on the same bytes: the floor under the XML reader.
+            if line=$("$bench_plist" expat "$input" "$iterations"); then
+                IFS=$'\t' read -r _ bytes _ first median best mbs <<<"$line"
+                printf '%-22s %-9s %10s %9s %11s %9s %8s\n' "$(basename "$input")" "expat" "$bytes" "$first" "$median" "$best" "$mbs"
+            fi
+        fi
         if [[ "$input" != "$ascii" ]]; then
             python3 - "$input" "$iterations" <<'PY'
 import os, plistlib, sys, time
@@ -71,6 +73,19 @@ times.sort()
 median, best = times[len(times) // 2], times[0]
 print("%-22s %-9s %10d %9.3f %11.3f %9.3f %8.1f" % (os.path.basename(path), "plistlib", len(data), first * 1e3, median * 1e3, best * 1e3, len(data) / 1e6 / median))
 PY
+        fi
+    done
+done
+
+# The writers, on the tree of each generated file; MB/s of output.
+echo
+printf '%-22s %-9s %10s %9s %11s %9s %8s\n' "input" "writer" "out bytes" "first ms" "median ms" "best ms" "MB/s"
+for size in "${sizes[@]}"; do
+    read -r name targets files iterations <<<"$size"
+    for format in binary xml; do
+        if line=$("$bench_plist" write "$out/$name.pbxproj" "$format" "$iterations"); then
+            IFS=$'\t' read -r _ bytes _ first median best mbs <<<"$line"
+            printf '%-22s %-9s %10s %9s %11s %9s %8s\n' "$name.pbxproj" "$format" "$bytes" "$first" "$median" "$best" "$mbs"
         fi
     done
 done

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -27,10 +29,15 @@ void printTreeEntry(bom_tree *, void *, size_t keyLength, void *, size_t valueLe
     printf("\t\tEntry with key of size %zu and value of size %zu\n", keyLength, valueLength);
 }
 
-bool printVariable(bom_context *archive, char const *name, uint32_t index, void *)
+/* A name's tree is that of its first variable. Remembering each name's first
+ * block as the walk meets it spares looking every name up from the start. */
+using FirstBlocks = std::unordered_map<std::string, uint32_t>;
+
+bool printVariable(bom_context *archive, char const *name, uint32_t index, void *user)
 {
     printf("\t%s: index %x\n", name, index);
-    if (bom_tree *tree = bom_tree_alloc_load(archive, name)) {
+    uint32_t first = static_cast<FirstBlocks *>(user)->emplace(name, index).first->second;
+    if (bom_tree *tree = bom_tree_alloc_load_index(archive, name, first)) {
         printf("\tFound BOM Tree:\n");
         bom_tree_iterate(tree, printTreeEntry, nullptr);
         bom_tree_free(tree);
@@ -47,7 +54,8 @@ bool printBlock(bom_context *, uint32_t index, void *data, size_t length, void *
 void printVariables(bom_context *archive)
 {
     printf("\nvariables:\n");
-    bom_variable_iterate(archive, printVariable, nullptr);
+    FirstBlocks firstBlocks;
+    bom_variable_iterate(archive, printVariable, &firstBlocks);
 }
 
 void printBlocks(bom_context *archive)

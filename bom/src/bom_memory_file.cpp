@@ -86,7 +86,10 @@ extern "C" struct bom_memory_context bom_context_memory_file(char const *path, b
     if (path == nullptr) {
         return empty;
     }
-    int fd = writable ? open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0755) : open(path, O_RDONLY | O_CLOEXEC);
+    /* Without waiting: a FIFO would otherwise block the open until a
+     * writer comes. Only regular files are mapped (see fileSize). */
+    int flags = O_CLOEXEC | O_NONBLOCK;
+    int fd = writable ? open(path, O_RDWR | O_CREAT | flags, 0755) : open(path, O_RDONLY | flags);
     if (fd < 0) {
         return empty;
     }

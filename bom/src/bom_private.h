@@ -15,6 +15,9 @@ struct bom_context {
 struct bom_tree {
     struct bom_context *context;
     char *name;
+    /* The tree block, found once when the handle is made: blocks keep their
+     * index and variables are only ever appended. */
+    uint32_t index;
 };
 
 namespace bom_detail {

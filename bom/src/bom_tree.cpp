@@ -23,7 +23,7 @@ bool findTree(bom_tree *tree, Layout *layout, TreeBlocks *blocks)
     if (tree == nullptr || !readLayout(tree->context, layout)) {
         return false;
     }
-    uint32_t index = bom_variable_get(tree->context, tree->name);
+    uint32_t index = tree->index;
     uint32_t root;
     if (index == BOM_INDEX_NONE || !treeRoot(tree->context, *layout, index, &root)) {
         return false;
@@ -83,7 +83,7 @@ void *blockOrNull(bom_context *context, Layout const &layout, uint32_t index, si
     return bytes(context) + offset;
 }
 
-bom_tree *allocTree(bom_context *context, char const *name)
+bom_tree *allocTree(bom_context *context, char const *name, uint32_t index)
 {
     size_t length = strlen(name);
     bom_tree *tree = static_cast<bom_tree *>(malloc(sizeof(bom_tree)));
@@ -96,6 +96,7 @@ bom_tree *allocTree(bom_context *context, char const *name)
     memcpy(copy, name, length + 1);
     tree->context = context;
     tree->name = copy;
+    tree->index = index;
     return tree;
 }
 
@@ -109,7 +110,7 @@ struct bom_tree *bom_tree_alloc_empty(struct bom_context *context, char const *n
     if (name == nullptr || strlen(name) > BOM_NAME_MAX || !readLayout(context, &layout)) {
         return nullptr;
     }
-    bom_tree *tree = allocTree(context, name);
+    bom_tree *tree = allocTree(context, name, BOM_INDEX_NONE);
     if (tree == nullptr) {
         return nullptr;
     }
@@ -127,21 +128,24 @@ struct bom_tree *bom_tree_alloc_empty(struct bom_context *context, char const *n
         bom_tree_free(tree);
         return nullptr;
     }
+    /* The handle names the first variable of that name, as a load would. */
+    tree->index = bom_variable_get(context, name);
     return tree;
 }
 
 struct bom_tree *bom_tree_alloc_load(struct bom_context *context, char const *name)
 {
+    return bom_tree_alloc_load_index(context, name, bom_variable_get(context, name));
+}
+
+struct bom_tree *bom_tree_alloc_load_index(struct bom_context *context, char const *name, uint32_t index)
+{
     Layout layout;
-    if (name == nullptr || !readLayout(context, &layout)) {
-        return nullptr;
-    }
-    uint32_t index = bom_variable_get(context, name);
     uint32_t root;
-    if (index == BOM_INDEX_NONE || !treeRoot(context, layout, index, &root)) {
+    if (name == nullptr || index == BOM_INDEX_NONE || !readLayout(context, &layout) || !treeRoot(context, layout, index, &root)) {
         return nullptr;
     }
-    return allocTree(context, name);
+    return allocTree(context, name, index);
 }
 
 void bom_tree_free(struct bom_tree *tree)

@@ -138,6 +138,47 @@ TEST(PacklistdumpTest, TreeEntriesAndPlainVariablesAreShown)
               "\t7: data at ADDR (14 bytes)\n");
 }
 
+TEST(PacklistdumpTest, ManyVariablesAreShownEachWithTheTreeOfTheFirstOfItsName)
+{
+    /* A tree with one entry, then a variables region of its own, laid out by
+     * hand after it: 100,000 variables naming the tree, one naming its root
+     * node (not a tree) and last a second "v0" naming that node too. */
+    bom_context *archive = NewArchive();
+    bom_tree *tree = bom_tree_alloc_empty(archive, "T");
+    bom_tree_add(tree, "k", 1, "v", 1);
+    bom_tree_free(tree);
+    uint32_t treeBlock = bom_variable_get(archive, "T");
+    ASSERT_EQ(treeBlock, 1u);
+    Bytes bytes = ArchiveBytes(archive);
+    bom_free(archive);
+
+    size_t const count = 100000;
+    Bytes region = Big32(uint32_t(count + 2));
+    auto add = [&](std::string const &name, uint32_t index) {
+        Bytes number = Big32(index);
+        region.insert(region.end(), number.begin(), number.end());
+        region.push_back(uint8_t(name.size()));
+        region.insert(region.end(), name.begin(), name.end());
+    };
+    for (size_t i = 0; i < count; ++i) {
+        add("v" + std::to_string(i), treeBlock);
+    }
+    add("root", 0);
+    add("v0", 0);
+    Write32(&bytes, 24, uint32_t(bytes.size()));
+    Write32(&bytes, 28, uint32_t(region.size()));
+    bytes.insert(bytes.end(), region.begin(), region.end());
+
+    testsupport::TemporaryDirectory directory;
+    std::string path = directory.path() + "/many.bom";
+    WriteFile(path, bytes);
+    ProgramResult result = RunProgram(Packlistdump(), { path });
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(Count(result.out, "\tFound BOM Tree:\n\t\tEntry with key of size 1 and value of size 1\n"), count + 1);
+    EXPECT_NE(result.out.find("\tv99999: index 1\n\tFound BOM Tree:\n"), std::string::npos);
+    EXPECT_NE(result.out.find("\troot: index 0\n\tv0: index 0\n\tFound BOM Tree:\n"), std::string::npos);
+}
+
 TEST(PacklistdumpTest, ABlockOutsideTheArchiveGetsTheWarningLine)
 {
     testsupport::TemporaryDirectory directory;
@@ -183,6 +224,19 @@ TEST(PacklistdumpTest, AMissingFileIsNotCreated)
     EXPECT_EQ(result.err, "error: failed to load BOM\n");
     struct stat info;
     EXPECT_NE(stat(path.c_str(), &info), 0);
+}
+
+TEST(PacklistdumpTest, WhatIsNotARegularFileFailsToLoadWithoutWaiting)
+{
+    testsupport::TemporaryDirectory directory;
+    std::string fifo = directory.path() + "/fifo.bom";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (std::string const &path : { fifo, std::string("/dev/zero"), directory.path() }) {
+        SCOPED_TRACE(path);
+        ProgramResult result = RunProgram(Packlistdump(), { path });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "error: failed to load BOM\n");
+    }
 }
 
 TEST(PacklistdumpTest, ExactlyOnePathIsTaken)

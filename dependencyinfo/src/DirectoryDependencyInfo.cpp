@@ -15,16 +15,22 @@ DirectoryDependencyInfo(std::string const &directory, DependencyInfo const &depe
 ext::optional<DirectoryDependencyInfo> DirectoryDependencyInfo::
 Deserialize(libutil::Filesystem const *filesystem, std::string const &directory)
 {
-    ext::optional<libutil::FilesystemEntryType> type = filesystem->type(directory);
+    /* A folder named through symbolic links is listed like the folder. */
+    std::string resolved = filesystem->resolvePath(directory);
+    ext::optional<libutil::FilesystemEntryType> type = filesystem->type(resolved.empty() ? directory : resolved);
     if (!type || *type != libutil::FilesystemEntryType::Directory) {
         return ext::nullopt;
     }
 
-    /* Whatever the listing reports counts, even when it stops early. */
+    /* A folder that cannot be listed in full (one below it unreadable)
+     * cannot stand for its contents. */
     std::vector<std::string> inputs;
-    (void)filesystem->readDirectory(directory, true, [&](std::string const &name) {
+    bool listed = filesystem->readDirectory(directory, true, [&](std::string const &name) {
         inputs.push_back(directory + "/" + name);
     });
+    if (!listed) {
+        return ext::nullopt;
+    }
 
     return DirectoryDependencyInfo(directory, DependencyInfo(inputs, std::vector<std::string>()));
 }

@@ -6,6 +6,12 @@
  * byte keeps its backslash. Compilers write a "$" in a path as "$$", so a
  * doubled dollar inside a target or a prerequisite reads as one; a lone "$"
  * is kept as it stands.
+ *
+ * What the writer writes must read back, and it writes ":" and "%" in paths
+ * as they stand (so does every compiler, for Ninja): "%" is an ordinary
+ * byte, and after the rule's colon a ":" within a word is part of the path.
+ * Only a ":" that ends a word there (a second rule colon, as in "a: b: c")
+ * makes the text not valid.
  */
 
 #include <dependency/MakefileDependencyInfo.h>
@@ -72,9 +78,10 @@ private:
     std::vector<DependencyInfo> _rules;
 
 public:
-    /* False when the text is not valid. */
+    /* False when the text is not valid. `endsWord` tells whether the next
+     * byte ends a word here (a blank, a line feed or the end of the text). */
     bool
-    unescaped(char c)
+    unescaped(char c, bool endsWord)
     {
         switch (_state) {
             case State::Start:
@@ -82,7 +89,7 @@ public:
                     _state = State::Comment;
                 } else if (c == '\n' || IsBlank(c)) {
                     /* Stay. */
-                } else if (c == ':' || c == '%') {
+                } else if (c == ':') {
                     return false;
                 } else {
                     _word.assign(1, c);
@@ -90,7 +97,7 @@ public:
                 }
                 return true;
             case State::Target:
-                if (c == '#' || c == '\n' || c == '%') {
+                if (c == '#' || c == '\n') {
                     return false;
                 } else if (IsBlank(c)) {
                     /* Blanks inside a target are skipped. */
@@ -109,7 +116,7 @@ public:
                     endOfLine();
                 } else if (IsBlank(c)) {
                     finishWord();
-                } else if (c == ':' || c == '%') {
+                } else if (c == ':' && endsWord) {
                     return false;
                 } else {
                     _word.push_back(c);
@@ -131,7 +138,7 @@ public:
             case State::Start:
                 /* A backslash always leaves the start state, so nothing is
                  * escaped here; read the byte as it stands. */
-                (void)unescaped(c);
+                (void)unescaped(c, false);
                 return;
             case State::Target:
             case State::Prerequisites:
@@ -229,7 +236,7 @@ Deserialize(std::string const &contents)
         } else if (c == '$' && i + 1 < contents.size() && contents[i + 1] == '$' && reader.takesDollar()) {
             reader.dollar();
             ++i;
-        } else if (!reader.unescaped(c)) {
+        } else if (!reader.unescaped(c, i + 1 == contents.size() || contents[i + 1] == '\n' || IsBlank(contents[i + 1]))) {
             return ext::nullopt;
         }
     }

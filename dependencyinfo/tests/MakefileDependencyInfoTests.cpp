@@ -76,6 +76,11 @@ TEST(MakefileDependencyInfo, ReadsValidTexts)
         { "a: c\\\\ d", { { "a", { "c\\ d" } } } },
         { "a: \\\n", { { "a", {} } } },
         { "a: \xc3\xa9\xff", { { "a", { "\xc3\xa9\xff" } } } },
+        /* Paths hold "%" and, after the rule's colon, ":" as they stand. */
+        { "a.o: x%y %", { { "a.o", { "x%y", "%" } } } },
+        { "%: x", { { "%", { "x" } } } },
+        { "a%b: c", { { "a%b", { "c" } } } },
+        { "a: C:x b:c:d :e", { { "a", { "C:x", "b:c:d", ":e" } } } },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
@@ -87,7 +92,7 @@ TEST(MakefileDependencyInfo, ReadsValidTexts)
 
 TEST(MakefileDependencyInfo, RefusesInvalidTexts)
 {
-    for (char const *text : { "a.o\n", "a.o", ": x", "a: b: c", "a.o: x%y", "%: x", "a%b: c",
+    for (char const *text : { "a.o\n", "a.o", ": x", "a: b: c", "a: b:", "a: b:\n", "a: b:\tc", "a: :",
                               "a.o # note\nb.o: d\n", "a: b\nc", "a: b\n:c" }) {
         SCOPED_TRACE(testing::PrintToString(std::string(text)));
         EXPECT_FALSE(MakefileDependencyInfo::Deserialize(text));
@@ -115,12 +120,14 @@ TEST(MakefileDependencyInfo, ReadsBackWhatItWrites)
     MakefileDependencyInfo info;
     info.dependencyInfo().push_back(DependencyInfo({ "/src/a.c", "/src/with space.h", "/src/hash#.h", "/src/$cost.h" }, { "/obj/$a.o" }));
     info.dependencyInfo().push_back(DependencyInfo({ "/src/b.c" }, { "/obj/b.o" }));
+    info.dependencyInfo().push_back(DependencyInfo({ "/src/c:d.h", "/src/50%.h", "%" }, { "/obj/c%.o" }));
 
     ext::optional<MakefileDependencyInfo> read = MakefileDependencyInfo::Deserialize(info.serialize());
     ASSERT_TRUE(read);
     std::vector<Rule> expected = {
         { "/obj/$a.o", { "/src/a.c", "/src/with space.h", "/src/hash#.h", "/src/$cost.h" } },
         { "/obj/b.o", { "/src/b.c" } },
+        { "/obj/c%.o", { "/src/c:d.h", "/src/50%.h", "%" } },
     };
     EXPECT_EQ(expected, Rules(*read));
 }

@@ -57,8 +57,10 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
                 return false;
             }
             if (format == DependencyInfoFormat::Binary) {
+                /* A tool's report always begins with its version: an empty
+                 * file or one without a version is no report. */
                 ext::optional<dependency::BinaryDependencyInfo> info = dependency::BinaryDependencyInfo::Deserialize(contents);
-                if (!info) {
+                if (!info || info->version().empty()) {
                     err << "error: invalid binary dependency info\n";
                     return false;
                 }
@@ -74,7 +76,14 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
             break;
         }
         case DependencyInfoFormat::Directory: {
-            ext::optional<libutil::FilesystemEntryType> type = filesystem->type(path);
+            /* A folder named through symbolic links counts; a path that is
+             * not there is an input that cannot be read. */
+            std::string resolved = filesystem->resolvePath(path);
+            if (resolved.empty()) {
+                err << "error: failed to open " << path << "\n";
+                return false;
+            }
+            ext::optional<libutil::FilesystemEntryType> type = filesystem->type(resolved);
             if (!type || *type != libutil::FilesystemEntryType::Directory) {
                 err << "warning: ignoring non-directory " << path << "\n";
                 return true;
@@ -95,8 +104,53 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
     return true;
 }
 
+/* The name with control characters shown as C escapes, for a one-line message. */
 std::string
-SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string const &name, std::vector<std::string> const &inputs)
+Printable(std::string const &name)
+{
+    static char const digits[] = "0123456789abcdef";
+    std::string result;
+    for (char c : name) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            result += "\\t";
+        } else if (c == '\n') {
+            result += "\\n";
+        } else if (c == '\r') {
+            result += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            result += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xf];
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+/* Whether the depfile of one rule reads back as exactly that rule. */
+bool
+ReadsBack(std::string const &text, std::string const &name, std::vector<std::string> const &inputs)
+{
+    ext::optional<dependency::MakefileDependencyInfo> read = dependency::MakefileDependencyInfo::Deserialize(text);
+    return read && read->dependencyInfo().size() == 1 &&
+        read->dependencyInfo()[0].outputs() == std::vector<std::string>({ name }) &&
+        read->dependencyInfo()[0].inputs() == inputs;
+}
+
+std::string
+Serialize(std::string const &name, std::vector<std::string> const &inputs)
+{
+    dependency::MakefileDependencyInfo makefile;
+    makefile.dependencyInfo().push_back(DependencyInfo(inputs, { name }));
+    return makefile.serialize();
+}
+
+/* The depfile text, or none after printing the first path that the makefile
+ * form cannot carry (a tab or a line feed splits it; a colon ending it reads
+ * as another rule): such a depfile would give other paths than the ones
+ * reported, and Ninja would lose the rest. */
+ext::optional<std::string>
+SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string const &name, std::vector<std::string> const &inputs, std::ostream &err)
 {
     std::vector<std::string> absolute;
     absolute.reserve(inputs.size());
@@ -104,9 +158,23 @@ SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string
         absolute.push_back(libutil::FSUtil::ResolveRelativePath(input, currentDirectory));
     }
 
-    dependency::MakefileDependencyInfo makefile;
-    makefile.dependencyInfo().push_back(DependencyInfo(absolute, { name }));
-    return makefile.serialize();
+    std::string text = Serialize(name, absolute);
+    if (ReadsBack(text, name, absolute)) {
+        return text;
+    }
+
+    std::string const sample = "/";
+    std::string unwritable = name;
+    if (ReadsBack(Serialize(name, {}), name, {})) {
+        for (std::string const &input : absolute) {
+            if (!ReadsBack(Serialize(sample, { input }), sample, { input })) {
+                unwritable = input;
+                break;
+            }
+        }
+    }
+    err << "error: cannot write path to a depfile: " << Printable(unwritable) << "\n";
+    return ext::nullopt;
 }
 
 }
@@ -141,9 +209,12 @@ Run(libutil::Filesystem const *filesystem, FileReplacer *replacer, process::Cont
         }
     }
 
-    std::string text = SerializeMakefileDependencyInfo(context->currentDirectory(), *options.name(), inputs);
+    ext::optional<std::string> text = SerializeMakefileDependencyInfo(context->currentDirectory(), *options.name(), inputs, err);
+    if (!text) {
+        return 1;
+    }
     std::string error;
-    if (!replacer->replace(std::vector<uint8_t>(text.begin(), text.end()), *options.output(), &error)) {
+    if (!replacer->replace(std::vector<uint8_t>(text->begin(), text->end()), *options.output(), &error)) {
         err << "error: " << error << "\n";
         return 1;
     }

@@ -22,7 +22,10 @@ public:
 };
 
 /// Through a filesystem: the contents go to a new temporary file in the
-/// same folder, which is then renamed over `path`.
+/// same folder, which is then renamed over `path`. A symbolic link at `path`
+/// is written through: its target is replaced, the temporary file beside it.
+/// A file replaced keeps its permission bits. Anything other than a regular
+/// file (a folder, a device, a FIFO) is refused and left alone.
 class DefaultFileReplacer : public FileReplacer {
 private:
     libutil::Filesystem *_filesystem;
@@ -37,6 +40,8 @@ public:
 
 private:
     std::string temporaryPath(std::string const &path);
+    bool destination(std::string const &path, std::string *target, bool *exists, std::string *error) const;
+    bool startWithMode(std::string const &target, std::string const &temporary, bool *restore);
 };
 
 }

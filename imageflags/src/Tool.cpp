@@ -77,7 +77,9 @@ public:
     /// Opens and maps the file, writable when asked; false with the message when a step fails.
     bool open(std::string const &path, bool writable, std::string *error)
     {
-        _fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        /* Opened without waiting, as a FIFO would block until a writer
+         * comes; only regular files are mapped. */
+        _fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
         if (_fd < 0) {
             *error = "open " + path + ": " + strerror(errno);
             return false;
@@ -85,6 +87,10 @@ public:
         struct stat info;
         if (fstat(_fd, &info) != 0) {
             *error = "fstat " + path + ": " + strerror(errno);
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            *error = path + ": not a regular file";
             return false;
         }
         void *data = mmap(nullptr, size_t(info.st_size), writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, _fd, 0);

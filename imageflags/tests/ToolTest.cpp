@@ -1,6 +1,8 @@
 #include "MachOBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <imageflags/Tool.h>
 #include <testsupport/Paths.h>
 
@@ -185,6 +187,9 @@ TEST(ImageflagsToolTest, FilesThatCannotBeMappedAreReported)
     std::string missing = directory.path() + "/missing.o";
     std::string empty = WriteFile(directory, "empty.o", Bytes());
     std::string tiny = WriteFile(directory, "tiny.o", Bytes{ 0xCF, 0xFA, 0xED });
+    /* A FIFO without a writer must be refused, not waited on. */
+    std::string fifo = directory.path() + "/fifo.o";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::string path;
         std::string out;
@@ -193,6 +198,8 @@ TEST(ImageflagsToolTest, FilesThatCannotBeMappedAreReported)
         { missing, "error: open " + missing + ": No such file or directory\n" },
         { empty, "error: mmap " + empty + ": Invalid argument\n" },
         { tiny, "error: file '" + tiny + "' is too small\n" },
+        { fifo, "error: " + fifo + ": not a regular file\n" },
+        { "/dev/zero", "error: /dev/zero: not a regular file\n" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.path);

@@ -204,6 +204,8 @@ TEST(SDKManager, FindTarget)
     /* A later platform's SDK named like an earlier platform. */
     AddPlatform(&filesystem, "/D/Platforms/Bar.platform", "bar", std::string("B"), { "foo" });
     filesystem.addSymbolicLink("/links/mac", "/D/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk");
+    /* An application bundle that links to a versioned copy of the root. */
+    filesystem.addSymbolicLink("/Applications/Xcode.app", "/D");
     std::shared_ptr<xcsdk::SDK::Manager> manager = Open(&filesystem, "/D");
     ASSERT_EQ(std::vector<std::string>({ "foo", "bar", "empty", "macosx" }), PlatformNames(manager));
 
@@ -215,11 +217,16 @@ TEST(SDKManager, FindTarget)
     };
     Case const cases[] = {
         { "canonical name", "macosx10.14", true, std::string("macosx10.14") },
-        { "platform name gives its last SDK bytewise", "macosx", true, std::string("macosx10.9") },
-        { "platform path gives its last SDK", "/D/Platforms/MacOSX.platform", true, std::string("macosx10.9") },
+        { "platform name gives its highest version, not its last SDK", "macosx", true, std::string("macosx10.14") },
+        { "platform path gives its highest version", "/D/Platforms/MacOSX.platform", true, std::string("macosx10.14") },
         { "SDK path", "/D/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk", false, std::string("macosx10.14") },
         { "SDK path through a link", "/links/mac", true, std::string("macosx10.14") },
         { "link not followed without filesystem", "/links/mac", false, ext::nullopt },
+        { "SDK path through a linked parent folder", "/Applications/Xcode.app/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk", true, std::string("macosx10.14") },
+        { "platform path through a linked parent folder", "/Applications/Xcode.app/Platforms/MacOSX.platform", true, std::string("macosx10.14") },
+        { "linked parent folder not followed without filesystem", "/Applications/Xcode.app/Platforms/MacOSX.platform/Developer/SDKs/macosx10.14.sdk", false, ext::nullopt },
+        { "SDK path with redundant parts", "/D//Platforms/./MacOSX.platform/Developer/SDKs/macosx10.9.sdk/", true, std::string("macosx10.9") },
+        { "SDK path that does not exist", "/D/Platforms/MacOSX.platform/Developer/SDKs/macosx10.8.sdk", true, ext::nullopt },
         { "platform without SDKs: search goes on and ends with none", "empty", true, ext::nullopt },
         { "earlier platform's name before a later platform's SDK", "foo", true, std::string("foo1.0") },
         { "case-sensitive", "MacOSX10.14", true, ext::nullopt },
@@ -229,6 +236,50 @@ TEST(SDKManager, FindTarget)
         SCOPED_TRACE(c.name);
         std::shared_ptr<xcsdk::SDK::Target> target = manager->findTarget(c.useFilesystem ? &filesystem : nullptr, c.query);
         EXPECT_EQ(c.expected, target != nullptr ? target->canonicalName() : ext::nullopt);
+    }
+}
+
+TEST(SDKManager, PlatformNameComparesVersionNumbers)
+{
+    struct SDK {
+        std::string folder;
+        std::string entries;
+    };
+    struct Case {
+        char const *name;
+        std::vector<SDK> sdks;
+        std::string expected;
+    };
+    Case const cases[] = {
+        { "more digits are a higher number",
+            { { "a", KeyString("CanonicalName", "iphoneos9.3") }, { "b", KeyString("CanonicalName", "iphoneos17.0") } },
+            "/D/Platforms/P.platform/Developer/SDKs/b.sdk" },
+        { "\"Version\" before the canonical name",
+            { { "a", KeyString("CanonicalName", "p2.0") + KeyString("Version", "10.0") }, { "b", KeyString("CanonicalName", "p9.0") + KeyString("Version", "9.0") } },
+            "/D/Platforms/P.platform/Developer/SDKs/a.sdk" },
+        { "components compare as numbers",
+            { { "a", KeyString("Version", "10.14.6") }, { "b", KeyString("Version", "10.9.5") }, { "c", KeyString("Version", "10.14.10") } },
+            "/D/Platforms/P.platform/Developer/SDKs/c.sdk" },
+        { "equal versions give the later in order",
+            { { "a", KeyString("CanonicalName", "p17") }, { "b", KeyString("CanonicalName", "p17.0") } },
+            "/D/Platforms/P.platform/Developer/SDKs/b.sdk" },
+        { "an SDK without a version loses",
+            { { "a", KeyString("CanonicalName", "p1.0") }, { "b", KeyString("CanonicalName", "internal") }, { "c", KeyString("DisplayName", "none") } },
+            "/D/Platforms/P.platform/Developer/SDKs/a.sdk" },
+        { "huge numbers compare by their digits",
+            { { "a", KeyString("Version", "99999999999999999999.1") }, { "b", KeyString("Version", "100000000000000000000") } },
+            "/D/Platforms/P.platform/Developer/SDKs/b.sdk" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryFilesystem filesystem;
+        sdktest::AddPlatform(&filesystem, "/D/Platforms/P.platform", KeyString("Name", "p"));
+        for (SDK const &sdk : c.sdks) {
+            sdktest::AddSDK(&filesystem, "/D/Platforms/P.platform/Developer/SDKs/" + sdk.folder + ".sdk", sdk.entries);
+        }
+        std::shared_ptr<xcsdk::SDK::Target> target = Open(&filesystem, "/D")->findTarget(&filesystem, "p");
+        ASSERT_NE(nullptr, target);
+        EXPECT_EQ(c.expected, target->path());
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using libutil::MemoryFilesystem;
 using sdktest::KeyString;
 using sdktest::KeyValue;
@@ -209,20 +211,30 @@ TEST(SDKPlatform, ScansAndOrdersItsSDKs)
     }
 }
 
-TEST(SDKPlatform, SameCanonicalNameTwiceKeepsBoth)
+TEST(SDKPlatform, OneEntryPerSDKFolder)
 {
     MemoryFilesystem filesystem;
     std::string const sdks = "/P.platform/Developer/SDKs";
     sdktest::AddPlatform(&filesystem, "/P.platform", KeyString("Name", "p"));
     sdktest::AddSDK(&filesystem, sdks + "/P1.0.sdk", KeyString("CanonicalName", "p1.0"));
+    /* Two folders of one canonical name are two SDKs. */
+    sdktest::AddSDK(&filesystem, sdks + "/Copy.sdk", KeyString("CanonicalName", "p1.0"));
+    /* A link beside the folder it names, and two links to one folder
+     * elsewhere: one SDK each. */
     filesystem.addSymbolicLink(sdks + "/P.sdk", "P1.0.sdk");
+    sdktest::AddSDK(&filesystem, "/elsewhere/P2.0.sdk", KeyString("CanonicalName", "p2.0"));
+    filesystem.addSymbolicLink(sdks + "/A.sdk", "/elsewhere/P2.0.sdk");
+    filesystem.addSymbolicLink(sdks + "/Z.sdk", "/elsewhere/P2.0.sdk");
 
     std::shared_ptr<xcsdk::SDK::Platform> platform = OpenPlatform(&filesystem, "/P.platform");
     ASSERT_NE(nullptr, platform);
-    EXPECT_EQ(std::vector<std::string>({ "p1.0", "p1.0" }), CanonicalNames(platform));
-    /* Both are the same canonical folder. */
-    EXPECT_EQ(sdks + "/P1.0.sdk", platform->targets()[0]->path());
-    EXPECT_EQ(sdks + "/P1.0.sdk", platform->targets()[1]->path());
+    EXPECT_EQ(std::vector<std::string>({ "p1.0", "p1.0", "p2.0" }), CanonicalNames(platform));
+    std::vector<std::string> paths;
+    for (auto const &target : platform->targets()) {
+        paths.push_back(target->path());
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::vector<std::string>({ "/P.platform/Developer/SDKs/Copy.sdk", "/P.platform/Developer/SDKs/P1.0.sdk", "/elsewhere/P2.0.sdk" }), paths);
 }
 
 TEST(SDKPlatform, OpenedThroughALinkCarriesTheCanonicalFolder)

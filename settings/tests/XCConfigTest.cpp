@@ -1,11 +1,15 @@
 #include <pbxsetting/Environment.h>
 #include <pbxsetting/XC/Config.h>
 
+#include <libutil/DefaultFilesystem.h>
 #include <libutil/MemoryFilesystem.h>
+#include <testsupport/Paths.h>
 
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <sys/stat.h>
 
 using pbxsetting::Condition;
 using pbxsetting::Environment;
@@ -266,4 +270,101 @@ TEST(XCConfig, OptionalInclude)
     std::string error;
     EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/broken.xcconfig", &error));
     EXPECT_EQ("/p/bad.xcconfig:1: expected a setting assignment (NAME = value), found 'D'", error);
+}
+
+namespace {
+
+std::string ChainFile(size_t index)
+{
+    return "/p/f" + std::to_string(index) + ".xcconfig";
+}
+
+/* Files f<first>..f<last>, each setting its own number and including the next
+ * `times` times; the last includes `tail` when given. */
+void AddChain(libutil::MemoryFilesystem *filesystem, size_t first, size_t last, int times, std::string const &tail = std::string())
+{
+    for (size_t i = first; i <= last; ++i) {
+        std::string contents = "F" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+        std::string next = i < last ? "f" + std::to_string(i + 1) + ".xcconfig" : tail;
+        for (int n = 0; !next.empty() && n < times; ++n) {
+            contents += "#include \"" + next + "\"\n";
+        }
+        filesystem->addFile(ChainFile(i), contents);
+    }
+}
+
+}
+
+TEST(XCConfig, IncludeDepthIsCapped)
+{
+    libutil::MemoryFilesystem filesystem;
+    AddChain(&filesystem, 0, 256, 1);
+    std::string error;
+    auto deepest = Config::Load(&filesystem, Empty(), ChainFile(1), &error);
+    ASSERT_TRUE(deepest) << error;
+    EXPECT_EQ(256u, deepest->level().settings().size());
+
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), ChainFile(0), &error));
+    EXPECT_EQ("/p/f255.xcconfig:2: includes nested deeper than 256 files", error);
+
+    /* A file loaded before counts with its own includes where it is
+     * included again: f300 takes f301..f399 and then the chain f2..f256. */
+    AddChain(&filesystem, 300, 399, 1, "f2.xcconfig");
+    filesystem.addFile("/p/top.xcconfig", "#include \"f2.xcconfig\"\n#include \"f300.xcconfig\"\n");
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/top.xcconfig", &error));
+    EXPECT_EQ("/p/f399.xcconfig:2: includes nested deeper than 256 files", error);
+}
+
+TEST(XCConfig, FileIncludedManyTimesIsLoadedOnce)
+{
+    /* Each of 64 files includes the next twice: 2^64 inclusions. */
+    libutil::MemoryFilesystem filesystem;
+    AddChain(&filesystem, 0, 63, 2);
+    std::string error;
+    auto config = Config::Load(&filesystem, Empty(), ChainFile(0), &error);
+    ASSERT_TRUE(config) << error;
+    ASSERT_EQ(3u, config->entries().size());
+    EXPECT_EQ(config->entries()[1].config(), config->entries()[2].config());
+
+    Level level = config->level();
+    EXPECT_EQ(64u, level.settings().size());
+    Environment environment;
+    environment.insertFront(level, false);
+    EXPECT_EQ("0", environment.resolve("F0"));
+    EXPECT_EQ("63", environment.resolve("F63"));
+}
+
+TEST(XCConfig, PathsReadInOneLoadAreCapped)
+{
+    /* Two links to the folder make every file reachable by twice as many
+     * paths as the one before it. */
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addSymbolicLink("/p/l1", "/p");
+    filesystem.addSymbolicLink("/p/l2", "/p");
+    for (size_t i = 0; i < 30; ++i) {
+        std::string next = "f" + std::to_string(i + 1) + ".xcconfig";
+        filesystem.addFile(ChainFile(i), "#include \"l1/" + next + "\"\n#include \"l2/" + next + "\"\n");
+    }
+    filesystem.addFile(ChainFile(30), "A = 1\n");
+    std::string error;
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), ChainFile(0), &error));
+    EXPECT_NE(std::string::npos, error.find(": more than 1000 included files")) << error;
+}
+
+TEST(XCConfig, IncludedFifoOrDeviceFailsTheLoad)
+{
+    testsupport::TemporaryDirectory temporary;
+    std::string fifo = temporary.path() + "/fifo.xcconfig";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    libutil::DefaultFilesystem filesystem;
+    for (std::string const &included : { fifo, std::string("/dev/zero") }) {
+        SCOPED_TRACE(included);
+        std::string path = temporary.path() + "/a.xcconfig";
+        ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(), path));
+        std::string text = "#include \"" + included + "\"\n";
+        ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(text.begin(), text.end()), path));
+        std::string error;
+        EXPECT_FALSE(Config::Load(&filesystem, Empty(), path, &error));
+        EXPECT_EQ(path + ":1: unable to read included file '" + included + "'", error);
+    }
 }

@@ -25,10 +25,24 @@ bool BuildSettings::parse(Context const *context, plist::Dictionary const *dicti
 
     plist::Keys::Unpack unpack("BuildSettings", dictionary, seen);
     auto O = unpack.cast<plist::Array>("Options");
+    auto P = unpack.cast<plist::Array>("Properties");
     Read::Report(&unpack, check);
 
+    /*
+     * Specification files declare build settings under "Properties" as well
+     * as "Options". Both go into one list: the properties first, then the
+     * options, so an option replaces a property of its name, as it wins over
+     * it in a build system's defaults.
+     */
+    if (P != nullptr) {
+        Read::Options(P, &_options, &_optionIndex);
+    }
     if (O != nullptr) {
-        Read::Options(O, &_options, &_optionIndex);
+        if (P != nullptr) {
+            Read::AppendOptions(O, &_options, &_optionIndex);
+        } else {
+            Read::Options(O, &_options, &_optionIndex);
+        }
     }
     return true;
 }

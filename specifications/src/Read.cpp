@@ -42,6 +42,14 @@ void Read::Options(plist::Array const *array, ext::optional<PBX::PropertyOption:
 {
     *options = PBX::PropertyOption::vector();
     optionIndex->clear();
+    AppendOptions(array, options, optionIndex);
+}
+
+void Read::AppendOptions(plist::Array const *array, ext::optional<PBX::PropertyOption::vector> *options, PBX::PropertyOption::index *optionIndex)
+{
+    if (!*options) {
+        *options = PBX::PropertyOption::vector();
+    }
     for (size_t i = 0; i < array->count(); ++i) {
         plist::Dictionary const *dictionary = array->value<plist::Dictionary>(i);
         if (dictionary == nullptr) {

@@ -31,6 +31,11 @@ pbxsetting::Level Settings(plist::Dictionary const *dictionary);
 /// held; elements that are no dictionaries or fail to read are dropped.
 void Options(plist::Array const *array, ext::optional<PBX::PropertyOption::vector> *options, PBX::PropertyOption::index *optionIndex);
 
+/// Reads an options array after what a list and its index already hold (the
+/// list becomes set); an option of a name already present replaces the
+/// earlier one in place.
+void AppendOptions(plist::Array const *array, ext::optional<PBX::PropertyOption::vector> *options, PBX::PropertyOption::index *optionIndex);
+
 /// The text of a string as a setting value, when there is a string.
 inline ext::optional<pbxsetting::Value> ParsedValue(plist::String const *string)
 {

@@ -65,6 +65,31 @@ TEST(SpecBuildSettings, OptionsWithoutTypeAreDropped)
         errors);
 }
 
+TEST(SpecBuildSettings, PropertiesAreReadBeforeOptions)
+{
+    /* Only "Properties": they are the options, and nothing is left unread. */
+    auto only = Read<BuildSettings>("{ Type = BuildSettings; Identifier = x; Properties = ( { Name = A; Type = Boolean; DefaultValue = YES; } ); }");
+    ASSERT_NE(nullptr, only);
+    EXPECT_EQ(std::vector<std::string>({ "A" }), Names(only->options()));
+    EXPECT_EQ((PropertyOption::index{ { "A", 0 } }), only->optionIndex());
+
+    /* Both, as a real file writes them: an option replaces the property of
+     * its name in place, the other options follow the properties. */
+    std::unique_ptr<plist::Object> file = spectest::ParsePlist(spectest::FixtureText("BuildSettings-Properties.xcspec"));
+    auto array = plist::CastTo<plist::Array>(file.get());
+    ASSERT_NE(nullptr, array);
+    auto dictionary = array->value<plist::Dictionary>(0);
+    ASSERT_NE(nullptr, dictionary);
+    Context context;
+    context.domain = "default";
+    BuildSettings::shared_ptr settings;
+    EXPECT_EQ("", spectest::Stderr([&] { settings = BuildSettings::Parse(&context, dictionary); }));
+    ASSERT_NE(nullptr, settings);
+    EXPECT_EQ(std::vector<std::string>({ "STRIP_INSTALLED_PRODUCT", "STRIP_STYLE", "STRIP_SWIFT_SYMBOLS", "STRIPFLAGS" }), Names(settings->options()));
+    EXPECT_EQ("non-global", settings->options()->at(settings->optionIndex().at("STRIP_STYLE"))->defaultValue()->raw());
+    EXPECT_EQ(3u, settings->optionIndex().at("STRIPFLAGS"));
+}
+
 TEST(SpecBuildSettings, Inherit)
 {
     auto base = Read<BuildSettings>("{ Type = BuildSettings; Identifier = base; Options = ( { Name = A; Type = String; }, { Name = B; Type = String; } ); }");

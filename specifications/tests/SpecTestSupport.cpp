@@ -2,6 +2,9 @@
 
 #include <plist/Format/Any.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace spectest {
 
 std::unique_ptr<plist::Object> ParsePlist(std::string const &text)
@@ -25,6 +28,15 @@ std::unique_ptr<plist::Dictionary> Dictionary(std::string const &text)
         return plist::Dictionary::New();
     }
     return std::unique_ptr<plist::Dictionary>(static_cast<plist::Dictionary *>(object.release()));
+}
+
+std::string FixtureText(std::string const &name)
+{
+    std::ifstream stream(std::string(SPECIFICATIONS_FIXTURES) + "/" + name, std::ios::binary);
+    std::stringstream contents;
+    contents << stream.rdbuf();
+    EXPECT_FALSE(contents.str().empty()) << name;
+    return contents.str();
 }
 
 std::string Stderr(std::function<void()> const &body)

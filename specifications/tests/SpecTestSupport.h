@@ -18,6 +18,10 @@ std::unique_ptr<plist::Object> ParsePlist(std::string const &text);
 /// A dictionary written as ASCII property-list text.
 std::unique_ptr<plist::Dictionary> Dictionary(std::string const &text);
 
+/// The contents of a file in this library's test fixtures; fails the test
+/// when it is missing or empty.
+std::string FixtureText(std::string const &name);
+
 /// Runs `body` and gives what it wrote to standard error.
 std::string Stderr(std::function<void()> const &body);
 

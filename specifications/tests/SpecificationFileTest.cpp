@@ -5,21 +5,10 @@
 
 #include "SpecTestSupport.h"
 
-#include <fstream>
-#include <sstream>
 
 using pbxspec::Context;
 using pbxspec::SpecificationType;
 using pbxspec::PBX::Specification;
-
-static std::string FixtureText(std::string const &name)
-{
-    std::ifstream stream(std::string(SPECIFICATIONS_FIXTURES) + "/" + name, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    EXPECT_FALSE(contents.str().empty()) << name;
-    return contents.str();
-}
 
 static std::vector<uint8_t> BinaryForm(std::string const &text)
 {
@@ -50,8 +39,8 @@ protected:
 
 TEST_F(SpecificationFile, TextXMLAndBinaryFormsReadAlike)
 {
-    std::string xml = FixtureText("Sample-XML.xcspec");
-    filesystem.addFile("/specs/ascii.xcspec", FixtureText("Sample.xcspec"));
+    std::string xml = spectest::FixtureText("Sample-XML.xcspec");
+    filesystem.addFile("/specs/ascii.xcspec", spectest::FixtureText("Sample.xcspec"));
     filesystem.addFile("/specs/xml.xcspec", xml);
     filesystem.addFile("/specs/binary.xcspec", BinaryForm(xml));
 

@@ -108,6 +108,8 @@ typedef void (*bom_tree_iterator)(struct bom_tree *tree, void *key, size_t keyLe
 struct bom_tree *bom_tree_alloc_empty(struct bom_context *context, char const *name);
 /** A handle on the tree named `name`; null when there is no such tree. */
 struct bom_tree *bom_tree_alloc_load(struct bom_context *context, char const *name);
+/** A handle on the tree whose tree block is `index`, known by `name`; null when that block is not a tree. Finds no variable, so walking many variables stays linear. */
+struct bom_tree *bom_tree_alloc_load_index(struct bom_context *context, char const *name, uint32_t index);
 /** Releases the handle, not the tree; null is ignored. */
 void bom_tree_free(struct bom_tree *tree);
 struct bom_context *bom_tree_context_get(struct bom_tree *tree);

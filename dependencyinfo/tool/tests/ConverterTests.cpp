@@ -47,6 +47,16 @@ public:
     }
 };
 
+/* A memory filesystem in which the folder "/work/locked" cannot be listed. */
+class LockingFilesystem : public libutil::MemoryFilesystem {
+public:
+    bool
+    readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const override
+    {
+        return path != "/work/locked" && libutil::MemoryFilesystem::readDirectory(path, recursive, cb);
+    }
+};
+
 struct Result {
     int status;
     std::string out;
@@ -55,7 +65,7 @@ struct Result {
 
 class ConverterTest : public testing::Test {
 protected:
-    libutil::MemoryFilesystem filesystem;
+    LockingFilesystem filesystem;
     MemoryFileReplacer replacer { &filesystem };
 
     Result
@@ -157,10 +167,69 @@ TEST_F(ConverterTest, NonFolderDirectoryInputOnlyWarns)
 {
     ASSERT_TRUE(filesystem.addFile("/work/file", "x"));
     ASSERT_TRUE(filesystem.addFile("/work/a.d", "a: in\n"));
-    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/file", "directory:/work/missing", "makefile:/work/a.d" });
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/file", "makefile:/work/a.d" });
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("warning: ignoring non-directory /work/file\nwarning: ignoring non-directory /work/missing\n", result.err);
+    EXPECT_EQ("warning: ignoring non-directory /work/file\n", result.err);
     EXPECT_EQ("x: \\\n  /work/in", depfile());
+}
+
+TEST_F(ConverterTest, FolderThroughSymbolicLinkIsRead)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/real/a.h", "x"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/link", "real"));
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/link" });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ("x: \\\n  /work/link/a.h", depfile());
+}
+
+TEST_F(ConverterTest, NamesTheDepfileCannotCarryAreRefused)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/out.d", "old"));
+    /* Four files in a folder, one with a line feed in its name. */
+    for (char const *name : { "a", "b\nc", "d", "e" }) {
+        ASSERT_TRUE(filesystem.addFile(std::string("/work/dir/") + name, "x"));
+    }
+    dependency::BinaryDependencyInfo tab;
+    tab.version() = "ld-1";
+    tab.dependencyInfo().inputs() = { "/lib/a\tb.a" };
+    ASSERT_TRUE(filesystem.addFile("/work/tab.dat", tab.serialize()));
+    dependency::BinaryDependencyInfo colon;
+    colon.version() = "ld-1";
+    colon.dependencyInfo().inputs() = { "/lib/a:" };
+    ASSERT_TRUE(filesystem.addFile("/work/colon.dat", colon.serialize()));
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    Case const cases[] = {
+        { { "-n", "x", "directory:/work/dir" }, "error: cannot write path to a depfile: /work/dir/b\\nc\n" },
+        { { "-n", "x", "binary:/work/tab.dat" }, "error: cannot write path to a depfile: /lib/a\\tb.a\n" },
+        { { "-n", "x", "binary:/work/colon.dat" }, "error: cannot write path to a depfile: /lib/a:\n" },
+        { { "-n", "x\ry", "directory:/work/dir" }, "error: cannot write path to a depfile: x\\ry\n" },
+        { { "-n", "a:b", "binary:/work/tab.dat" }, "error: cannot write path to a depfile: a:b\n" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.err);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), { "-o", "/work/out.d" });
+        Result result = run(args);
+        EXPECT_EQ(1, result.status);
+        EXPECT_EQ(c.err, result.err);
+        EXPECT_EQ("old", depfile());
+    }
+}
+
+TEST_F(ConverterTest, WhatTheDepfileWritesReadsBackAsAMakefileInput)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a: /p/c:d.h /p/50%.h /p/a\\\\b\n"));
+    Result result = run({ "-n", "x%", "-o", "/work/out.d", "makefile:/work/a.d" });
+    ASSERT_EQ(0, result.status) << result.err;
+    std::string first = depfile();
+    result = run({ "-n", "x%", "-o", "/work/out.d", "makefile:/work/out.d" });
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(first, depfile());
 }
 
 TEST_F(ConverterTest, BadInputFailsBeforeAnythingIsWritten)
@@ -168,6 +237,9 @@ TEST_F(ConverterTest, BadInputFailsBeforeAnythingIsWritten)
     ASSERT_TRUE(filesystem.addFile("/work/good.d", "a: b\n"));
     ASSERT_TRUE(filesystem.addFile("/work/bad.d", "a: b: c\n"));
     ASSERT_TRUE(filesystem.addFile("/work/bad.dat", std::string("\x10no-nul", 7)));
+    ASSERT_TRUE(filesystem.addFile("/work/empty.dat", ""));
+    ASSERT_TRUE(filesystem.addFile("/work/unversioned.dat", std::string("\x10/in\0", 5)));
+    ASSERT_TRUE(filesystem.addFile("/work/locked/a", "x"));
     ASSERT_TRUE(filesystem.addFile("/work/out.d", "old"));
 
     struct Case {
@@ -179,6 +251,10 @@ TEST_F(ConverterTest, BadInputFailsBeforeAnythingIsWritten)
         { "binary:/work/missing.dat", "error: failed to open /work/missing.dat\n" },
         { "makefile:/work/bad.d", "error: invalid makefile dependency info\n" },
         { "binary:/work/bad.dat", "error: invalid binary dependency info\n" },
+        { "binary:/work/empty.dat", "error: invalid binary dependency info\n" },
+        { "binary:/work/unversioned.dat", "error: invalid binary dependency info\n" },
+        { "directory:/work/missing", "error: failed to open /work/missing\n" },
+        { "directory:/work/locked", "error: invalid directory\n" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.input);

@@ -91,8 +91,7 @@ TEST(DefaultFileReplacer, FailureNamesThePathAndLeavesNothingBehind)
     };
     Case const cases[] = {
         { temporary.path() + "/missing/out.d", "failed to write " + temporary.path() + "/missing/out.d: No such file or directory" },
-        /* Renaming a file over a folder fails after the temporary file was written. */
-        { folder, "failed to write " + folder + ": Is a directory" },
+        { folder, "refusing to replace " + folder + ": not a readable regular file" },
     };
     libutil::DefaultFilesystem filesystem;
     for (Case const &c : cases) {
@@ -119,7 +118,8 @@ TEST(DefaultFileReplacer, WritesATemporaryFileBesideTheOutputAndRenamesIt)
     ASSERT_TRUE(replacer.replace(Bytes("new"), "/out/deps.d", &error)) << error;
     EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
     EXPECT_EQ(ext::optional<std::string>("stale"), filesystem.contents(stale));
-    EXPECT_EQ(std::vector<std::string>({ temporary, "/out/deps.d" }), filesystem.writes());
+    /* The temporary file starts as a copy, for the permission bits. */
+    EXPECT_EQ(std::vector<std::string>({ temporary, temporary, "/out/deps.d" }), filesystem.writes());
     EXPECT_EQ(std::vector<std::string>({ temporary }), filesystem.removals());
 
     filesystem.clearRecords();
@@ -128,4 +128,100 @@ TEST(DefaultFileReplacer, WritesATemporaryFileBesideTheOutputAndRenamesIt)
     EXPECT_EQ("failed to write /missing/deps.d", error);
     EXPECT_TRUE(filesystem.writes().empty());
     EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
+}
+
+namespace {
+
+mode_t
+ModeOf(std::string const &path)
+{
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode : 0;
+}
+
+}
+
+TEST(DefaultFileReplacer, KeepsTheModeOfTheFileItReplaces)
+{
+    testsupport::TemporaryDirectory temporary;
+    libutil::DefaultFilesystem filesystem;
+    for (mode_t mode : { mode_t(0600), mode_t(0640), mode_t(0755), mode_t(0400) }) {
+        SCOPED_TRACE(mode);
+        std::string path = temporary.path() + "/out.d";
+        ASSERT_TRUE(std::ofstream(path).good());
+        ASSERT_EQ(0, ::chmod(path.c_str(), mode));
+        std::string error;
+        ASSERT_TRUE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("new"), path, &error)) << error;
+        EXPECT_EQ("new", Contents(path));
+        EXPECT_EQ(mode, ModeOf(path) & 07777);
+        EXPECT_EQ(std::vector<std::string>({ "out.d" }), Names(temporary.path()));
+        ::unlink(path.c_str());
+    }
+}
+
+TEST(DefaultFileReplacer, WritesThroughSymbolicLinks)
+{
+    testsupport::TemporaryDirectory temporary;
+    std::string folder = temporary.path() + "/real";
+    ASSERT_TRUE(fs::create_directory(folder));
+    ASSERT_TRUE(std::ofstream(folder + "/deps.d").good());
+    ASSERT_EQ(0, ::chmod((folder + "/deps.d").c_str(), 0600));
+    /* A link to a link to the file, and a link to a file not made yet. */
+    ASSERT_EQ(0, ::symlink("real/deps.d", (temporary.path() + "/first").c_str()));
+    ASSERT_EQ(0, ::symlink(("first"), (temporary.path() + "/second").c_str()));
+    ASSERT_EQ(0, ::symlink((folder + "/new.d").c_str(), (temporary.path() + "/dangling").c_str()));
+
+    libutil::DefaultFilesystem filesystem;
+    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    std::string error;
+    ASSERT_TRUE(replacer.replace(Bytes("through"), temporary.path() + "/second", &error)) << error;
+    EXPECT_TRUE(S_ISLNK(ModeOf(temporary.path() + "/second")));
+    EXPECT_TRUE(S_ISLNK(ModeOf(temporary.path() + "/first")));
+    EXPECT_EQ("through", Contents(folder + "/deps.d"));
+    EXPECT_EQ(mode_t(0600), ModeOf(folder + "/deps.d") & 07777);
+
+    ASSERT_TRUE(replacer.replace(Bytes("created"), temporary.path() + "/dangling", &error)) << error;
+    EXPECT_TRUE(S_ISLNK(ModeOf(temporary.path() + "/dangling")));
+    EXPECT_EQ("created", Contents(folder + "/new.d"));
+
+    EXPECT_EQ(std::vector<std::string>({ "dangling", "first", "real", "second" }), Names(temporary.path()));
+    EXPECT_EQ(std::vector<std::string>({ "deps.d", "new.d" }), Names(folder));
+}
+
+TEST(DefaultFileReplacer, RefusesWhatIsNotARegularFile)
+{
+    testsupport::TemporaryDirectory temporary;
+    std::string fifo = temporary.path() + "/fifo";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::symlink("fifo", (temporary.path() + "/to-fifo").c_str()));
+    ASSERT_EQ(0, ::symlink("loop", (temporary.path() + "/loop").c_str()));
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    Case const cases[] = {
+        { fifo, "refusing to replace " + fifo + ": not a readable regular file" },
+        { temporary.path() + "/to-fifo", "refusing to replace " + temporary.path() + "/to-fifo: not a readable regular file" },
+        { temporary.path() + "/loop", "failed to write " + temporary.path() + "/loop: cannot follow its symbolic links" },
+    };
+    libutil::DefaultFilesystem filesystem;
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("x"), c.path, &error));
+        EXPECT_EQ(c.message, error);
+    }
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    EXPECT_EQ(std::vector<std::string>({ "fifo", "loop", "to-fifo" }), Names(temporary.path()));
+}
+
+TEST(DefaultFileReplacer, ReplacesAFileWithoutWritePermissionAndKeepsItSo)
+{
+    libutil::MemoryFilesystem filesystem;
+    ASSERT_TRUE(filesystem.addFile("/out/deps.d", "old", libutil::Permissions(0444)));
+    std::string error;
+    ASSERT_TRUE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("new"), "/out/deps.d", &error)) << error;
+    EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
+    EXPECT_FALSE(filesystem.isWritable("/out/deps.d"));
+    EXPECT_TRUE(filesystem.isReadable("/out/deps.d"));
 }

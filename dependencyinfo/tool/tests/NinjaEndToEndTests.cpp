@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,6 +61,7 @@ TEST(PrereqconvEndToEnd, NinjaRecordsPathsWithBlanksHashesAndDollars)
     /* A linker's report: paths byte for byte. */
     std::string const library = root + "/lib # $ dir/libz.a";
     dependency::BinaryDependencyInfo binary;
+    binary.version() = "ld-1";
     binary.dependencyInfo().inputs() = { library };
     binary.dependencyInfo().outputs() = { root + "/out.txt" };
     std::vector<uint8_t> bytes = binary.serialize();
@@ -116,6 +118,21 @@ TEST(PrereqconvEndToEnd, FailedWriteKeepsTheOldDepfile)
     std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     EXPECT_EQ("old", contents);
     EXPECT_EQ(2, std::distance(fs::directory_iterator(root), fs::directory_iterator()));
+}
+
+TEST(PrereqconvEndToEnd, InputsThatAreNotRegularFilesFailWithoutWaiting)
+{
+    ASSERT_EQ(0, ::access(Prereqconv().c_str(), X_OK)) << Prereqconv() << " is not built";
+
+    testsupport::TemporaryDirectory temporary;
+    std::string fifo = temporary.path() + "/in.d";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    for (std::string const &input : { "makefile:" + fifo, std::string("binary:/dev/zero") }) {
+        SCOPED_TRACE(input);
+        ProgramResult result = RunProgram(Prereqconv(), { "-n", "x", "-o", temporary.path() + "/out.d", input });
+        EXPECT_EQ(1, result.status);
+        EXPECT_EQ("error: failed to open " + input.substr(input.find(':') + 1) + "\n", result.err);
+    }
 }
 
 TEST(PrereqconvEndToEnd, VersionFromTheRealProgram)

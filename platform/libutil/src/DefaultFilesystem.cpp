@@ -188,12 +188,15 @@ bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &
 {
     contents->clear();
 
-    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY));
+    /* Only regular files (links followed) are read: a device such as
+     * /dev/zero never ends, and a FIFO would block the open until a writer
+     * comes, so it is opened without waiting and then refused. */
+    FileDescriptor fd(OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (!fd.valid()) {
         return false;
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         return false;
     }
 
@@ -202,7 +205,7 @@ bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &
         return false;
     }
 
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (st.st_size > 0) {
         size_t size = static_cast<size_t>(st.st_size);
         if (start > size) {
             return false;
@@ -219,7 +222,7 @@ bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &
         return true;
     }
 
-    /* Files without a known size (pipes, files under /proc that report 0): read to the end. */
+    /* Files that report no size (those under /proc): read to the end. */
     std::vector<uint8_t> data;
     uint8_t buffer[65536];
     for (;;) {
@@ -270,12 +273,20 @@ bool DefaultFilesystem::copyFile(std::string const &from, std::string const &to)
     }
 
     struct stat existing;
-    if (::stat(to.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
-        /* Copying a file onto itself would truncate it first. */
-        return true;
+    if (::lstat(to.c_str(), &existing) == 0) {
+        if (S_ISLNK(existing.st_mode)) {
+            /* A link at the destination is replaced, never written through
+             * into whatever it points at. */
+            if (::unlink(to.c_str()) != 0) {
+                return false;
+            }
+        } else if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino) {
+            /* Copying a file onto itself would truncate it first. */
+            return true;
+        }
     }
 
-    FileDescriptor destination(OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    FileDescriptor destination(OpenRetrying(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600));
     if (!destination.valid()) {
         return false;
     }
@@ -448,9 +459,13 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
         return false;
     }
 
+    /* A link at the destination is replaced by a folder rather than
+     * followed, so it is judged by where it stands. */
+    bool replaceLink = type(to) == FilesystemEntryType::SymbolicLink;
+
     /* A copy into the folder itself would never end. */
     std::string source = resolvePath(from);
-    std::string destination = resolvePath(to);
+    std::string destination = replaceLink ? std::string() : resolvePath(to);
     if (destination.empty()) {
         std::string parent = FSUtil::GetDirectoryName(to);
         std::string resolvedParent = resolvePath(parent.empty() ? "." : parent);
@@ -462,6 +477,9 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
         return false;
     }
 
+    if (replaceLink && ::unlink(to.c_str()) != 0) {
+        return false;
+    }
     if (!createDirectory(to, false)) {
         return false;
     }

@@ -378,14 +378,15 @@ bool MemoryFilesystem::copyFile(std::string const &from, std::string const &to)
     if (!Locate(_root.get(), from, true, &source) || source.node == nullptr || source.node->type != FilesystemEntryType::File) {
         return false;
     }
+    /* A link at the destination is replaced, never written through. */
     Location destination;
-    if (!Locate(_root.get(), to, true, &destination) || destination.parent == nullptr) {
+    if (!Locate(_root.get(), to, false, &destination) || destination.parent == nullptr) {
         return false;
     }
     if (destination.node == source.node) {
         return true;
     }
-    if (destination.node != nullptr && destination.node->type != FilesystemEntryType::File) {
+    if (destination.node != nullptr && destination.node->type == FilesystemEntryType::Directory) {
         return false;
     }
     std::unique_ptr<Node> file(new Node(FilesystemEntryType::File, source.node->permissions));
@@ -560,13 +561,17 @@ bool MemoryFilesystem::copyDirectory(std::string const &from, std::string const 
     if (!Locate(_root.get(), from, true, &source) || source.node == nullptr || source.node->type != FilesystemEntryType::Directory) {
         return false;
     }
+    /* A link at the destination is replaced by a folder rather than followed. */
     Location destination;
-    if (!Locate(_root.get(), to, true, &destination)) {
+    if (!Locate(_root.get(), to, false, &destination)) {
         return false;
     }
     if (IsBelowOrSame(CanonicalPath(destination), CanonicalPath(source))) {
         /* A copy into the folder itself would never end. */
         return false;
+    }
+    if (destination.node != nullptr && destination.node->type == FilesystemEntryType::SymbolicLink) {
+        destination.parent->children.erase(destination.name);
     }
     if (!createDirectory(to, false)) {
         return false;

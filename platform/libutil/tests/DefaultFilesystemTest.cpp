@@ -74,6 +74,28 @@ TEST(DefaultFilesystem, ReadsFilesWithoutKnownSize)
     EXPECT_EQ("Name:", std::string(contents.begin(), contents.end()));
 }
 
+TEST(DefaultFilesystem, ReadRefusesWhatIsNotARegularFile)
+{
+    testsupport::TemporaryDirectory temporary;
+    DefaultFilesystem fs;
+    std::string fifo = temporary.path() + "/fifo";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    ASSERT_EQ(0, ::symlink("/dev/zero", (temporary.path() + "/zero").c_str()));
+    ASSERT_TRUE(fs.write({'x'}, temporary.path() + "/file"));
+    ASSERT_EQ(0, ::symlink("file", (temporary.path() + "/link").c_str()));
+
+    /* A FIFO without a writer must not block; a device never ends. */
+    for (std::string const &path : { fifo, temporary.path() + "/zero", std::string("/dev/zero"), std::string("/dev/null"), temporary.path() }) {
+        SCOPED_TRACE(path);
+        std::vector<uint8_t> contents = { 'o', 'l', 'd' };
+        EXPECT_FALSE(fs.read(&contents, path));
+        EXPECT_TRUE(contents.empty());
+    }
+    std::vector<uint8_t> contents;
+    ASSERT_TRUE(fs.read(&contents, temporary.path() + "/link"));
+    EXPECT_EQ(std::vector<uint8_t>({ 'x' }), contents);
+}
+
 TEST(DefaultFilesystem, RelativePathsUseTheCurrentFolder)
 {
     DefaultFilesystem fs;

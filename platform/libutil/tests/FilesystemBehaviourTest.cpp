@@ -292,6 +292,34 @@ TEST_P(FilesystemBehaviour, CopyFileKeepsContentsAndMode)
     EXPECT_FALSE(fs()->exists(path("other")));
 }
 
+TEST_P(FilesystemBehaviour, CopyReplacesLinkAtDestination)
+{
+    /* A link left at the destination by an earlier copy must not let the
+     * next copy write into what it points at. */
+    writeText("source", "new");
+    writeText("victim", "keep");
+    ASSERT_TRUE(fs()->writeSymbolicLink("victim", path("copy")));
+    EXPECT_TRUE(fs()->copyFile(path("source"), path("copy")));
+    EXPECT_EQ(ext::optional<FilesystemEntryType>(FilesystemEntryType::File), fs()->type(path("copy")));
+    EXPECT_EQ(ext::optional<std::string>("new"), readText("copy"));
+    EXPECT_EQ(ext::optional<std::string>("keep"), readText("victim"));
+
+    /* Also when the link points back at the source itself. */
+    ASSERT_TRUE(fs()->writeSymbolicLink("source", path("back")));
+    EXPECT_TRUE(fs()->copyFile(path("source"), path("back")));
+    EXPECT_EQ(ext::optional<FilesystemEntryType>(FilesystemEntryType::File), fs()->type(path("back")));
+    EXPECT_EQ(ext::optional<std::string>("new"), readText("source"));
+
+    ASSERT_TRUE(fs()->createDirectory(path("tree"), false));
+    writeText("tree/file", "1");
+    ASSERT_TRUE(fs()->createDirectory(path("elsewhere"), false));
+    ASSERT_TRUE(fs()->writeSymbolicLink("elsewhere", path("linked")));
+    EXPECT_TRUE(fs()->copyDirectory(path("tree"), path("linked"), true));
+    EXPECT_EQ(ext::optional<FilesystemEntryType>(FilesystemEntryType::Directory), fs()->type(path("linked")));
+    EXPECT_EQ(ext::optional<std::string>("1"), readText("linked/file"));
+    EXPECT_EQ(std::vector<std::string>(), list("elsewhere", false));
+}
+
 TEST_P(FilesystemBehaviour, SymbolicLinks)
 {
     writeText("file", "x");

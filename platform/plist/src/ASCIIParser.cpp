@@ -250,9 +250,16 @@ bool Parser::quoted(std::string *out)
         return true;
     }
 
-    /* Escapes: copy the plain runs between them (escapes give valid UTF-8). */
+    /* Escapes: copy the plain runs between them (escapes give valid UTF-8).
+     * The text up to the closing quote (an escaped quote does not close)
+     * bounds the result, since no escape is longer than what it stands for;
+     * reserving that once keeps a long string from being copied as it grows. */
+    char const *last = backslash;
+    while (last < _end && *last != '"') {
+        last += (*last == '\\' && last + 1 < _end) ? 2 : 1;
+    }
     out->clear();
-    out->reserve(static_cast<size_t>(close - p));
+    out->reserve(static_cast<size_t>(last - p));
     for (;;) {
         char const *stop = p;
         while (stop < _end && *stop != '"' && *stop != '\\') {

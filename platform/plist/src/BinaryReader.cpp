@@ -10,9 +10,11 @@
  * reader allocate more than the bytes that would have to back it. Objects
  * being read are marked so that a container that holds itself, directly or
  * through others, is an error rather than endless recursion; nesting is
- * capped; and a budget on the number of values created stops files whose
+ * capped; a budget on the number of values created stops files whose
  * containers share each other so often that the tree would grow
- * exponentially.
+ * exponentially; and a budget on the bytes of text and data copied out, a
+ * fixed multiple of the file's size, stops files that refer to one long
+ * string or data object many times (each reference is a copy).
  */
 
 #include <plist/Format/Formats.h>
@@ -58,6 +60,7 @@ private:
     uint64_t _tableOffset = 0;
     std::vector<uint8_t> _active;
     uint64_t _budget;
+    uint64_t _bytesBudget;
     std::string _error;
 
 public:
@@ -66,7 +69,10 @@ public:
         _size(contents.size()),
         /* Without shared containers every value but the top one stands
          * for a reference of at least one byte. */
-        _budget(2 * uint64_t(contents.size()) + 1024)
+        _budget(2 * uint64_t(contents.size()) + 1024),
+        /* Real files share short keys and values; copies of them stay far
+         * below this. */
+        _bytesBudget(32 * uint64_t(contents.size()) + (uint64_t(1) << 20))
     {
     }
 
@@ -181,6 +187,16 @@ private:
         return true;
     }
 
+    /* Accounts for `bytes` of text or data about to be copied out. */
+    bool spendBytes(uint64_t bytes)
+    {
+        if (bytes > _bytesBudget) {
+            return fail("too much text and data: strings and data are referred to too often");
+        }
+        _bytesBudget -= bytes;
+        return true;
+    }
+
     bool utf16(uint8_t const *p, uint64_t units, std::string *out)
     {
         out->clear();
@@ -216,6 +232,9 @@ private:
             if (!fits(position, length, 1)) {
                 return fail("string longer than the file");
             }
+            if (!spendBytes(length)) {
+                return false;
+            }
             char const *text = reinterpret_cast<char const *>(_data + position);
             for (uint64_t i = 0; i < length; ++i) {
                 if (static_cast<uint8_t>(text[i]) >= 0x80) {
@@ -227,6 +246,10 @@ private:
         }
         if (!fits(position, length, 2)) {
             return fail("string longer than the file");
+        }
+        /* A UTF-16 unit becomes at most three bytes of UTF-8. */
+        if (!spendBytes(3 * length)) {
+            return false;
         }
         return utf16(_data + position, length, out);
     }
@@ -386,6 +409,9 @@ public:
                 }
                 if (!fits(position, length, 1)) {
                     fail("data longer than the file");
+                    return nullptr;
+                }
+                if (!spendBytes(length)) {
                     return nullptr;
                 }
                 return Data::New(std::vector<uint8_t>(_data + position, _data + position + length));

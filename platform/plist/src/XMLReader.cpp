@@ -41,31 +41,33 @@ enum class Element {
     Unknown,
 };
 
+/* The element of a name: the first letter picks the candidates, so most
+ * names cost one comparison. */
 Element ElementNamed(char const *name)
 {
-    struct Entry {
-        char const *name;
-        Element element;
-    };
-    static Entry const entries[] = {
-        { "dict", Element::Dict },
-        { "key", Element::Key },
-        { "string", Element::String },
-        { "array", Element::Array },
-        { "integer", Element::Integer },
-        { "true", Element::True },
-        { "false", Element::False },
-        { "real", Element::Real },
-        { "date", Element::Date },
-        { "data", Element::Data },
-        { "plist", Element::Plist },
-    };
-    for (Entry const &entry : entries) {
-        if (std::strcmp(name, entry.name) == 0) {
-            return entry.element;
-        }
+    auto is = [name](char const *candidate) { return std::strcmp(name + 1, candidate + 1) == 0; };
+    switch (name[0]) {
+        case 'a':
+            return is("array") ? Element::Array : Element::Unknown;
+        case 'd':
+            return is("dict") ? Element::Dict : is("data") ? Element::Data : is("date") ? Element::Date : Element::Unknown;
+        case 'f':
+            return is("false") ? Element::False : Element::Unknown;
+        case 'i':
+            return is("integer") ? Element::Integer : Element::Unknown;
+        case 'k':
+            return is("key") ? Element::Key : Element::Unknown;
+        case 'p':
+            return is("plist") ? Element::Plist : Element::Unknown;
+        case 'r':
+            return is("real") ? Element::Real : Element::Unknown;
+        case 's':
+            return is("string") ? Element::String : Element::Unknown;
+        case 't':
+            return is("true") ? Element::True : Element::Unknown;
+        default:
+            return Element::Unknown;
     }
-    return Element::Unknown;
 }
 
 bool IsSpace(char c)
@@ -123,10 +125,14 @@ private:
     bool _rootSeen = false;
     bool _plistSeen = false;
 
-    /* The scalar element being read, if any, and its text so far. */
+    /* The scalar element being read, if any, and its text so far: a key's
+     * text goes straight into its dictionary's frame, a string's into the
+     * text the string will own, so neither is copied once read. The buffer
+     * of the other scalars is kept from one to the next. */
     Element _scalar = Element::Unknown;
     bool _inScalar = false;
     std::string _text;
+    std::string *_target = &_text;
 
 public:
     std::unique_ptr<Object> takeRoot() { return std::move(_root); }
@@ -199,12 +205,9 @@ private:
     {
         _inScalar = false;
         switch (_scalar) {
-            case Element::Key: {
-                Frame &top = _stack.back();
-                top.key.assign(_text);
-                top.hasKey = true;
+            case Element::Key:
+                _stack.back().hasKey = true;
                 return true;
-            }
             case Element::String:
                 return attach(String::New(std::move(_text)));
             case Element::Integer: {
@@ -297,6 +300,8 @@ public:
         _scalar = element;
         _inScalar = true;
         _text.clear();
+        /* No frame is pushed until the scalar ends, so the key stays put. */
+        _target = element == Element::Key ? &_stack.back().key : &_text;
         return true;
     }
 
@@ -335,7 +340,7 @@ public:
                 }
                 return true;
             }
-            _text.append(data, length);
+            _target->append(data, length);
             return true;
         }
         for (size_t i = 0; i < length; ++i) {

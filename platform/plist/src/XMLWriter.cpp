@@ -48,6 +48,11 @@ private:
                     if (c < 0x20) {
                         return fail("string holds control character " + std::to_string(c) + ", which XML cannot represent");
                     }
+                    /* U+FFFE and U+FFFF (EF BF BE, EF BF BF) are not XML characters either. */
+                    if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+                        (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+                        return fail(std::string("string holds character U+") + (text[i + 2] == '\xBE' ? "FFFE" : "FFFF") + ", which XML cannot represent");
+                    }
                     break;
             }
             if (replacement != nullptr) {

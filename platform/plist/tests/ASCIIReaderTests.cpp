@@ -111,6 +111,22 @@ TEST(ASCIIReader, Escapes)
     }
 }
 
+TEST(ASCIIReader, LongStringsWithEscapedQuotes)
+{
+    /* The escaped quote comes first, the closing one a megabyte later. */
+    std::string body(1 << 20, 'x');
+    auto result = Read("( \"\\\"" + body + "\\\"\\n\", \"a\\\\\" )");
+    ASSERT_NE(nullptr, result.first) << result.second;
+    auto array = static_cast<Array const *>(result.first.get());
+    ASSERT_EQ(2u, array->count());
+    EXPECT_EQ("\"" + body + "\"\n", static_cast<String const *>(array->value(0))->value());
+    EXPECT_EQ("a\\", static_cast<String const *>(array->value(1))->value());
+
+    result = Read("( \"\\\"" + body + "\\");
+    EXPECT_EQ(nullptr, result.first);
+    EXPECT_EQ("line 1: unterminated quoted string", result.second);
+}
+
 TEST(ASCIIReader, StringsForm)
 {
     struct Case {

@@ -225,6 +225,39 @@ TEST(BinaryFormat, RefusesDeepNestingAndExponentialSharing)
     EXPECT_EQ("invalid binary property list: too many values: containers are shared too often", result.second);
 }
 
+TEST(BinaryFormat, RefusesFilesReferringToOneLongValueTooOften)
+{
+    /* An array of 64K references to one 32 KB string or data object: a
+     * 160 KB file whose tree would hold 2 GB of copies. */
+    for (uint8_t marker : { uint8_t(0x5F), uint8_t(0x4F) }) {
+        SCOPED_TRACE(int(marker));
+        Builder b;
+        b.refSize = 2;
+        b.offsetSize = 4;
+        std::vector<uint8_t> array = { 0xAF, 0x12, 0x00, 0x01, 0x00, 0x00 };
+        for (size_t i = 0; i < 0x10000; ++i) {
+            array.push_back(0);
+            array.push_back(1);
+        }
+        std::vector<uint8_t> text = { marker, 0x11, 0x80, 0x00 };
+        text.insert(text.end(), 0x8000, 'x');
+        b.objects = { array, text };
+        auto result = Read(b.build());
+        EXPECT_EQ(nullptr, result.first);
+        EXPECT_EQ("invalid binary property list: too much text and data: strings and data are referred to too often", result.second);
+
+        /* Fifty references read. */
+        b.objects[0] = { 0xAF, 0x10, 50 };
+        for (size_t i = 0; i < 50; ++i) {
+            b.objects[0].push_back(0);
+            b.objects[0].push_back(1);
+        }
+        result = Read(b.build());
+        ASSERT_NE(nullptr, result.first) << result.second;
+        EXPECT_EQ(50u, static_cast<Array const *>(result.first.get())->count());
+    }
+}
+
 TEST(BinaryFormat, SharedScalarsAndModestContainerSharingRead)
 {
     Builder b;
@@ -315,6 +348,49 @@ TEST(BinaryFormat, WriterEncodesIntegersAndStringsCompactly)
         ASSERT_GE(bytes.size(), 8 + c.object.size());
         EXPECT_EQ(c.object, std::vector<uint8_t>(bytes.begin() + 8, bytes.begin() + 8 + ptrdiff_t(c.object.size())));
         auto back = Read(bytes);
+        ASSERT_NE(nullptr, back.first) << back.second;
+        EXPECT_TRUE(c.value->equals(back.first.get()));
+    }
+}
+
+/* The writer sizes its output before writing it: trees at the edges of
+ * every length and width (markers with a second length byte, wide
+ * references and offsets, UTF-16 with surrogate pairs) come out whole. */
+TEST(BinaryFormat, WriterSizesEveryObjectExactly)
+{
+    auto strings = [](size_t count, std::string const &unit) {
+        auto array = Array::New();
+        for (size_t i = 0; i < count; ++i) {
+            std::string text;
+            for (size_t j = 0; j < i % 40; ++j) {
+                text += unit;
+            }
+            array->append(String::New(text + std::to_string(i)));
+        }
+        return array;
+    };
+    struct Case {
+        char const *name;
+        std::unique_ptr<Object> value;
+    };
+    auto wide = Dictionary::New();
+    for (int i = 0; i < 300; ++i) {
+        wide->set("key" + std::to_string(i), Integer::New(int64_t(i) * 1000003 - 150000000));
+    }
+    Case cases[] = {
+        { "lengths 14 to 16", List(String::New(std::string(14, 'a')), String::New(std::string(15, 'b')), String::New(std::string(16, 'c')), Data::New(std::vector<uint8_t>(15, 1))) },
+        { "long texts", List(String::New(std::string(255, 'x')), String::New(std::string(256, 'y')), String::New(std::string(70000, 'z')), String::New(std::string(300, 'w') + "\xC3\xA9")) },
+        { "UTF-16", strings(200, "\xC3\xA9\xF0\x9F\x98\x80") },
+        { "two-byte references", strings(400, "a") },
+        { "four-byte offsets", strings(2000, std::string(40, 'q')) },
+        { "wide dictionary", std::move(wide) },
+        { "scalars", List(Real::New(0.25), Date::New(-1.0), UID::New(70000), Boolean::New(true), Boolean::New(false), Null::New(), Integer::New(INT64_MIN)) },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto written = BinaryFormat::Serialize(c.value.get(), plist::Format::Binary::Create());
+        ASSERT_NE(nullptr, written.first) << written.second;
+        auto back = Read(*written.first);
         ASSERT_NE(nullptr, back.first) << back.second;
         EXPECT_TRUE(c.value->equals(back.first.get()));
     }

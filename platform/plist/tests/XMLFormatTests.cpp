@@ -295,6 +295,8 @@ TEST(XMLFormat, RefusesValuesItCannotHold)
         { "null", List(Null::New()), "XML property lists cannot hold a null value" },
         { "control character", List(String::New("a\x01")), "string holds control character 1, which XML cannot represent" },
         { "invalid UTF-8 in a key", Dict(Entry("\xFF", Boolean::New(true))), "string is not valid UTF-8" },
+        { "U+FFFE in a string", List(String::New("a\xEF\xBF\xBE")), "string holds character U+FFFE, which XML cannot represent" },
+        { "U+FFFF in a key", Dict(Entry("\xEF\xBF\xBF" "b", Boolean::New(true))), "string holds character U+FFFF, which XML cannot represent" },
         { "date far in the future", List(Date::New(1e15)), "date outside the years 1 to 9999" },
         { "deep nesting", std::move(deep), "value nested deeper than 512 levels" },
     };
@@ -304,6 +306,15 @@ TEST(XMLFormat, RefusesValuesItCannotHold)
         EXPECT_EQ(nullptr, result.first);
         EXPECT_EQ(c.error, result.second);
     }
+}
+
+TEST(XMLFormat, WritesTheCharactersBesideTheNonCharacters)
+{
+    /* U+FFFD and U+EFBF.. share leading bytes with U+FFFE and U+FFFF. */
+    auto tree = List(String::New("\xEF\xBF\xBD \xEF\xBE\xBF \xF0\x9F\xBF\xBE"));
+    auto back = Read(Write(tree.get()));
+    ASSERT_NE(nullptr, back.first) << back.second;
+    EXPECT_TRUE(tree->equals(back.first.get()));
 }
 
 TEST(XMLFormat, PreservesCarriageReturnsAndWhitespace)

@@ -5,6 +5,7 @@
 
 #include "../LinkTarget.h"
 #include "../Order.h"
+#include "../Version.h"
 
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
@@ -27,6 +28,36 @@ std::string ResolvePath(libutil::Filesystem const *filesystem, std::string const
         }
     }
     return path;
+}
+
+/* A path given by the user, in the form the records keep: with a
+ * filesystem, its canonical form, so that a link anywhere along it (an
+ * application bundle linked to a versioned copy) is seen through; when it
+ * cannot be resolved, or without a filesystem, as `ResolvePath` gives it. */
+std::string CanonicalPath(libutil::Filesystem const *filesystem, std::string const &path)
+{
+    if (filesystem != nullptr && !path.empty()) {
+        std::string canonical = filesystem->resolvePath(path);
+        if (!canonical.empty()) {
+            return canonical;
+        }
+    }
+    return ResolvePath(filesystem, path);
+}
+
+/* The SDK of the highest version; of equal versions, the later in order. */
+std::shared_ptr<Target> Newest(std::vector<std::shared_ptr<Target>> const &targets)
+{
+    std::shared_ptr<Target> newest;
+    ext::optional<std::string> newestVersion;
+    for (std::shared_ptr<Target> const &target : targets) {
+        ext::optional<std::string> version = SDKVersion(target->version(), target->canonicalName());
+        if (newest == nullptr || !VersionLess(version, newestVersion)) {
+            newest = target;
+            newestVersion = version;
+        }
+    }
+    return newest;
 }
 
 /* Every entry with the extension `extension` in each folder, in folder
@@ -98,7 +129,7 @@ Manager::Open(libutil::Filesystem const *filesystem, std::string const &path, ex
 
 std::shared_ptr<Target> Manager::findTarget(libutil::Filesystem const *filesystem, std::string const &name) const
 {
-    std::string resolved = ResolvePath(filesystem, name);
+    std::string resolved = CanonicalPath(filesystem, name);
 
     for (std::shared_ptr<Platform> const &platform : _platforms) {
         for (std::shared_ptr<Target> const &target : platform->targets()) {
@@ -107,9 +138,10 @@ std::shared_ptr<Target> Manager::findTarget(libutil::Filesystem const *filesyste
             }
         }
 
-        /* A platform's name stands for its newest SDK, the last in order. */
+        /* A platform's name stands for its newest SDK by version: the list
+         * is ordered by bytes, where iphoneos9.3 follows iphoneos17.0. */
         if ((platform->name() == name || platform->path() == resolved) && !platform->targets().empty()) {
-            return platform->targets().back();
+            return Newest(platform->targets());
         }
     }
 

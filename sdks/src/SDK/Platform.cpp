@@ -104,13 +104,17 @@ Platform::Open(libutil::Filesystem const *filesystem, std::shared_ptr<Manager> c
     platform->_platformVersion = PlatformVersion::Open(filesystem, platform->_path);
 
     /* The entries are opened as listed: a linked SDK folder is read through
-     * the link and carries its canonical folder. */
+     * the link and carries its canonical folder. Installations put an
+     * unversioned link beside each SDK ("MacOSX.sdk" beside
+     * "MacOSX14.2.sdk"); such a link is the same SDK, kept once. */
     std::string sdks = platform->_path + "/Developer/SDKs";
+    std::unordered_set<std::string> folders;
     filesystem->readDirectory(sdks, false, [&](std::string const &entry) {
         if (libutil::FSUtil::GetFileExtension(entry) != "sdk") {
             return;
         }
-        if (std::shared_ptr<Target> target = Target::Open(filesystem, manager, platform, sdks + "/" + entry)) {
+        std::shared_ptr<Target> target = Target::Open(filesystem, manager, platform, sdks + "/" + entry);
+        if (target != nullptr && folders.insert(target->path()).second) {
             platform->_targets.push_back(target);
         }
     });

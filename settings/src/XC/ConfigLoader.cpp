@@ -5,8 +5,13 @@
  * A file that includes itself, directly or through others, would otherwise
  * be loaded without end; the loader keeps the canonical paths of the files
  * it is inside of and fails the load when an include names one of them.
- * Every failure names the file and line, so the caller can print one
- * "error: " line.
+ * Within one load each path is read and parsed once: a path included again
+ * shares the file loaded the first time (what a file loads depends only on
+ * its path and the environment), so files that each include the next twice
+ * cost no more than a chain. Nesting depth and the number of paths read are
+ * capped, which bounds the recursion and the work that include paths
+ * spelled many ways could cause. Every failure names the file and line, so
+ * the caller can print one "error: " line.
  */
 
 #include <pbxsetting/Environment.h>
@@ -16,6 +21,7 @@
 #include <libutil/Filesystem.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace pbxsetting {
 namespace XC {
@@ -42,28 +48,50 @@ std::string Trim(std::string const &text)
 
 class Loader {
 private:
+    /* A loaded file and how deeply its includes nest, itself counted. */
+    struct Loaded {
+        std::shared_ptr<Config const> config;
+        size_t height;
+    };
+
+private:
     libutil::Filesystem const *_filesystem;
     Environment const &_environment;
     /* Canonical paths of the files being loaded, outermost first. */
     std::vector<std::string> _loading;
+    /* Included files loaded so far, by the path they were loaded from. */
+    std::unordered_map<std::string, Loaded> _loaded;
+    size_t _files;
+    /* Height of the file just parsed, for its includer. */
+    size_t _height;
     std::string _error;
 
 public:
     Loader(libutil::Filesystem const *filesystem, Environment const &environment) :
         _filesystem(filesystem),
-        _environment(environment)
+        _environment(environment),
+        _files(0),
+        _height(0)
     {
     }
 
     std::string const &error() const { return _error; }
 
-    /* `includer` is "file:line" of the include directive, empty for the
-     * file the caller asked for. */
-    std::shared_ptr<Config const> load(std::string const &path, std::string const &includer);
+    /* Reads and parses one file, loading what it includes. `includer` is
+     * "file:line" of the include directive, empty for the file the caller
+     * asked for. */
+    ext::optional<Config> load(std::string const &path, std::string const &includer);
 
 private:
-    bool processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, std::vector<Config::Entry> *entries);
-    bool include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, std::vector<Config::Entry> *entries);
+    /* An included file: the one loaded before from the same path, or a new
+     * load. Sets `_height` to its nesting. */
+    std::shared_ptr<Config const> included(std::string const &path, std::string const &includer);
+    bool processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, std::vector<Config::Entry> *entries, size_t *height);
+    bool include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, std::vector<Config::Entry> *entries, size_t *height);
+    bool tooDeep(std::string const &includer)
+    {
+        return fail(includer + ": includes nested deeper than " + std::to_string(Config::MaximumIncludeDepth) + " files");
+    }
     bool fail(std::string const &message)
     {
         _error = message;
@@ -77,14 +105,44 @@ std::string CanonicalPath(libutil::Filesystem const *filesystem, std::string con
     return resolved.empty() ? libutil::FSUtil::NormalizePath(path) : resolved;
 }
 
-std::shared_ptr<Config const> Loader::load(std::string const &path, std::string const &includer)
+std::shared_ptr<Config const> Loader::included(std::string const &path, std::string const &includer)
+{
+    auto found = _loaded.find(path);
+    if (found != _loaded.end()) {
+        if (_loading.size() + found->second.height > Config::MaximumIncludeDepth) {
+            tooDeep(includer);
+            return nullptr;
+        }
+        _height = found->second.height;
+        return found->second.config;
+    }
+    if (_loading.size() >= Config::MaximumIncludeDepth) {
+        tooDeep(includer);
+        return nullptr;
+    }
+    if (_files > Config::MaximumIncludedFiles) {
+        fail(includer + ": more than " + std::to_string(Config::MaximumIncludedFiles) + " included files");
+        return nullptr;
+    }
+
+    ext::optional<Config> config = load(path, includer);
+    if (!config) {
+        return nullptr;
+    }
+    std::shared_ptr<Config const> shared = std::make_shared<Config const>(std::move(*config));
+    _loaded.emplace(path, Loaded { shared, _height });
+    return shared;
+}
+
+ext::optional<Config> Loader::load(std::string const &path, std::string const &includer)
 {
     std::string canonical = CanonicalPath(_filesystem, path);
     if (std::find(_loading.begin(), _loading.end(), canonical) != _loading.end()) {
         fail(includer + ": include cycle: '" + path + "' includes itself");
-        return nullptr;
+        return ext::nullopt;
     }
 
+    _files++;
     std::vector<uint8_t> contents;
     if (!_filesystem->read(&contents, path)) {
         if (includer.empty()) {
@@ -92,7 +150,7 @@ std::shared_ptr<Config const> Loader::load(std::string const &path, std::string 
         } else {
             fail(includer + ": unable to read included file '" + path + "'");
         }
-        return nullptr;
+        return ext::nullopt;
     }
     if (contents.empty() || contents.back() != '\n') {
         contents.push_back('\n');
@@ -103,17 +161,22 @@ std::shared_ptr<Config const> Loader::load(std::string const &path, std::string 
         directory = ".";
     }
 
-    _loading.push_back(canonical);
+    /* At most one entry per line: reserving that much spares the copies of
+     * a growing list, and what is left over is given back below. */
     std::vector<Config::Entry> entries;
+    entries.reserve(size_t(std::count(contents.begin(), contents.end(), uint8_t('\n'))));
+
+    _loading.push_back(canonical);
+    size_t height = 1;
     std::string line;
     bool comment = false;
     size_t number = 1;
     for (size_t i = 0; i < contents.size(); ++i) {
         char c = static_cast<char>(contents[i]);
         if (c == '\r' || c == '\n') {
-            if (!line.empty() && !processLine(path, directory, number, line, &entries)) {
+            if (!line.empty() && !processLine(path, directory, number, line, &entries, &height)) {
                 _loading.pop_back();
-                return nullptr;
+                return ext::nullopt;
             }
             line.clear();
             comment = false;
@@ -130,16 +193,18 @@ std::shared_ptr<Config const> Loader::load(std::string const &path, std::string 
         }
     }
     _loading.pop_back();
+    _height = height;
 
-    return std::make_shared<Config const>(path, entries);
+    if (entries.capacity() - entries.size() > entries.size() / 4) {
+        entries.shrink_to_fit();
+    }
+    return Config(path, std::move(entries));
 }
 
-bool Loader::processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, std::vector<Config::Entry> *entries)
+bool Loader::processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, std::vector<Config::Entry> *entries, size_t *height)
 {
-    std::string location = path + ":" + std::to_string(number);
-
     if (line[0] == '#') {
-        return include(path, directory, location, line, entries);
+        return include(path, directory, path + ":" + std::to_string(number), line, entries, height);
     }
 
     std::string text = Trim(line);
@@ -152,13 +217,13 @@ bool Loader::processLine(std::string const &path, std::string const &directory, 
 
     ext::optional<Setting> setting = Setting::Parse(text);
     if (!setting) {
-        return fail(location + ": expected a setting assignment (NAME = value), found '" + Trim(line) + "'");
+        return fail(path + ":" + std::to_string(number) + ": expected a setting assignment (NAME = value), found '" + Trim(line) + "'");
     }
-    entries->emplace_back(*setting);
+    entries->emplace_back(std::move(*setting));
     return true;
 }
 
-bool Loader::include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, std::vector<Config::Entry> *entries)
+bool Loader::include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, std::vector<Config::Entry> *entries, size_t *height)
 {
     if (line.compare(1, 7, "include") != 0) {
         return fail(location + ": unsupported directive '" + Trim(line) + "'");
@@ -186,10 +251,11 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
     if (optional && !_filesystem->isReadable(resolved)) {
         return true;
     }
-    std::shared_ptr<Config const> config = load(resolved, location);
+    std::shared_ptr<Config const> config = included(resolved, location);
     if (config == nullptr) {
         return false;
     }
+    *height = std::max(*height, _height + 1);
     entries->emplace_back(value, config);
     return true;
 }
@@ -199,14 +265,11 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
 ext::optional<Config> Config::Load(libutil::Filesystem const *filesystem, Environment const &environment, std::string const &path, std::string *error)
 {
     Loader loader(filesystem, environment);
-    std::shared_ptr<Config const> config = loader.load(path, std::string());
-    if (config == nullptr) {
-        if (error != nullptr) {
-            *error = loader.error();
-        }
-        return ext::nullopt;
+    ext::optional<Config> config = loader.load(path, std::string());
+    if (!config && error != nullptr) {
+        *error = loader.error();
     }
-    return *config;
+    return config;
 }
 
 }

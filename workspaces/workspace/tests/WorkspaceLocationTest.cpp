@@ -1,5 +1,6 @@
 #include <xcworkspace/XC/Workspace.h>
 
+#include <libutil/DefaultFilesystem.h>
 #include <libutil/MemoryFilesystem.h>
 
 #include <gtest/gtest.h>
@@ -24,24 +25,27 @@ char const *const Contents =
     "  <FileRef location = \"Container:App.xcodeproj\"></FileRef>\n"       // 7
     "  <FileRef location = \"container:\"></FileRef>\n"                    // 8
     "  <FileRef location = \"container:a:b\"></FileRef>\n"                 // 9
-    "  <Group location = \"group:Libs\" name = \"Libs\">\n"                // 10
-    "    <FileRef location = \"group:Lib.xcodeproj\"></FileRef>\n"         // 10.0
-    "    <FileRef location = \"container:Top.xcodeproj\"></FileRef>\n"     // 10.1
-    "    <Group location = \"group:Deeper\" name = \"Deeper\">\n"          // 10.2
-    "      <FileRef location = \"group:D.xcodeproj\"></FileRef>\n"         // 10.2.0
+    "  <FileRef location = \"container:Sub//./X.xcodeproj/\"></FileRef>\n" // 10
+    "  <FileRef location = \"absolute://q/./../r/\"></FileRef>\n"          // 11
+    "  <FileRef location = \"absolute:/\"></FileRef>\n"                    // 12
+    "  <Group location = \"group:Libs\" name = \"Libs\">\n"                // 13
+    "    <FileRef location = \"group:Lib.xcodeproj\"></FileRef>\n"         // 13.0
+    "    <FileRef location = \"container:Top.xcodeproj\"></FileRef>\n"     // 13.1
+    "    <Group location = \"group:Deeper\" name = \"Deeper\">\n"          // 13.2
+    "      <FileRef location = \"group:D.xcodeproj\"></FileRef>\n"         // 13.2.0
     "    </Group>\n"
     "  </Group>\n"
-    "  <Group location = \"group:\" name = \"Empty\">\n"                   // 11
-    "    <FileRef location = \"group:Lib.xcodeproj\"></FileRef>\n"         // 11.0
+    "  <Group location = \"group:\" name = \"Empty\">\n"                   // 14
+    "    <FileRef location = \"group:Lib.xcodeproj\"></FileRef>\n"         // 14.0
     "  </Group>\n"
-    "  <Group location = \"container:Sub\" name = \"Sub\">\n"              // 12
-    "    <FileRef location = \"group:S.xcodeproj\"></FileRef>\n"           // 12.0
+    "  <Group location = \"container:Sub\" name = \"Sub\">\n"              // 15
+    "    <FileRef location = \"group:S.xcodeproj\"></FileRef>\n"           // 15.0
     "  </Group>\n"
-    "  <Group location = \"self:Up\" name = \"Up\">\n"                     // 13
-    "    <FileRef location = \"group:U.xcodeproj\"></FileRef>\n"           // 13.0
+    "  <Group location = \"self:Up\" name = \"Up\">\n"                     // 16
+    "    <FileRef location = \"group:U.xcodeproj\"></FileRef>\n"           // 16.0
     "  </Group>\n"
-    "  <Group location = \"absolute:/abs\" name = \"Abs\">\n"              // 14
-    "    <FileRef location = \"group:A.xcodeproj\"></FileRef>\n"           // 14.0
+    "  <Group location = \"absolute:/abs\" name = \"Abs\">\n"              // 17
+    "    <FileRef location = \"group:A.xcodeproj\"></FileRef>\n"           // 17.0
     "  </Group>\n"
     "</Workspace>\n";
 
@@ -78,20 +82,23 @@ TEST(WorkspaceLocation, ResolvesEveryLocationType)
         {{1}, "/p/..", ""},
         {{2}, "/p/../App.xcodeproj", ""},
         {{3}, "/p/Lib.xcodeproj", ""},
-        {{4}, "//q/Other.xcodeproj", ""},
+        {{4}, "/q/Other.xcodeproj", ""},
         {{5}, "/Tools/x", ""},
         {{6}, "", "error: unknown container type \n"},
         {{7}, "/App.xcodeproj", "error: unknown container type Container\n"},
         {{8}, "/p", ""},
         {{9}, "/p/a:b", ""},
-        {{10}, "/p/Libs", ""},
-        {{10, 0}, "/p/Libs/Lib.xcodeproj", ""},
-        {{10, 1}, "/p/Top.xcodeproj", ""},
-        {{10, 2, 0}, "/p/Libs/Deeper/D.xcodeproj", ""},
-        {{11, 0}, "/p/Lib.xcodeproj", ""},
-        {{12, 0}, "/p/Sub/S.xcodeproj", ""},
-        {{13, 0}, "/p/../Up/U.xcodeproj", ""},
-        {{14, 0}, "//abs/A.xcodeproj", ""},
+        {{10}, "/p/Sub/X.xcodeproj", ""},
+        {{11}, "/q/../r", ""},
+        {{12}, "/", ""},
+        {{13}, "/p/Libs", ""},
+        {{13, 0}, "/p/Libs/Lib.xcodeproj", ""},
+        {{13, 1}, "/p/Top.xcodeproj", ""},
+        {{13, 2, 0}, "/p/Libs/Deeper/D.xcodeproj", ""},
+        {{14, 0}, "/p/Lib.xcodeproj", ""},
+        {{15, 0}, "/p/Sub/S.xcodeproj", ""},
+        {{16, 0}, "/p/../Up/U.xcodeproj", ""},
+        {{17, 0}, "/abs/A.xcodeproj", ""},
     };
     for (Case const &c : cases) {
         std::string trace;
@@ -119,4 +126,37 @@ TEST(WorkspaceLocation, ItemsReachedThroughALinkResolveAgainstTheRealFolder)
     ASSERT_NE(nullptr, workspace);
     ASSERT_EQ(1u, workspace->items().size());
     EXPECT_EQ("/real/App.xcodeproj", workspace->items()[0]->resolve(workspace));
+}
+
+TEST(WorkspaceLocation, AbsoluteLocationsInARealFileHaveOneLeadingSlash)
+{
+    libutil::DefaultFilesystem fs;
+    std::string const folder = std::string(WORKSPACE_FIXTURES) + "/Tools.xcworkspace";
+    auto workspace = Workspace::Open(&fs, folder);
+    ASSERT_NE(nullptr, workspace);
+    ASSERT_EQ(3u, workspace->items().size());
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(workspace->containerDirectory() + "/App/App.xcodeproj", workspace->items()[0]->resolve(workspace));
+    EXPECT_EQ("/opt/x.xcodeproj", workspace->items()[1]->resolve(workspace));
+    auto vendored = std::static_pointer_cast<Group>(workspace->items()[2]);
+    ASSERT_EQ(1u, vendored->items().size());
+    EXPECT_EQ(workspace->containerDirectory(), vendored->resolve(workspace));
+    EXPECT_EQ("/opt/vendor/Lib.xcodeproj", vendored->items()[0]->resolve(workspace));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+TEST(WorkspaceLocation, WorkspaceAtTheRootGivesOneLeadingSlash)
+{
+    libutil::MemoryFilesystem fs;
+    ASSERT_TRUE(fs.addFile("/App.xcworkspace/contents.xcworkspacedata",
+        "<?xml version=\"1.0\"?>\n<Workspace version = \"1.0\">"
+        "<FileRef location = \"container:App.xcodeproj\"></FileRef>"
+        "<FileRef location = \"group:\"></FileRef></Workspace>\n"));
+    auto workspace = Workspace::Open(&fs, "/App.xcworkspace");
+    ASSERT_NE(nullptr, workspace);
+    ASSERT_EQ("/", workspace->containerDirectory());
+    ASSERT_EQ(2u, workspace->items().size());
+    EXPECT_EQ("/App.xcodeproj", workspace->items()[0]->resolve(workspace));
+    EXPECT_EQ("/", workspace->items()[1]->resolve(workspace));
 }

@@ -43,10 +43,10 @@ public:
 
 public:
     /// The SDK whose canonical name is `name` or whose folder is `name`
-    /// (followed through a symbolic link when `filesystem` is given); else the
-    /// last SDK of the first platform whose name or folder it is. Platforms
-    /// are tried in order, each with its SDKs before itself. Null when nothing
-    /// matches.
+    /// (compared in canonical form, through every symbolic link along it,
+    /// when `filesystem` is given); else the SDK of the highest version of
+    /// the first platform whose name or folder it is. Platforms are tried in order, each with its SDKs before
+    /// itself. Null when nothing matches.
     std::shared_ptr<Target> findTarget(libutil::Filesystem const *filesystem, std::string const &name) const;
 
     /// The first toolchain whose name, identifier or folder (the argument

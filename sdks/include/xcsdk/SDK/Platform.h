@@ -54,7 +54,8 @@ public:
     std::weak_ptr<Manager> const &manager() const { return _manager; }
     /// The record of "version.plist"; null when there is none.
     std::shared_ptr<PlatformVersion> const &platformVersion() const { return _platformVersion; }
-    /// The SDKs, canonical names ascending bytewise (SDKs without one first).
+    /// The SDKs, one per SDK folder (entries that link to one folder give one
+    /// SDK), canonical names ascending bytewise (SDKs without one first).
     std::vector<std::shared_ptr<Target>> const &targets() const { return _targets; }
 
 public:

@@ -38,6 +38,7 @@ public:
 
     public:
         explicit Entry(pbxsetting::Setting const &setting);
+        explicit Entry(pbxsetting::Setting &&setting);
         /// An include: the path as written (unexpanded) and the loaded file.
         Entry(Value const &path, std::shared_ptr<Config const> const &config);
 
@@ -53,7 +54,11 @@ private:
     std::vector<Entry> _entries;
 
 public:
-    Config(std::string const &path, std::vector<Entry> const &entries);
+    Config(std::string path, std::vector<Entry> entries);
+    Config(Config const &) = default;
+    Config(Config &&) = default;
+    Config &operator=(Config const &) = default;
+    Config &operator=(Config &&) = default;
     ~Config();
 
 public:
@@ -69,15 +74,24 @@ public:
 public:
     /// Loads the file at `path` and, recursively, the files it includes
     /// (include paths expanded in `environment` and taken relative to the
-    /// including file). Empty when the file or an included file cannot be
-    /// read, a line does not parse, or files include each other in a cycle;
-    /// `error`, when given, then receives the reason naming the file and the
-    /// line, ready to follow "error: ". Prints nothing.
+    /// including file). A path included more than once is read and parsed
+    /// once, and its loaded file shared. Empty when the file or an included
+    /// file cannot be read, a line does not parse, files include each other
+    /// in a cycle, includes nest deeper than `MaximumIncludeDepth` or name
+    /// more than `MaximumIncludedFiles` paths; `error`, when given, then
+    /// receives the reason naming the file and the line, ready to follow
+    /// "error: ". Prints nothing.
     static ext::optional<Config> Load(
         libutil::Filesystem const *filesystem,
         Environment const &environment,
         std::string const &path,
         std::string *error = nullptr);
+
+public:
+    /// How deeply files may include one another, the loaded file being 1.
+    static constexpr size_t MaximumIncludeDepth = 256;
+    /// How many different paths one load may include.
+    static constexpr size_t MaximumIncludedFiles = 1000;
 };
 
 }

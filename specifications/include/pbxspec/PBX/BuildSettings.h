@@ -7,7 +7,9 @@
 namespace pbxspec {
 namespace PBX {
 
-/// A group of build settings declared as options.
+/// A group of build settings declared as options. Files declare them under
+/// "Properties" and "Options"; both are read into `options`, the properties
+/// first.
 class BuildSettings : public Specification {
 public:
     typedef std::shared_ptr<BuildSettings> shared_ptr;

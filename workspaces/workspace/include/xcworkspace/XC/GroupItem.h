@@ -54,8 +54,9 @@ public:
     std::string const &location() const { return _location; }
 
 public:
-    /// The item's path, made by plain concatenation from the location and
-    /// the workspace's folders (nothing is normalised or checked). An
+    /// The item's path, joined from the location and the workspace's
+    /// folders, with doubled separators, "." steps and a trailing separator
+    /// folded away (".." steps are kept; nothing is checked on disk). An
     /// unknown location type prints an error line and gives the location
     /// alone.
     std::string resolve(std::shared_ptr<Workspace> const &workspace) const;

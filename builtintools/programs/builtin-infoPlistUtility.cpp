@@ -1,0 +1,11 @@
+#include <builtin/infoPlistUtility/Driver.h>
+#include <libutil/DefaultFilesystem.h>
+#include <process/DefaultContext.h>
+
+int main(int argc, char **argv)
+{
+    libutil::DefaultFilesystem filesystem;
+    process::DefaultContext context(argc, argv);
+    builtin::infoPlistUtility::Driver driver;
+    return driver.run(&context, &filesystem);
+}

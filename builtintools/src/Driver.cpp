@@ -1,0 +1,9 @@
+#include <builtin/Driver.h>
+
+namespace builtin {
+
+Driver::Driver() = default;
+
+Driver::~Driver() = default;
+
+}

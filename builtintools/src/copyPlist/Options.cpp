@@ -1,0 +1,32 @@
+#include <builtin/copyPlist/Options.h>
+#include <libutil/Options.h>
+
+#include "../ParseArguments.h"
+
+namespace builtin {
+namespace copyPlist {
+
+Options::Options() : _separator(false)
+{
+}
+
+Options::~Options() = default;
+
+std::pair<bool, std::string> Options::parseArgument(std::vector<std::string> const &args, std::vector<std::string>::const_iterator *it)
+{
+    std::string const &arg = **it;
+    if (auto input = ParseInputArgument(arg, &_separator, &_inputs)) {
+        return *input;
+    } else if (arg == "--outdir") {
+        return libutil::Options::Next<std::string>(&_outputDirectory, args, it, false);
+    } else if (arg == "--convert") {
+        return libutil::Options::Next<std::string>(&_convertFormat, args, it, false);
+    } else if (arg == "--validate") {
+        return libutil::Options::Current<bool>(&_validate, arg, false);
+    } else {
+        return UnknownArgument(arg);
+    }
+}
+
+}
+}

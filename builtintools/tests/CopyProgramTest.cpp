@@ -1,0 +1,136 @@
+/*
+ * builtin-copy run as a program on real files in a temporary folder.
+ */
+
+#include "ProgramFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <sys/stat.h>
+
+using builtintest::ModeOf;
+using builtintest::ReadFile;
+using builtintest::RunBuiltin;
+using builtintest::WriteFile;
+
+namespace {
+
+class CopyProgram : public ::testing::Test {
+protected:
+    testsupport::TemporaryDirectory _temporary;
+
+    std::string path(std::string const &relative) const { return _temporary.path() + "/" + relative; }
+
+    void link(std::string const &target, std::string const &relative)
+    {
+        ASSERT_EQ(0, ::symlink(target.c_str(), path(relative).c_str())) << relative;
+    }
+
+    void SetUp() override { ASSERT_FALSE(_temporary.path().empty()); }
+};
+
+}
+
+TEST_F(CopyProgram, CopiesFilesFoldersAndLinksWritable)
+{
+    WriteFile(path("in/a.txt"), "alpha");
+    ASSERT_EQ(0, ::chmod(path("in/a.txt").c_str(), 0444));
+    WriteFile(path("in/Folder/sub/b.txt"), "beta");
+    ASSERT_EQ(0, ::chmod(path("in/Folder/sub/b.txt").c_str(), 0444));
+    link("sub/b.txt", "in/Folder/inner");
+    ASSERT_EQ(0, ::chmod(path("in/Folder/sub").c_str(), 0555));
+    link("a.txt", "in/l");
+
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { "-V", path("in/a.txt"), path("in/Folder"), path("in/l"), path("out/deep") });
+    ::chmod(path("in/Folder/sub").c_str(), 0755);
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    std::string out = path("out/deep");
+    EXPECT_EQ(
+        "verbose: copying " + path("in/a.txt") + " -> " + out + "\n"
+        "verbose: copying " + path("in/Folder") + " -> " + out + "\n"
+        "verbose: copying " + path("in/l") + " -> " + out + "\n",
+        result.out);
+
+    EXPECT_EQ(ext::optional<std::string>("alpha"), ReadFile(out + "/a.txt"));
+    EXPECT_EQ(0644, ModeOf(out + "/a.txt"));
+    EXPECT_EQ(ext::optional<std::string>("beta"), ReadFile(out + "/Folder/sub/b.txt"));
+    EXPECT_EQ(0644, ModeOf(out + "/Folder/sub/b.txt"));
+    EXPECT_NE(0, ModeOf(out + "/Folder/sub") & 0200);
+    char target[64] = {};
+    ASSERT_GT(::readlink((out + "/l").c_str(), target, sizeof(target) - 1), 0);
+    EXPECT_STREQ("a.txt", target);
+    ASSERT_GT(::readlink((out + "/Folder/inner").c_str(), target, sizeof(target) - 1), 0);
+}
+
+TEST_F(CopyProgram, MissingAndDanglingInputs)
+{
+    WriteFile(path("a.txt"), "alpha");
+    link(path("nowhere"), "dangling");
+
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("a.txt"), path("dangling"), path("out") });
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("error: missing input '" + path("dangling") + "'\n", result.err);
+    EXPECT_EQ(ext::optional<std::string>("alpha"), ReadFile(path("out/a.txt"))) << "inputs before the failure stay copied";
+
+    result = RunBuiltin("builtin-copy", { "-ignore-missing-inputs", path("dangling"), path("missing"), path("quiet") });
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(-1, ModeOf(path("quiet/dangling")));
+    EXPECT_NE(-1, ModeOf(path("quiet"))) << "the output folder is created even with nothing to copy";
+
+    result = RunBuiltin("builtin-copy", { "-resolve-src-symlinks", path("dangling"), path("out") });
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("error: missing input '" + path("dangling") + "'\n", result.err);
+}
+
+TEST_F(CopyProgram, ResolvedLinksCopyTheirTarget)
+{
+    WriteFile(path("real/target.txt"), "real");
+    link(path("real/target.txt"), "alias");
+
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { "-V", "-resolve-src-symlinks", path("alias"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("verbose: copying " + path("real/target.txt") + " -> " + path("out") + "\n", result.out);
+    EXPECT_EQ(ext::optional<std::string>("real"), ReadFile(path("out/target.txt")));
+    EXPECT_EQ(-1, ModeOf(path("out/alias")));
+}
+
+TEST_F(CopyProgram, ReplacesALinkLeftByAnEarlierCopy)
+{
+    WriteFile(path("src/data.txt"), "source");
+    ASSERT_EQ(0, ::mkdir(path("links").c_str(), 0755));
+    link(path("src/data.txt"), "links/data.txt");
+    WriteFile(path("other/data.txt"), "replacement");
+
+    ASSERT_EQ(0, RunBuiltin("builtin-copy", { path("links/data.txt"), path("out") }).status);
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("other/data.txt"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(ext::optional<std::string>("source"), ReadFile(path("src/data.txt")));
+    EXPECT_EQ(ext::optional<std::string>("replacement"), ReadFile(path("out/data.txt")));
+
+    /* A folder copied where a link to a folder stands replaces the link too. */
+    WriteFile(path("keep/existing.txt"), "kept");
+    link(path("keep"), "out/Tree");
+    WriteFile(path("in/Tree/new.txt"), "new");
+    result = RunBuiltin("builtin-copy", { path("in/Tree"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(-1, ModeOf(path("keep/new.txt")));
+    EXPECT_EQ(ext::optional<std::string>("new"), ReadFile(path("out/Tree/new.txt")));
+}
+
+TEST_F(CopyProgram, FailuresNameThePath)
+{
+    WriteFile(path("blocker"), "a file where a folder should be");
+    WriteFile(path("a.txt"), "alpha");
+
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("a.txt"), path("blocker/out") });
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("error: unable to create output directory " + path("blocker/out") + "\n", result.err);
+
+    WriteFile(path("out/a.txt/inside"), "a folder where the copy should go");
+    result = RunBuiltin("builtin-copy", { path("a.txt"), path("out") });
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("error: unable to copy " + path("a.txt") + " to " + path("out/a.txt") + "\n", result.err);
+}
