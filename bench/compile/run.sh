@@ -12,23 +12,14 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out/compile"
-generator="$here/../../../shared/tools/gen_pbxproj.py"
 bench="$build/bin/bench_compile"
+source "$here/../prepare.sh"
 
-if [[ ! -x "$bench" ]]; then
-    echo "error: $bench not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
-if [[ ! -f "$generator" ]]; then
-    echo "error: project generator $generator not found" >&2
-    exit 1
-fi
+require_built "$bench"
+require_generator
 bundle="$out/big.xcodeproj"
-if [[ ! -f "$bundle/project.pbxproj" ]]; then
-    mkdir -p "$bundle"
-    python3 "$generator" "$bundle/project.pbxproj" 50 40 >/dev/null
-fi
+generate_project "$bundle" 50 40
 
 printf '%-16s %7s %7s %11s %14s %14s %14s\n' "input" "targets" "sources" "invocations" "compile+link" "(mean)" "header maps"
-IFS=$'\t' read -r targets sources invocations fastest mean headermaps < <("$bench" "$bundle" 20)
+IFS=$'\t' read -r targets sources invocations fastest mean headermaps < <("$bench" "$bundle" 20 2>/dev/null)
 printf '%-16s %7s %7s %11s %11s ms %11s ms %11s ms\n' "big.xcodeproj" "$targets" "$sources" "$invocations" "$fastest" "$mean" "$headermaps"

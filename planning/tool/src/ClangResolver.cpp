@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 using pbxbuild::Tool::ClangResolver;
 using pbxbuild::Tool::CompilerCommon;
