@@ -31,13 +31,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 # What builds and runs the programs: the compiler and build tools, expat
-# under the property-list layer, libmd for MD5.
-packages=(cmake ninja-build g++ libexpat1-dev libmd-dev)
+# under the property-list layer, libmd for MD5, libpng under the
+# asset-catalogue compiler's PNG decoding.
+packages=(cmake ninja-build g++ libexpat1-dev libmd-dev libpng-dev)
 if [ "$mode" = test ]; then
     # GoogleTest; clang with its sanitizer and fuzzer runtimes for the
     # sanitizer and fuzz builds; llvm's lipo and objdump for the tests that
-    # build real Mach-O files.
-    packages+=(libgtest-dev clang llvm libclang-rt-14-dev)
+    # build real Mach-O files; make for the legacy-target tests.
+    packages+=(libgtest-dev clang llvm libclang-rt-14-dev make)
 fi
 
 install_missing() {
@@ -144,7 +145,8 @@ run_tests() {
     fi
 
     if [ ${#failures[@]} -gt 0 ]; then
-        echo "failed: ${failures[*]}"
+        local IFS=,
+        echo "failed stages: ${failures[*]}" | sed 's/,/, /g'
     fi
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ]

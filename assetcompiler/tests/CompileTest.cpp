@@ -316,7 +316,7 @@ TEST_F(CompileTest, ImageErrorsAreReportedPerImage)
         {"filename": "wide.png", "idiom": "tv", "scale": "1x", "resizing": {"mode": "3-part-horizontal",
          "cap-insets": {"left": -5, "right": 1e300}}},
         {"filename": "noidiom.png", "scale": "1x"}]})");
-    actest::WriteFile(catalog + "/Mixed.imageset/broken.png", std::string("\x89PNG\r\n\x1a\n garbage", 18));
+    actest::WriteFile(catalog + "/Mixed.imageset/broken.png", std::string("\x89PNG\r\n\x1a\n garbage", 16));
     actest::WriteFile(catalog + "/Mixed.imageset/icon.webp", std::string("RIFF"));
     actest::WriteFile(catalog + "/Mixed.imageset/photo.JPEG", std::string("\xFF\xD8\xFF", 3));
     writePNG(catalog + "/Mixed.imageset/wide.png", 10, 20, SampleLayout::RGBA, 1);
@@ -346,7 +346,9 @@ TEST_F(CompileTest, ImageErrorsAreReportedPerImage)
     EXPECT_EQ((std::vector<std::vector<int32_t>>{{0, 0, 0, 20}, {0, 0, 0, 20}, {0, 0, 10, 20}}), wide->slices);
 
     DriverRun allowed = RunDriver({"--compile", out, "--allow-image-type", "webp", "--allow-non-standard-behavior", catalog});
-    cartest::ReadRendition const *webp = FindRendition(cartest::ReadCatalogBytes(actest::ReadFile(out + "/Assets.car")), "icon.webp");
+    EXPECT_EQ(3u, allowed.descriptions("com.apple.actool.errors").size()) << allowed.out;
+    cartest::ReadCatalog allowedRead = cartest::ReadCatalogBytes(actest::ReadFile(out + "/Assets.car"));
+    cartest::ReadRendition const *webp = FindRendition(allowedRead, "icon.webp");
     ASSERT_NE(nullptr, webp);
     EXPECT_EQ(4u, webp->format);
 }

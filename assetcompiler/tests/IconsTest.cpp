@@ -185,3 +185,30 @@ TEST(LaunchImage, LegacyAndInvalidImages)
                   "/A.xcassets/LaunchImage.launchimage:/A.xcassets/LaunchImage.launchimage: warning: a launch image in \"LaunchImage\" is unassigned\n")),
         compiled->result.documentText(Result::Severity::Warning));
 }
+
+TEST(AppIconSet, SecondMatchingSetAddsToTheSameState)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/A.xcassets/Contents.json", "{}");
+    filesystem.addFile("/A.xcassets/AppIcon.appiconset/Contents.json", R"({"images": [{"filename": "a.png", "idiom": "iphone", "size": "60x60", "scale": "2x"}]})");
+    filesystem.addFile("/B.xcassets/Contents.json", "{}");
+    filesystem.addFile("/B.xcassets/AppIcon.appiconset/Contents.json", R"({"images": [{"filename": "b.png", "idiom": "iphone", "size": "40x40", "scale": "2x"}]})");
+    auto first = xcassets::Asset::Catalog::Load(&filesystem, "/A.xcassets");
+    auto second = xcassets::Asset::Catalog::Load(&filesystem, "/B.xcassets");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+
+    Output output("/out", Output::Format::Folder, std::string("AppIcon"), ext::nullopt, {});
+    Result result;
+    for (auto const *catalog : {first.get(), second.get()}) {
+        auto set = static_cast<xcassets::Asset::AppIconSet const *>(catalog->child("AppIcon.appiconset", AssetType::AppIconSet));
+        ASSERT_NE(nullptr, set);
+        acdriver::Compile::AppIconSet::Compile(set, &output, &result);
+    }
+
+    ASSERT_EQ(2u, output.copies().size());
+    EXPECT_EQ("/B.xcassets/AppIcon.appiconset/b.png", output.copies()[1].first);
+    EXPECT_EQ(1u, output.additionalInfo()->count());
+    plist::Array const *files = output.additionalInfo()->value<plist::Dictionary>("CFBundleIcons")->value<plist::Dictionary>("CFBundlePrimaryIcon")->value<plist::Array>("CFBundleIconFiles");
+    ASSERT_EQ(1u, files->count());
+    EXPECT_EQ("AppIcon40x40", files->value<plist::String>(0)->value());
+}

@@ -14,11 +14,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out/assetcompiler"
 bench="$build/bin/bench_assetcompiler"
+source "$here/../prepare.sh"
 
-if [[ ! -x "$bench" ]]; then
-    echo "error: $bench not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
+require_built "$bench"
 mkdir -p "$out"
 
 sets=200

@@ -16,17 +16,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out/planning"
-generator="$here/../../../shared/tools/gen_pbxproj.py"
 bench="$build/bin/bench_planning"
+source "$here/../prepare.sh"
 
-if [[ ! -x "$bench" ]]; then
-    echo "error: $bench not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
-if [[ ! -f "$generator" ]]; then
-    echo "error: project generator $generator not found" >&2
-    exit 1
-fi
+require_built "$bench"
+require_generator
 mkdir -p "$out"
 
 # name targets files_per_target iterations
@@ -37,10 +31,7 @@ printf '%-16s %7s %6s %10s %10s %10s %10s %8s %10s %10s\n' \
 for size in "${sizes[@]}"; do
     read -r name targets files iterations <<<"$size"
     bundle="$out/$name.xcodeproj"
-    if [[ ! -f "$bundle/project.pbxproj" ]]; then
-        mkdir -p "$bundle"
-        python3 "$generator" "$bundle/project.pbxproj" "$targets" "$files" >/dev/null
-    fi
+    generate_project "$bundle" "$targets" "$files"
     IFS=$'\t' read -r _ count edges loadmin _ graphmin _ envmin envmean created cachedmin valuesmin \
         < <("$bench" "$bundle" "$iterations" 2>/dev/null)
     printf '%-16s %7s %6s %7s ms %7s ms %7s ms %7s ms %8s %7s ms %7s ms\n' \

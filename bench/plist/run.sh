@@ -16,17 +16,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out"
-generator="$here/../../../shared/tools/gen_pbxproj.py"
 bench_plist="$build/bin/bench_plist"
+source "$here/../prepare.sh"
 
-if [[ ! -x "$bench_plist" ]]; then
-    echo "error: $bench_plist not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
-if [[ ! -f "$generator" ]]; then
-    echo "error: project generator $generator not found" >&2
-    exit 1
-fi
+require_built "$bench_plist"
+require_generator
 mkdir -p "$out"
 
 # name targets files_per_target iterations

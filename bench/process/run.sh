@@ -15,31 +15,19 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out/process"
-generator="$here/../../../shared/tools/gen_pbxproj.py"
 runner="$build/bin/bench_process"
 once="$build/bin/bench_once"
 runs=${RUNS:-30}
+source "$here/../prepare.sh"
 
-for program in "$runner" "$once"; do
-    if [[ ! -x "$program" ]]; then
-        echo "error: $program not found; build the tree first (cmake --build $build)" >&2
-        exit 1
-    fi
-done
-if [[ ! -f "$generator" ]]; then
-    echo "error: project generator $generator not found" >&2
-    exit 1
-fi
+require_built "$runner" "$once"
+require_generator
 mkdir -p "$out"
 
 # name targets files_per_target
 for size in "big 50 40" "huge 500 40"; do
     read -r name targets files <<<"$size"
-    bundle="$out/$name.xcodeproj"
-    if [[ ! -f "$bundle/project.pbxproj" ]]; then
-        mkdir -p "$bundle"
-        python3 "$generator" "$bundle/project.pbxproj" "$targets" "$files" >/dev/null
-    fi
+    generate_project "$out/$name.xcodeproj" "$targets" "$files"
 done
 
 printf '%-34s %9s %9s %9s %8s %9s %9s %8s\n' "process" "median ms" "best ms" "warm ms" "x warm" "faults" "peak KiB" "x file"

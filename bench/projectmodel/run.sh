@@ -14,17 +14,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out/projectmodel"
-generator="$here/../../../shared/tools/gen_pbxproj.py"
 bench="$build/bin/bench_projectmodel"
+source "$here/../prepare.sh"
 
-if [[ ! -x "$bench" ]]; then
-    echo "error: $bench not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
-if [[ ! -f "$generator" ]]; then
-    echo "error: project generator $generator not found" >&2
-    exit 1
-fi
+require_built "$bench"
+require_generator
 mkdir -p "$out"
 
 # name targets files_per_target iterations
@@ -35,10 +29,7 @@ printf '%-16s %10s %8s %7s %10s %10s %10s %10s %10s %8s\n' \
 for size in "${sizes[@]}"; do
     read -r name targets files iterations <<<"$size"
     bundle="$out/$name.xcodeproj"
-    if [[ ! -f "$bundle/project.pbxproj" ]]; then
-        mkdir -p "$bundle"
-        python3 "$generator" "$bundle/project.pbxproj" "$targets" "$files" >/dev/null
-    fi
+    generate_project "$bundle" "$targets" "$files"
     # A fresh process per input, so each peak belongs to its own load.
     IFS=$'\t' read -r _ bytes objects count loadmin loadmean decodemin _ peak growth ratio \
         < <("$bench" "$bundle" "$iterations" 2>/dev/null)

@@ -192,7 +192,7 @@ main(int argc, char **argv)
     }
 
     /* Shared work must not change a single argument. */
-    for (int n = 0; n < files && !getenv("NOVERIFY"); n += std::max(1, files / 20)) {
+    for (int n = 0; n < files; n += std::max(1, files / 20)) {
         auto shared = Plan(compiler, settings, inputs[n], outputs[n], "/src/Big", true);
         auto fresh = Plan(compiler, settings, inputs[n], outputs[n], "/src/Big", false);
         if (shared.arguments != fresh.arguments || shared.environment != fresh.environment || shared.logMessage != fresh.logMessage) {

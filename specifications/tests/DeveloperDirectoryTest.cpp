@@ -99,12 +99,11 @@ TEST_F(SpecDeveloperDirectory, CompilerLinkerAndTools)
     ASSERT_NE(nullptr, clang);
     EXPECT_EQ("com.apple.compilers.llvm.clang.1_0", clang->base()->identifier());
     EXPECT_EQ(false, clang->isAbstract());
-    EXPECT_EQ("$(CC)", clang->execPath()->raw());
+    EXPECT_EQ("clang", clang->execPath()->raw());
     EXPECT_EQ("-c", clang->sourceFileOption());
     EXPECT_EQ("o", clang->outputFileExtension());
     EXPECT_EQ(5u, clang->dependencyInfoArgs()->size());
     pbxsetting::Level defaults = clang->defaultSettings();
-    EXPECT_EQ("clang", defaults.get("CC", pbxsetting::Condition::Empty()).second.raw());
     EXPECT_EQ("s", defaults.get("GCC_OPTIMIZATION_LEVEL", pbxsetting::Condition::Empty()).second.raw());
 
     auto ld = manager->linker("com.apple.pbx.linkers.ld", domains);

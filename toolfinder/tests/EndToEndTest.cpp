@@ -113,8 +113,13 @@ TEST_F(ToolfetchTest, FindsTheHostCompilerThroughPath)
 
     ProgramResult result = run(folder + ":/usr/bin", { "-find", "clang" });
     EXPECT_EQ(0, result.status) << result.err;
-    EXPECT_EQ(folder + "/clang\n", result.out);
+    ASSERT_FALSE(result.out.empty());
     EXPECT_EQ("", result.err);
+    /* Our toolchain's own folder, when it holds a clang, comes before PATH. */
+    std::string found = result.out.substr(0, result.out.size() - 1);
+    std::string toolchain = DeveloperDir() + "/Toolchains/XcodeDefault.xctoolchain/usr/bin/clang";
+    EXPECT_EQ(fs::exists(toolchain) ? toolchain : folder + "/clang", found);
+    EXPECT_EQ(fs::canonical(clang), fs::canonical(found));
 }
 
 TEST_F(ToolfetchTest, SearchesTheToolchainBeforePath)
@@ -122,9 +127,11 @@ TEST_F(ToolfetchTest, SearchesTheToolchainBeforePath)
     /* A copy of the developer directory whose default toolchain has a clang. */
     testsupport::TemporaryDirectory copy;
     std::string developer = fs::canonical(copy.path()).string() + "/Developer";
-    fs::copy(DeveloperDir(), developer, fs::copy_options::recursive);
+    fs::copy(DeveloperDir(), developer, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     std::string tool = developer + "/Toolchains/XcodeDefault.xctoolchain/usr/bin/clang";
     fs::create_directories(fs::path(tool).parent_path());
+    /* Never write through a link the copy may hold. */
+    fs::remove(tool);
     std::ofstream(tool) << "#!/bin/sh\nexit 0\n";
     fs::permissions(tool, fs::perms::owner_all);
     environment.set("DEVELOPER_DIR", developer);
@@ -214,7 +221,7 @@ TEST_F(ToolfetchTest, NeedsADefaultSDKOnlyForSDKFacts)
     /* A developer directory with a toolchain and no platform at all. */
     testsupport::TemporaryDirectory copy;
     std::string developer = fs::canonical(copy.path()).string();
-    fs::copy(DeveloperDir() + "/Toolchains", developer + "/Toolchains", fs::copy_options::recursive);
+    fs::copy(DeveloperDir() + "/Toolchains", developer + "/Toolchains", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     environment.set("DEVELOPER_DIR", developer);
 
     ProgramResult fact = run("/bin", { "--show-sdk-path" });

@@ -74,9 +74,7 @@ bool CopyEntry(libutil::Filesystem *filesystem, std::string const &input, std::s
 int Driver::run(process::Context const *processContext, libutil::Filesystem *filesystem)
 {
     Options options;
-    std::pair<bool, std::string> result = ParseArguments(&options, processContext->commandLineArguments());
-    if (!result.first) {
-        fprintf(stderr, "error: %s\n", result.second.c_str());
+    if (!ParseCommandLine(&options, processContext)) {
         return 1;
     }
 

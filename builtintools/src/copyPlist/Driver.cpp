@@ -6,6 +6,7 @@
 #include <plist/Object.h>
 #include <process/Context.h>
 
+#include "../FileSteps.h"
 #include "../ParseArguments.h"
 
 #include <cstdio>
@@ -44,17 +45,12 @@ ext::optional<Any> ConvertFormat(std::string const &word)
 /// own format when there is none. Prints one line and returns false on failure.
 bool Rewrite(std::vector<uint8_t> *contents, std::string const &input, ext::optional<Any> const &format)
 {
-    std::unique_ptr<Any> identified = plist::Format::Format<Any>::Identify(*contents);
-    if (identified == nullptr) {
-        fprintf(stderr, "error: input %s is not a plist\n", input.c_str());
+    std::unique_ptr<Any> identified;
+    std::unique_ptr<plist::Object> root = ReadPlist(*contents, input, &identified);
+    if (root == nullptr) {
         return false;
     }
-    auto deserialized = plist::Format::Format<Any>::Deserialize(*contents, *identified);
-    if (deserialized.first == nullptr) {
-        fprintf(stderr, "error: %s: %s\n", input.c_str(), deserialized.second.c_str());
-        return false;
-    }
-    auto serialized = plist::Format::Format<Any>::Serialize(deserialized.first.get(), format ? *format : *identified);
+    auto serialized = plist::Format::Format<Any>::Serialize(root.get(), format ? *format : *identified);
     if (serialized.first == nullptr) {
         fprintf(stderr, "error: %s: %s\n", input.c_str(), serialized.second.c_str());
         return false;
@@ -68,9 +64,7 @@ bool Rewrite(std::vector<uint8_t> *contents, std::string const &input, ext::opti
 int Driver::run(process::Context const *processContext, libutil::Filesystem *filesystem)
 {
     Options options;
-    std::pair<bool, std::string> result = ParseArguments(&options, processContext->commandLineArguments());
-    if (!result.first) {
-        fprintf(stderr, "error: %s\n", result.second.c_str());
+    if (!ParseCommandLine(&options, processContext)) {
         return 1;
     }
     if (!options.outputDirectory()) {
@@ -95,8 +89,7 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
     std::string outputDirectory = FSUtil::ResolveRelativePath(*options.outputDirectory(), currentDirectory);
     for (std::string const &input : options.inputs()) {
         std::vector<uint8_t> contents;
-        if (!filesystem->read(&contents, FSUtil::ResolveRelativePath(input, currentDirectory))) {
-            fprintf(stderr, "error: unable to read input %s\n", input.c_str());
+        if (!ReadInput(filesystem, FSUtil::ResolveRelativePath(input, currentDirectory), input, &contents)) {
             return 1;
         }
 
@@ -105,8 +98,7 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
         }
 
         std::string output = outputDirectory + "/" + FSUtil::GetBaseName(input);
-        if (!filesystem->write(contents, output)) {
-            fprintf(stderr, "error: could not open output path %s to write\n", output.c_str());
+        if (!WriteOutput(filesystem, contents, output, output)) {
             return 1;
         }
     }

@@ -6,6 +6,7 @@
 #include <plist/Object.h>
 #include <process/Context.h>
 
+#include "../FileSteps.h"
 #include "../ParseArguments.h"
 
 #include <cstdio>
@@ -107,9 +108,7 @@ int Convert(std::vector<uint8_t> *contents, std::string const &input, Options co
 int Driver::run(process::Context const *processContext, libutil::Filesystem *filesystem)
 {
     Options options;
-    std::pair<bool, std::string> result = ParseArguments(&options, processContext->commandLineArguments());
-    if (!result.first) {
-        fprintf(stderr, "error: %s\n", result.second.c_str());
+    if (!ParseCommandLine(&options, processContext)) {
         return CommandLineError;
     }
     if (!options.outputDirectory()) {
@@ -131,8 +130,7 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
     std::string outputDirectory = FSUtil::ResolveRelativePath(*options.outputDirectory(), currentDirectory);
     for (std::string const &input : options.inputs()) {
         std::vector<uint8_t> contents;
-        if (!filesystem->read(&contents, FSUtil::ResolveRelativePath(input, currentDirectory))) {
-            fprintf(stderr, "error: unable to read input %s\n", input.c_str());
+        if (!ReadInput(filesystem, FSUtil::ResolveRelativePath(input, currentDirectory), input, &contents)) {
             return 1;
         }
 

@@ -15,11 +15,8 @@ Options::~Options() = default;
 std::pair<bool, std::string> Options::parseArgument(std::vector<std::string> const &args, std::vector<std::string>::const_iterator *it)
 {
     std::string const &arg = **it;
-    if (_separator) {
-        return libutil::Options::AppendCurrent<std::string>(&_inputs, arg);
-    } else if (arg == "--") {
-        _separator = true;
-        return { true, std::string() };
+    if (auto input = ParseInputArgument(arg, &_separator, &_inputs)) {
+        return *input;
     } else if (arg == "--outdir") {
         return libutil::Options::Next<std::string>(&_outputDirectory, args, it, false);
     } else if (arg == "--validate") {
@@ -28,8 +25,6 @@ std::pair<bool, std::string> Options::parseArgument(std::vector<std::string> con
         return libutil::Options::Next<std::string>(&_inputEncoding, args, it, false);
     } else if (arg == "--outputencoding") {
         return libutil::Options::Next<std::string>(&_outputEncoding, args, it, false);
-    } else if (IsOperand(arg)) {
-        return libutil::Options::AppendCurrent<std::string>(&_inputs, arg);
     } else {
         return UnknownArgument(arg);
     }

@@ -1,10 +1,7 @@
 #include <builtin/embeddedBinaryValidationUtility/Driver.h>
 #include <builtin/embeddedBinaryValidationUtility/Options.h>
-#include <process/Context.h>
 
-#include "../ParseArguments.h"
-
-#include <cstdio>
+#include "../NotSupported.h"
 
 namespace builtin {
 namespace embeddedBinaryValidationUtility {
@@ -20,15 +17,7 @@ std::string Driver::name()
 
 int Driver::run(process::Context const *processContext, libutil::Filesystem *filesystem)
 {
-    Options options;
-    std::pair<bool, std::string> result = ParseArguments(&options, processContext->commandLineArguments());
-    if (!result.first) {
-        fprintf(stderr, "error: %s\n", result.second.c_str());
-        return 1;
-    }
-
-    fprintf(stderr, "error: embedded binary validation not supported\n");
-    return 1;
+    return RunNotSupported<Options>(processContext, "embedded binary validation");
 }
 
 }

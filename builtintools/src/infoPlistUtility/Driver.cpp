@@ -10,6 +10,7 @@
 #include <plist/plist.h>
 #include <process/Context.h>
 
+#include "../FileSteps.h"
 #include "../ParseArguments.h"
 
 #include <cstdio>
@@ -62,25 +63,18 @@ pbxsetting::Environment SettingsEnvironment(process::Context const *processConte
 std::unique_ptr<plist::Dictionary> ReadInfo(libutil::Filesystem const *filesystem, std::string const &path, std::string const &input, std::unique_ptr<Any> *format)
 {
     std::vector<uint8_t> contents;
-    if (!filesystem->read(&contents, path)) {
-        fprintf(stderr, "error: unable to read input %s\n", input.c_str());
+    if (!ReadInput(filesystem, path, input, &contents)) {
         return nullptr;
     }
-    *format = plist::Format::Format<Any>::Identify(contents);
-    if (*format == nullptr) {
-        fprintf(stderr, "error: input %s is not a plist\n", input.c_str());
+    std::unique_ptr<plist::Object> root = ReadPlist(contents, input, format);
+    if (root == nullptr) {
         return nullptr;
     }
-    auto deserialized = plist::Format::Format<Any>::Deserialize(contents, **format);
-    if (deserialized.first == nullptr) {
-        fprintf(stderr, "error: %s: %s\n", input.c_str(), deserialized.second.c_str());
-        return nullptr;
-    }
-    if (deserialized.first->type() != plist::ObjectType::Dictionary) {
+    if (root->type() != plist::ObjectType::Dictionary) {
         fprintf(stderr, "error: info plist root is not a dictionary\n");
         return nullptr;
     }
-    return std::unique_ptr<plist::Dictionary>(static_cast<plist::Dictionary *>(deserialized.first.release()));
+    return std::unique_ptr<plist::Dictionary>(static_cast<plist::Dictionary *>(root.release()));
 }
 
 /// Merges a further property list into `info`; one whose root is not a
@@ -118,15 +112,8 @@ bool CopyResourceRules(libutil::Filesystem *filesystem, std::string const &curre
         return true;
     }
     std::vector<uint8_t> contents;
-    if (!filesystem->read(&contents, FSUtil::ResolveRelativePath(source, currentDirectory))) {
-        fprintf(stderr, "error: unable to read input %s\n", source.c_str());
-        return false;
-    }
-    if (!filesystem->write(contents, FSUtil::ResolveRelativePath(destination, currentDirectory))) {
-        fprintf(stderr, "error: could not open output path %s to write\n", destination.c_str());
-        return false;
-    }
-    return true;
+    return ReadInput(filesystem, FSUtil::ResolveRelativePath(source, currentDirectory), source, &contents)
+        && WriteOutput(filesystem, contents, FSUtil::ResolveRelativePath(destination, currentDirectory), destination);
 }
 
 }
@@ -134,9 +121,7 @@ bool CopyResourceRules(libutil::Filesystem *filesystem, std::string const &curre
 int Driver::run(process::Context const *processContext, libutil::Filesystem *filesystem)
 {
     Options options;
-    std::pair<bool, std::string> result = ParseArguments(&options, processContext->commandLineArguments());
-    if (!result.first) {
-        fprintf(stderr, "error: %s\n", result.second.c_str());
+    if (!ParseCommandLine(&options, processContext)) {
         return 1;
     }
     if (!options.input()) {
@@ -196,8 +181,7 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
         fprintf(stderr, "error: %s\n", serialized.second.c_str());
         return 1;
     }
-    if (!filesystem->write(*serialized.first, FSUtil::ResolveRelativePath(*options.output(), currentDirectory))) {
-        fprintf(stderr, "error: could not open output path %s to write\n", options.output()->c_str());
+    if (!WriteOutput(filesystem, *serialized.first, FSUtil::ResolveRelativePath(*options.output(), currentDirectory), *options.output())) {
         return 1;
     }
     return 0;

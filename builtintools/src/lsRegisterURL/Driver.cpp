@@ -22,9 +22,7 @@ std::string Driver::name()
 int Driver::run(process::Context const *processContext, libutil::Filesystem *filesystem)
 {
     Options options;
-    std::pair<bool, std::string> result = ParseArguments(&options, processContext->commandLineArguments());
-    if (!result.first) {
-        fprintf(stderr, "error: %s\n", result.second.c_str());
+    if (!ParseCommandLine(&options, processContext)) {
         return 1;
     }
     if (!options.input()) {

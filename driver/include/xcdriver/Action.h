@@ -1,6 +1,15 @@
 #ifndef xcdriver_Action_h
 #define xcdriver_Action_h
 
+#include <pbxsetting/Level.h>
+
+#include <string>
+#include <vector>
+
+namespace libutil { class Filesystem; }
+namespace pbxsetting { class Environment; }
+namespace process { class Context; }
+
 namespace xcdriver {
 
 class Options;
@@ -31,6 +40,22 @@ public:
     /// usage, help, licence, first-launch check, SDK listing, find, archive
     /// export, localisations, list and build settings, else a build.
     static Type Determine(Options const &options);
+
+public:
+    /// The settings levels the command line overrides, weakest first:
+    /// `-sdk` and `-arch`, the assignments, the `-xcconfig` file, the file
+    /// named by XCODE_XCCONFIG_FILE. A file that cannot be loaded is left
+    /// out with a warning.
+    static std::vector<pbxsetting::Level> CreateOverrideLevels(
+        process::Context const *processContext,
+        libutil::Filesystem const *filesystem,
+        pbxsetting::Environment const &baseEnvironment,
+        Options const &options,
+        std::string const &workingDirectory);
+
+    /// True when every word names a build action; else prints an error for
+    /// the first that does not.
+    static bool VerifyBuildActions(std::vector<std::string> const &actions);
 };
 
 }

@@ -22,6 +22,11 @@ bool InterfaceBuilder(Context *phaseContext, Environment const &phaseEnvironment
 
 bool InfoPlist(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input);
 
+/* The copy of the Swift runtime into the product, by a Swift
+ * standard-library resolver made for this one call; false when it cannot
+ * be made. */
+bool SwiftStandardLibrary(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &executable, std::vector<std::string> const &foldersToScan);
+
 bool Swift(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, std::string const &outputDirectory);
 
 }

@@ -1,23 +1,30 @@
 #include <pbxbuild/Phase/Context.h>
 
 #include "CompilerDispatch.h"
+#include "ResolverSlot.h"
 
 #include <pbxbuild/Phase/Environment.h>
+#include <pbxbuild/Tool/AssetCatalogResolver.h>
 #include <pbxbuild/Tool/ClangResolver.h>
+#include <pbxbuild/Tool/InfoPlistResolver.h>
+#include <pbxbuild/Tool/InterfaceBuilderResolver.h>
+#include <pbxbuild/Tool/SwiftResolver.h>
+#include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
 
 /*
- * The Swift, asset-catalogue, Interface Builder and Info.plist resolvers
- * are not part of the tool layer yet: until they are, their slots stay
- * empty and a group that needs one stops its phase.
+ * The slots of the compiler resolvers, and the calls that hand a group of
+ * inputs to each.
  */
 
 namespace Phase = pbxbuild::Phase;
 namespace Tool = pbxbuild::Tool;
 
 Tool::AssetCatalogResolver *Phase::Context::
-assetCatalogResolver(Phase::Environment const &)
+assetCatalogResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _assetCatalogResolver.get();
+    return ResolverSlot(&_assetCatalogResolver, [&] {
+        return Tool::AssetCatalogResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
 }
 
 Tool::ClangResolver *Phase::Context::
@@ -34,33 +41,48 @@ clangResolver(Phase::Environment const &phaseEnvironment)
 }
 
 Tool::InfoPlistResolver *Phase::Context::
-infoPlistResolver(Phase::Environment const &)
+infoPlistResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _infoPlistResolver.get();
+    return ResolverSlot(&_infoPlistResolver, [&] {
+        return Tool::InfoPlistResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
 }
 
 Tool::InterfaceBuilderResolver *Phase::Context::
-interfaceBuilderCompilerResolver(Phase::Environment const &)
+interfaceBuilderCompilerResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _interfaceBuilderCompilerResolver.get();
+    return ResolverSlot(&_interfaceBuilderCompilerResolver, [&] {
+        return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
+            "com.apple.xcode.tools.ibtool.compiler");
+    });
 }
 
 Tool::InterfaceBuilderResolver *Phase::Context::
-interfaceBuilderStoryboardCompilerResolver(Phase::Environment const &)
+interfaceBuilderStoryboardCompilerResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _interfaceBuilderStoryboardCompilerResolver.get();
+    return ResolverSlot(&_interfaceBuilderStoryboardCompilerResolver, [&] {
+        return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
+            "com.apple.xcode.tools.ibtool.storyboard.compiler");
+    });
 }
 
 Tool::SwiftResolver *Phase::Context::
-swiftResolver(Phase::Environment const &)
+swiftResolver(Phase::Environment const &phaseEnvironment)
 {
-    return _swiftResolver.get();
+    return ResolverSlot(&_swiftResolver, [&] {
+        return Tool::SwiftResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
 }
 
 bool Phase::CompilerDispatch::
-AssetCatalog(Context *, Environment const &, pbxsetting::Environment const &, std::vector<Tool::Input> const &)
+AssetCatalog(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs)
 {
-    return false;
+    Tool::AssetCatalogResolver *resolver = phaseContext->assetCatalogResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs);
+    return true;
 }
 
 bool Phase::CompilerDispatch::
@@ -75,19 +97,48 @@ Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::En
 }
 
 bool Phase::CompilerDispatch::
-InterfaceBuilder(Context *, Environment const &, pbxsetting::Environment const &, std::vector<Tool::Input> const &, bool)
+InterfaceBuilder(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, bool storyboard)
 {
-    return false;
+    Tool::InterfaceBuilderResolver *resolver = storyboard
+        ? phaseContext->interfaceBuilderStoryboardCompilerResolver(phaseEnvironment)
+        : phaseContext->interfaceBuilderCompilerResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs);
+    return true;
 }
 
 bool Phase::CompilerDispatch::
-Swift(Context *, Environment const &, pbxsetting::Environment const &, std::vector<Tool::Input> const &, std::string const &)
+Swift(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, std::string const &outputDirectory)
 {
-    return false;
+    Tool::SwiftResolver *resolver = phaseContext->swiftResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs, outputDirectory);
+    return true;
 }
 
 bool Phase::CompilerDispatch::
-InfoPlist(Context *, Environment const &, pbxsetting::Environment const &, Tool::Input const &)
+InfoPlist(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input)
 {
-    return false;
+    Tool::InfoPlistResolver *resolver = phaseContext->infoPlistResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, input);
+    return true;
+}
+
+bool Phase::CompilerDispatch::
+SwiftStandardLibrary(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &executable, std::vector<std::string> const &foldersToScan)
+{
+    std::unique_ptr<Tool::SwiftStandardLibraryResolver> resolver =
+        Tool::SwiftStandardLibraryResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, executable, foldersToScan);
+    return true;
 }

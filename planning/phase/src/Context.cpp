@@ -1,5 +1,7 @@
 #include <pbxbuild/Phase/Context.h>
 
+#include "ResolverSlot.h"
+
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Tool/CopyResolver.h>
 #include <pbxbuild/Tool/DittoResolver.h>
@@ -22,26 +24,10 @@ Phase::Context::
 {
 }
 
-namespace {
-
-/* Fills an empty slot from `create`; a failed creation leaves it empty so
- * the next request tries again. */
-template<typename T, typename Create>
-T *
-Slot(std::shared_ptr<T> *slot, Create const &create)
-{
-    if (*slot == nullptr) {
-        *slot = std::shared_ptr<T>(create());
-    }
-    return slot->get();
-}
-
-}
-
 Tool::CopyResolver *Phase::Context::
 copyResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_copyResolver, [&] {
+    return ResolverSlot(&_copyResolver, [&] {
         return Tool::CopyResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }
@@ -49,7 +35,7 @@ copyResolver(Phase::Environment const &phaseEnvironment)
 Tool::DittoResolver *Phase::Context::
 dittoResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_dittoResolver, [&] {
+    return ResolverSlot(&_dittoResolver, [&] {
         return Tool::DittoResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }
@@ -57,7 +43,7 @@ dittoResolver(Phase::Environment const &phaseEnvironment)
 Tool::MakeDirectoryResolver *Phase::Context::
 makeDirectoryResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_makeDirectoryResolver, [&] {
+    return ResolverSlot(&_makeDirectoryResolver, [&] {
         return Tool::MakeDirectoryResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }
@@ -65,7 +51,7 @@ makeDirectoryResolver(Phase::Environment const &phaseEnvironment)
 Tool::ScriptResolver *Phase::Context::
 scriptResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_scriptResolver, [&] {
+    return ResolverSlot(&_scriptResolver, [&] {
         return Tool::ScriptResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }
@@ -73,7 +59,7 @@ scriptResolver(Phase::Environment const &phaseEnvironment)
 Tool::SymlinkResolver *Phase::Context::
 symlinkResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_symlinkResolver, [&] {
+    return ResolverSlot(&_symlinkResolver, [&] {
         return Tool::SymlinkResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }
@@ -81,7 +67,7 @@ symlinkResolver(Phase::Environment const &phaseEnvironment)
 Tool::TouchResolver *Phase::Context::
 touchResolver(Phase::Environment const &phaseEnvironment)
 {
-    return Slot(&_touchResolver, [&] {
+    return ResolverSlot(&_touchResolver, [&] {
         return Tool::TouchResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
     });
 }

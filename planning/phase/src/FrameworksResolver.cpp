@@ -96,13 +96,20 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         std::string productPath = productsDirectory + "/" + WithSuffix(variantEnvironment.resolve("EXECUTABLE_PATH"), variantSuffix);
 
         std::vector<Tool::Input> architectureOutputs;
+        bool linkedProduct = false;
         for (std::string const &arch : architectures) {
             pbxsetting::Environment architectureEnvironment = variantEnvironment;
             architectureEnvironment.insertFront(Phase::Environment::ArchitectureLevel(arch), false);
 
+            /* Nothing compiled and nothing to link against: a link would
+             * fail for want of input files, so there is none. */
             std::vector<Tool::Input> objectFiles = ObjectFiles(*toolContext, variant, arch);
+            if (objectFiles.empty() && libraries.empty()) {
+                continue;
+            }
             if (architectures.size() < 2) {
                 link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, productPath, arguments, executable);
+                linkedProduct = true;
             } else {
                 std::string output = objectDirectory + "/" + arch + "/" + executableName;
                 link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, executable);
@@ -110,11 +117,12 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
             }
         }
 
-        if (architectures.size() > 1) {
+        if (architectures.size() > 1 && !architectureOutputs.empty()) {
             universalBinary->resolve(toolContext, variantEnvironment, architectureOutputs, { }, productPath, { }, std::string());
         }
 
-        if (variantEnvironment.resolve("DEBUG_INFORMATION_FORMAT") == "dwarf-with-dsym" && machOType != "staticlib" && machOType != "mh_object") {
+        bool linked = (architectures.size() < 2) ? linkedProduct : !architectureOutputs.empty();
+        if (linked && variantEnvironment.resolve("DEBUG_INFORMATION_FORMAT") == "dwarf-with-dsym" && machOType != "staticlib" && machOType != "mh_object") {
             std::string dsymPath = variantEnvironment.resolve("DWARF_DSYM_FOLDER_PATH") + "/" + variantEnvironment.resolve("DWARF_DSYM_FILE_NAME");
             debugSymbols->resolve(toolContext, variantEnvironment, { Tool::Input(productPath, nullptr) }, std::vector<std::string>({ dsymPath }), std::string());
         }

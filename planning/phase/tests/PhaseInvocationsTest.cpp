@@ -109,8 +109,9 @@ TEST(PhaseInvocations, InsertedFrameworksPhase)
     for (Case const &c : std::vector<Case>{
         /* Inserted directly after the only sources phase. */
         { "OnlySources", { Sources() }, { 512 } },
-        /* A frameworks phase of its own, before the sources: none inserted. */
-        { "OwnFrameworks", { frameworks, Sources() }, { 256 } },
+        /* A frameworks phase of its own, before the sources: none inserted
+         * (and nothing compiled yet for it to link). */
+        { "OwnFrameworks", { frameworks, Sources() }, { } },
         /* The own one is left out: an empty one comes after the sources. */
         { "LeftOut", { deploymentFrameworks, Sources(), Script("S") }, { 512 } },
         /* Two sources phases: one frameworks phase, after the first. */

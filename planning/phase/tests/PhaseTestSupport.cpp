@@ -68,7 +68,11 @@ std::string ProjectText(Project const &project)
         std::string body = "isa = " + target.isa + "; name = " + Quote(t) + "; productName = " + Quote(t) + "; buildConfigurationList = CL_" + t +
             "; buildPhases = " + List(phases) + "; dependencies = (); ";
         if (target.isa == "PBXNativeTarget") {
-            body += "productType = " + Quote(target.productType) + "; buildRules = (); ";
+            body += "productType = " + Quote(target.productType) + "; buildRules = " + List(target.buildRules) + "; ";
+            if (!target.product.empty()) {
+                objects.push_back("R_" + t + " = {isa = PBXFileReference; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };");
+                body += "productReference = R_" + t + "; ";
+            }
         }
         objects.push_back("T_" + t + " = {" + body + target.body + "};");
         targets.push_back("T_" + t);
@@ -78,7 +82,7 @@ std::string ProjectText(Project const &project)
     objects.push_back("PCL = {isa = XCConfigurationList; buildConfigurations = (PC, ); defaultConfigurationName = Debug; };");
     objects.push_back("MAIN = {isa = PBXGroup; children = " + List(children) + "; sourceTree = \"<group>\"; };");
     objects.push_back("ROOT = {isa = PBXProject; buildConfigurationList = PCL; mainGroup = MAIN; projectDirPath = \"\"; projectRoot = \"\"; "
-        "targets = " + List(targets) + "; };");
+        "targets = " + List(targets) + "; " + project.body + "};");
 
     std::string text = "// !$*UTF8*$!\n{\n\tarchiveVersion = 1;\n\tclasses = {\n\t};\n\tobjectVersion = 46;\n\tobjects = {\n";
     for (std::string const &object : objects) {
@@ -115,6 +119,7 @@ Planner::Planner()
     if (planning.buildEnvironment != nullptr) {
         planning.buildEnvironment->specManager()->registerDomains(&planning.diskFilesystem, {
             { "default", std::string(ZENDREL_PHASE_TEST_FIXTURES) + "/PhaseTestSpecifications.xcspec" },
+            { "phase-tests", std::string(ZENDREL_PHASE_TEST_FIXTURES) + "/PhaseTestGroupings.xcspec" },
         });
     }
 }

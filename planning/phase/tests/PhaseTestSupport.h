@@ -50,6 +50,11 @@ struct Target {
     std::vector<Phase> phases;
     /// Extra keys of the target.
     std::string body;
+    /// Identifiers of its own build rules, objects of `Project::objects`.
+    std::vector<std::string> buildRules;
+    /// The product reference's path (sourceTree BUILT_PRODUCTS_DIR,
+    /// identifier "R_<name>"); none when empty.
+    std::string product;
 };
 
 struct Project {
@@ -57,6 +62,8 @@ struct Project {
     std::vector<Target> targets;
     /// Raw objects ("V = {isa = PBXVariantGroup; ...};").
     std::vector<std::string> objects;
+    /// Extra keys of the project object ("projectReferences = (...);").
+    std::string body;
 };
 
 /// The text of a project.pbxproj file. Identifiers: the target "A" is

@@ -147,18 +147,14 @@ TEST(Sources, ScriptRulesRunOnceAndUnknownFilesWarn)
         BuildFile("gen.y", "sourcecode.yacc"),
         BuildFile("notes.zzz", "file"),
     }) };
-    target.body = "";
+    target.buildRules = { "RULE" };
     Project project;
     project.targets = { target };
     project.objects = {
         "RULE = {isa = PBXBuildRule; compilerSpec = com.apple.compilers.proxy.script; fileType = pattern.proxy; filePatterns = \"*.y\"; "
             "isEditable = 1; outputFiles = (\"$(DERIVED_FILE_DIR)/$(INPUT_FILE_BASE).c\", ); script = \"yacc $(INPUT_FILE_PATH)\"; };",
     };
-    /* The target's own rules come from its buildRules list. */
     std::string text = phasetest::ProjectText(project);
-    size_t at = text.find("buildRules = (); ");
-    ASSERT_NE(std::string::npos, at);
-    text.replace(at, std::string("buildRules = (); ").size(), "buildRules = (RULE, ); ");
     phasetest::Planner &planner = phasetest::SharedPlanner();
     planner.planning.filesystem.addFile("/p/Rules.xcodeproj/project.pbxproj", text);
 
@@ -173,4 +169,36 @@ TEST(Sources, ScriptRulesRunOnceAndUnknownFilesWarn)
     EXPECT_EQ(1u, plan.withLog("RuleScriptExecution").size()) << plan.errors;
     EXPECT_EQ(2u, plan.withLog("CompileC").size());
     EXPECT_EQ("warning: no matching build rule for /p/notes.zzz (type file)\n", plan.errors);
+}
+
+TEST(Frameworks, NothingToLink)
+{
+    /* No compile and no library: no link, no universal binary, no dSYM
+     * (a link without input files fails). A library alone still links. */
+    struct Case {
+        std::string name;
+        std::vector<Phase> phases;
+        std::string archs;
+        size_t links;
+    };
+    Phase script("PBXShellScriptBuildPhase", {}, "shellScript = \"true\"; shellPath = /bin/sh; ");
+    Phase emptyFrameworks("PBXFrameworksBuildPhase");
+    Phase library("PBXFrameworksBuildPhase", { BuildFile("/usr/lib/libz.dylib", "compiled.mach-o.dylib") });
+    for (Case const &c : std::vector<Case>{
+        { "Scripts", { script, emptyFrameworks }, "x86_64", 0 },
+        { "Universal", { script, emptyFrameworks }, "x86_64 arm64", 0 },
+        { "EmptySources", { Phase("PBXSourcesBuildPhase"), script }, "x86_64", 0 },
+        { "Library", { library }, "x86_64", 1 },
+    }) {
+        Plan plan = PlanTool("Nothing" + c.name, c.phases, {
+            { "ARCHS", c.archs },
+            { "VALID_ARCHS", "x86_64 arm64" },
+            { "DEBUG_INFORMATION_FORMAT", "dwarf-with-dsym" },
+            { "DWARF_DSYM_FOLDER_PATH", "/dsym" },
+        });
+        EXPECT_EQ(c.links, plan.withLog("Ld").size()) << c.name;
+        EXPECT_EQ(0u, plan.withLog("CreateUniversalBinary").size()) << c.name;
+        EXPECT_EQ(c.links, plan.withLog("GenerateDSYMFile").size()) << c.name;
+        EXPECT_EQ("", plan.errors) << c.name;
+    }
 }

@@ -10,6 +10,9 @@
 
 #include <pbxbuild/Tool/ClangResolver.h>
 
+#include "CompilerArguments.h"
+#include "RunSettings.h"
+
 #include <pbxbuild/Tool/CompilerCommon.h>
 #include <pbxbuild/Tool/Environment.h>
 #include <pbxbuild/Tool/OptionsResult.h>
@@ -19,6 +22,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 using pbxbuild::Tool::ClangResolver;
 using pbxbuild::Tool::CompilerCommon;
@@ -58,12 +63,18 @@ AppendPrefixHeaderFlags(std::vector<std::string> *arguments, std::string const &
     arguments->push_back(path);
 }
 
+/* The compiler's dependency-file arguments; `dependencyInfoFile` is what
+ * "$(DependencyInfoFile)" expands to, worked out once by the caller. */
 void
-AppendDependencyInfoFlags(std::vector<std::string> *arguments, pbxspec::PBX::Compiler::shared_ptr const &compiler, pbxsetting::Environment const &environment)
+AppendDependencyInfoFlags(std::vector<std::string> *arguments, pbxspec::PBX::Compiler::shared_ptr const &compiler, pbxsetting::Environment const &environment, ext::optional<std::string> const &dependencyInfoFile)
 {
     if (compiler->dependencyInfoArgs()) {
         for (pbxsetting::Value const &argument : *compiler->dependencyInfoArgs()) {
-            arguments->push_back(environment.expand(argument));
+            if (dependencyInfoFile && argument.raw() == "$(DependencyInfoFile)") {
+                arguments->push_back(*dependencyInfoFile);
+            } else {
+                arguments->push_back(environment.expand(argument));
+            }
         }
     }
 }
@@ -78,10 +89,12 @@ AppendInputOutputFlags(std::vector<std::string> *arguments, pbxspec::PBX::Compil
 }
 
 void
-AppendSettingWords(std::vector<std::string> *arguments, pbxsetting::Environment const &environment, std::string const &name)
+AppendWords(std::vector<std::string> *arguments, std::string const &text)
 {
-    std::vector<std::string> words = pbxsetting::Type::ParseList(environment.resolve(name));
-    arguments->insert(arguments->end(), words.begin(), words.end());
+    if (!text.empty()) {
+        std::vector<std::string> words = pbxsetting::Type::ParseList(text);
+        arguments->insert(arguments->end(), std::make_move_iterator(words.begin()), std::make_move_iterator(words.end()));
+    }
 }
 
 std::string
@@ -91,23 +104,33 @@ CompileLogMessage(
     std::string const &input,
     ext::optional<std::string> const &dialect,
     std::string const &output,
-    pbxsetting::Environment const &environment,
+    std::string const &variant,
+    std::string const &arch,
     std::string const &workingDirectory)
 {
-    std::string message = title + " " + output + " " + FSUtil::GetRelativePath(input, workingDirectory) + " " +
-        environment.resolve("variant") + " " + environment.resolve("arch") + " ";
+    std::string message = title + " " + output + " " + FSUtil::GetRelativePath(input, workingDirectory) + " " + variant + " " + arch + " ";
     if (dialect) {
         message += *dialect + " ";
     }
     return message + compiler->identifier();
 }
 
+/* The path of the compiler's makefile dependency file in the run's settings. */
+ext::optional<std::string>
+DependencyInfoFile(pbxspec::PBX::Compiler::shared_ptr const &compiler, pbxbuild::Tool::RunSettings const &settings)
+{
+    if (compiler->dependencyInfoFile()) {
+        return settings.expand(*compiler->dependencyInfoFile());
+    }
+    return ext::nullopt;
+}
+
 std::vector<Invocation::DependencyInfo>
-DependencyInfo(pbxspec::PBX::Compiler::shared_ptr const &compiler, pbxsetting::Environment const &environment)
+DependencyInfo(ext::optional<std::string> const &dependencyInfoFile)
 {
     std::vector<Invocation::DependencyInfo> info;
-    if (compiler->dependencyInfoFile()) {
-        info.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Makefile, environment.expand(*compiler->dependencyInfoFile())));
+    if (dependencyInfoFile) {
+        info.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Makefile, *dependencyInfoFile));
     }
     return info;
 }
@@ -134,6 +157,8 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
 
     Environment toolEnvironment = Environment::Create(_compiler, environment, workingDirectory, { input }, { outputPath });
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    RunSettings const lookup(toolEnvironment);
+    auto resolve = [&](std::string const &name) { return lookup.resolve(name); };
     OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, input.fileType);
     Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), { });
 
@@ -144,22 +169,24 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     AppendDialectFlags(&arguments, dialect, std::string());
     size_t dialectFlagCount = arguments.size();
 
-    arguments.insert(arguments.end(), expansions.arguments().begin(), expansions.arguments().end());
-    CompilerCommon::AppendIncludePathFlags(&arguments, settings, toolContext->searchPaths, toolContext->headermapInfo);
-    arguments.push_back("-F" + settings.resolve("BUILT_PRODUCTS_DIR"));
+    std::string executable = std::move(expansions).executable();
+    std::vector<std::string> templateArguments = std::move(expansions).arguments();
+    arguments.insert(arguments.end(), std::make_move_iterator(templateArguments.begin()), std::make_move_iterator(templateArguments.end()));
+    AppendIncludePathFlags(&arguments, resolve, toolContext->searchPaths, toolContext->headermapInfo);
+    arguments.push_back("-F" + lookup.resolve("BUILT_PRODUCTS_DIR"));
     CompilerCommon::AppendCompoundFlags(&arguments, "-F", true, toolContext->searchPaths.frameworkSearchPaths);
 
-    AppendSettingWords(&arguments, settings, "WARNING_CFLAGS");
-    AppendSettingWords(&arguments, settings, "OPTIMIZATION_CFLAGS");
-    AppendSettingWords(&arguments, settings, cplusplus ? "OTHER_CPLUSPLUSFLAGS" : "OTHER_CFLAGS");
-    AppendSettingWords(&arguments, settings, "OTHER_CFLAGS_" + settings.resolve("CURRENT_VARIANT"));
-    AppendSettingWords(&arguments, settings, "PER_ARCH_CFLAGS_" + settings.resolve("CURRENT_ARCH"));
+    AppendWords(&arguments, lookup.resolve("WARNING_CFLAGS"));
+    AppendWords(&arguments, lookup.resolve("OPTIMIZATION_CFLAGS"));
+    AppendWords(&arguments, lookup.resolve(cplusplus ? "OTHER_CPLUSPLUSFLAGS" : "OTHER_CFLAGS"));
+    AppendWords(&arguments, lookup.resolve("OTHER_CFLAGS_" + lookup.resolve("CURRENT_VARIANT")));
+    AppendWords(&arguments, lookup.resolve("PER_ARCH_CFLAGS_" + lookup.resolve("CURRENT_ARCH")));
 
     std::shared_ptr<PrecompiledHeaderInfo> precompiledHeader;
-    std::string prefixHeader = settings.resolve("GCC_PREFIX_HEADER");
+    std::string prefixHeader = lookup.resolve("GCC_PREFIX_HEADER");
     if (!prefixHeader.empty()) {
         std::string prefixHeaderPath = FSUtil::ResolveRelativePath(prefixHeader, workingDirectory);
-        if (pbxsetting::Type::ParseBoolean(settings.resolve("GCC_PRECOMPILE_PREFIX_HEADER"))) {
+        if (pbxsetting::Type::ParseBoolean(lookup.resolve("GCC_PRECOMPILE_PREFIX_HEADER"))) {
             std::vector<std::string> precompiledArguments;
             AppendDialectFlags(&precompiledArguments, dialect, "-header");
             precompiledArguments.insert(precompiledArguments.end(), arguments.begin() + dialectFlagCount, arguments.end());
@@ -175,29 +202,35 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
         }
     }
 
-    CompilerCommon::AppendCompoundFlags(&arguments, "-D", true, pbxsetting::Type::ParseList(settings.resolve("GCC_PREPROCESSOR_DEFINITIONS_NOT_USED_IN_PRECOMPS")));
-    AppendSettingWords(&arguments, settings, "GCC_OTHER_CFLAGS_NOT_USED_IN_PRECOMPS");
+    std::string definitions = lookup.resolve("GCC_PREPROCESSOR_DEFINITIONS_NOT_USED_IN_PRECOMPS");
+    if (!definitions.empty()) {
+        CompilerCommon::AppendCompoundFlags(&arguments, "-D", true, pbxsetting::Type::ParseList(definitions));
+    }
+    AppendWords(&arguments, lookup.resolve("GCC_OTHER_CFLAGS_NOT_USED_IN_PRECOMPS"));
     if (input.compilerFlags) {
         arguments.insert(arguments.end(), input.compilerFlags->begin(), input.compilerFlags->end());
     }
-    AppendDependencyInfoFlags(&arguments, _compiler, settings);
+    ext::optional<std::string> dependencyInfoFile = DependencyInfoFile(_compiler, lookup);
+    AppendDependencyInfoFlags(&arguments, _compiler, settings, dependencyInfoFile);
     AppendInputOutputFlags(&arguments, _compiler, input.path, outputPath);
+    std::string variant = lookup.resolve("variant");
+    std::string arch = lookup.resolve("arch");
 
     Invocation invocation;
-    invocation.executable = Invocation::Executable::Determine(expansions.executable());
-    invocation.arguments = arguments;
+    invocation.executable = Invocation::Executable::Determine(executable);
+    invocation.arguments = std::move(arguments);
     invocation.environment = options.environment();
     invocation.workingDirectory = workingDirectory;
     invocation.inputs = toolEnvironment.inputs(workingDirectory);
     invocation.outputs = toolEnvironment.outputs(workingDirectory);
-    invocation.inputDependencies = inputDependencies;
-    invocation.dependencyInfo = DependencyInfo(_compiler, settings);
-    invocation.logMessage = CompileLogMessage(_compiler, "CompileC", input.path, dialect, outputPath, settings, workingDirectory);
+    invocation.inputDependencies = std::move(inputDependencies);
+    invocation.dependencyInfo = DependencyInfo(dependencyInfoFile);
+    invocation.logMessage = CompileLogMessage(_compiler, "CompileC", input.path, dialect, outputPath, variant, arch, workingDirectory);
     invocation.waitsForSwiftModules = true;
     invocation.priority = toolContext->currentPhaseInvocationPriority;
 
-    toolContext->invocations.push_back(invocation);
     toolContext->variantArchitectureInvocations[std::make_pair(environment.resolve("variant"), environment.resolve("arch"))].push_back(invocation);
+    toolContext->invocations.push_back(std::move(invocation));
 
     if (precompiledHeader != nullptr) {
         std::string hash = precompiledHeader->hash();
@@ -235,7 +268,8 @@ resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &en
     Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), { });
 
     std::vector<std::string> arguments = precompiledHeaderInfo.arguments;
-    AppendDependencyInfoFlags(&arguments, _compiler, settings);
+    ext::optional<std::string> dependencyInfoFile = DependencyInfoFile(_compiler, RunSettings(toolEnvironment));
+    AppendDependencyInfoFlags(&arguments, _compiler, settings, dependencyInfoFile);
     AppendInputOutputFlags(&arguments, _compiler, input, output);
 
     ext::optional<std::string> dialect = DialectOf(precompiledHeaderInfo.fileType);
@@ -251,8 +285,9 @@ resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &en
     invocation.workingDirectory = workingDirectory;
     invocation.inputs = toolEnvironment.inputs(workingDirectory);
     invocation.outputs = toolEnvironment.outputs(workingDirectory);
-    invocation.dependencyInfo = DependencyInfo(_compiler, settings);
-    invocation.logMessage = CompileLogMessage(_compiler, cplusplus ? "ProcessPCH++" : "ProcessPCH", input, dialect, output, settings, workingDirectory);
+    invocation.dependencyInfo = DependencyInfo(dependencyInfoFile);
+    invocation.logMessage = CompileLogMessage(_compiler, cplusplus ? "ProcessPCH++" : "ProcessPCH", input, dialect, output,
+        settings.resolve("variant"), settings.resolve("arch"), workingDirectory);
     invocation.priority = toolContext->currentPhaseInvocationPriority;
 
     toolContext->invocations.push_back(invocation);

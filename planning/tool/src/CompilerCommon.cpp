@@ -1,5 +1,7 @@
 #include <pbxbuild/Tool/CompilerCommon.h>
 
+#include "CompilerArguments.h"
+
 using pbxbuild::Tool::CompilerCommon;
 
 void CompilerCommon::
@@ -18,19 +20,25 @@ AppendCompoundFlags(std::vector<std::string> *arguments, std::string const &pref
 void CompilerCommon::
 AppendIncludePathFlags(std::vector<std::string> *arguments, pbxsetting::Environment const &environment, SearchPaths const &searchPaths, HeadermapInfo const &headermapInfo)
 {
-    AppendCompoundFlags(arguments, "-I", true, headermapInfo.systemHeadermapFiles);
-    AppendCompoundFlags(arguments, "-iquote", false, headermapInfo.userHeadermapFiles);
+    pbxbuild::Tool::AppendIncludePathFlags(arguments, [&](std::string const &name) { return environment.resolve(name); }, searchPaths, headermapInfo);
+}
+
+void pbxbuild::Tool::
+AppendIncludePathFlags(std::vector<std::string> *arguments, std::function<std::string(std::string const &)> const &resolve, SearchPaths const &searchPaths, HeadermapInfo const &headermapInfo)
+{
+    CompilerCommon::AppendCompoundFlags(arguments, "-I", true, headermapInfo.systemHeadermapFiles);
+    CompilerCommon::AppendCompoundFlags(arguments, "-iquote", false, headermapInfo.userHeadermapFiles);
 
     /* Only the exact word: "yes" or "1" leave the symlink folder out. */
-    if (environment.resolve("USE_HEADER_SYMLINKS") == "YES") {
-        arguments->push_back("-I" + environment.resolve("CPP_HEADER_SYMLINKS_DIR"));
+    if (resolve("USE_HEADER_SYMLINKS") == "YES") {
+        arguments->push_back("-I" + resolve("CPP_HEADER_SYMLINKS_DIR"));
     }
 
-    arguments->push_back("-I" + environment.resolve("BUILT_PRODUCTS_DIR") + "/include");
-    AppendCompoundFlags(arguments, "-I", true, searchPaths.userHeaderSearchPaths);
-    AppendCompoundFlags(arguments, "-I", true, searchPaths.headerSearchPaths);
+    arguments->push_back("-I" + resolve("BUILT_PRODUCTS_DIR") + "/include");
+    CompilerCommon::AppendCompoundFlags(arguments, "-I", true, searchPaths.userHeaderSearchPaths);
+    CompilerCommon::AppendCompoundFlags(arguments, "-I", true, searchPaths.headerSearchPaths);
 
-    std::string derivedFileDir = environment.resolve("DERIVED_FILE_DIR");
-    arguments->push_back("-I" + derivedFileDir + "/" + environment.resolve("arch"));
+    std::string derivedFileDir = resolve("DERIVED_FILE_DIR");
+    arguments->push_back("-I" + derivedFileDir + "/" + resolve("arch"));
     arguments->push_back("-I" + derivedFileDir);
 }

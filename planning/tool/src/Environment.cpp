@@ -22,26 +22,28 @@ using libutil::FSUtil;
 
 namespace {
 
+/* An unconditional setting of literal text, built in place. */
 Setting
 Literal(char const *name, std::string const &value)
 {
-    return Setting::Create(name, value);
+    return Setting(name, pbxsetting::Condition(), Value::String(value));
 }
 
 Setting
 Parsed(char const *name, Value const &value)
 {
-    return Setting::Create(name, value);
+    return Setting(name, pbxsetting::Condition(), value);
 }
 
-Value const &
-ParsedValue(char const *text)
+/* A setting of fixed setting text: parsed once, copied for every run. Only
+ * a fixed handful of names come here, each a literal of its own. */
+Setting const &
+Template(char const *name, char const *text)
 {
-    /* Only a fixed handful of texts come here, each a literal of its own. */
-    static std::unordered_map<char const *, Value> values;
-    auto it = values.find(text);
-    if (it == values.end()) {
-        it = values.emplace(text, Value::Parse(text)).first;
+    static std::unordered_map<char const *, Setting> settings;
+    auto it = settings.find(name);
+    if (it == settings.end()) {
+        it = settings.emplace(name, Setting::Parse(name, text)).first;
     }
     return it->second;
 }
@@ -52,9 +54,9 @@ AddOutputSettings(std::vector<Setting> *settings, std::string const &path)
     settings->push_back(Literal("Output", path));
     settings->push_back(Literal("OutputPath", path));
     settings->push_back(Literal("OutputFile", path));
-    settings->push_back(Parsed("OutputDir", ParsedValue("$(OutputFile:dir)")));
-    settings->push_back(Parsed("OutputFileName", ParsedValue("$(OutputFile:file)")));
-    settings->push_back(Parsed("OutputFileBase", ParsedValue("$(OutputFile:base)")));
+    settings->push_back(Template("OutputDir", "$(OutputFile:dir)"));
+    settings->push_back(Template("OutputFileName", "$(OutputFile:file)"));
+    settings->push_back(Template("OutputFileBase", "$(OutputFile:base)"));
 }
 
 pbxsetting::Level
@@ -155,14 +157,14 @@ std::vector<Setting> Environment::
 RunSettingTemplates(pbxspec::PBX::Tool const &tool)
 {
     std::vector<Setting> settings = {
-        Parsed("DerivedFilesDir", ParsedValue("$(DERIVED_FILES_DIR)")),
-        Parsed("ObjectsDir", ParsedValue("$(OBJECT_FILE_DIR_$(variant))/$(arch)")),
-        Parsed("InputFileName", ParsedValue("$(InputFile:file)")),
-        Parsed("InputFileBase", ParsedValue("$(InputFile:base)")),
-        Parsed("InputFileSuffix", ParsedValue("$(InputFile:suffix)")),
-        Parsed("OutputDir", ParsedValue("$(OutputFile:dir)")),
-        Parsed("OutputFileName", ParsedValue("$(OutputFile:file)")),
-        Parsed("OutputFileBase", ParsedValue("$(OutputFile:base)")),
+        Template("DerivedFilesDir", "$(DERIVED_FILES_DIR)"),
+        Template("ObjectsDir", "$(OBJECT_FILE_DIR_$(variant))/$(arch)"),
+        Template("InputFileName", "$(InputFile:file)"),
+        Template("InputFileBase", "$(InputFile:base)"),
+        Template("InputFileSuffix", "$(InputFile:suffix)"),
+        Template("OutputDir", "$(OutputFile:dir)"),
+        Template("OutputFileName", "$(OutputFile:file)"),
+        Template("OutputFileBase", "$(OutputFile:base)"),
     };
     if (tool.type() == pbxspec::PBX::Compiler::Type()) {
         auto const &compiler = static_cast<pbxspec::PBX::Compiler const &>(tool);
@@ -250,8 +252,8 @@ Create(
 
     std::vector<Setting> run;
     run.reserve(24);
-    run.push_back(Parsed("DerivedFilesDir", ParsedValue("$(DERIVED_FILES_DIR)")));
-    run.push_back(Parsed("ObjectsDir", ParsedValue("$(OBJECT_FILE_DIR_$(variant))/$(arch)")));
+    run.push_back(Template("DerivedFilesDir", "$(DERIVED_FILES_DIR)"));
+    run.push_back(Template("ObjectsDir", "$(OBJECT_FILE_DIR_$(variant))/$(arch)"));
     run.push_back(Literal("ProductResourcesDir", productResources));
     run.push_back(Literal("TempResourcesDir", tempResources));
 
@@ -273,9 +275,9 @@ Create(
         run.push_back(Literal("Input", first.path));
         run.push_back(Literal("InputPath", first.path));
         run.push_back(Literal("InputFile", first.path));
-        run.push_back(Parsed("InputFileName", ParsedValue("$(InputFile:file)")));
-        run.push_back(Parsed("InputFileBase", ParsedValue("$(InputFile:base)")));
-        run.push_back(Parsed("InputFileSuffix", ParsedValue("$(InputFile:suffix)")));
+        run.push_back(Template("InputFileName", "$(InputFile:file)"));
+        run.push_back(Template("InputFileBase", "$(InputFile:base)"));
+        run.push_back(Template("InputFileSuffix", "$(InputFile:suffix)"));
         run.push_back(Literal("InputFileRelativePath", relative));
         run.push_back(Literal("InputFileBaseUniquefier", first.fileNameDisambiguator.value_or(std::string())));
         run.push_back(Literal("InputFileTextEncoding", std::string()));

@@ -47,7 +47,11 @@ FixedInvocation(Context const *toolContext, char const *program, std::vector<std
     return invocation;
 }
 
-char const LinuxDittoScript[] = "mkdir -p -- \"$(dirname -- \"$2\")\" && exec cp -RPp -T -- \"$1\" \"$2\"";
+/* Programs by absolute path: fixed commands run with an empty environment. */
+char const LinuxDittoScript[] =
+    "d=\"${2%/*}\"; "
+    "if [ -n \"$d\" ] && [ \"$d\" != \"$2\" ]; then /bin/mkdir -p -- \"$d\" || exit 1; fi; "
+    "exec /bin/cp -RPp -T -- \"$1\" \"$2\"";
 
 }
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using pbxbuild::Tool::HeadermapResolver;
 using pbxbuild::HeaderMap;
@@ -38,6 +39,27 @@ bool
 HasWord(std::vector<std::string> const &words, char const *word)
 {
     return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+/* The type of a project file as the file-type resolver gives it, the path
+ * expanded only when the project declares no known type: most files of a
+ * large project are not headers, and their paths are never needed. */
+pbxspec::PBX::FileType::shared_ptr
+FileTypeOf(
+    libutil::Filesystem const *filesystem,
+    pbxspec::Manager::shared_ptr const &manager,
+    std::vector<std::string> const &domains,
+    pbxproj::PBX::FileReference::shared_ptr const &fileReference,
+    std::function<std::string const &()> const &path)
+{
+    for (std::string const *name : { &fileReference->explicitFileType(), &fileReference->lastKnownFileType() }) {
+        if (!name->empty()) {
+            if (pbxspec::PBX::FileType::shared_ptr type = manager->fileType(*name, domains)) {
+                return type;
+            }
+        }
+    }
+    return pbxbuild::FileTypeResolver::Resolve(filesystem, manager, domains, path());
 }
 
 void
@@ -114,12 +136,18 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, pbxpro
     pbxproj::PBX::Project::shared_ptr targetProject = target->project();
     if (targetProject != nullptr) {
         for (pbxproj::PBX::FileReference::shared_ptr const &fileReference : targetProject->fileReferences()) {
-            std::string path = settings.expand(fileReference->resolve());
-            if (!IsHeaderType(FileTypeResolver::Resolve(filesystem, _specManager, anyDomain, fileReference, path))) {
+            ext::optional<std::string> expanded;
+            auto path = [&]() -> std::string const & {
+                if (!expanded) {
+                    expanded = settings.expand(fileReference->resolve());
+                }
+                return *expanded;
+            };
+            if (!IsHeaderType(FileTypeOf(filesystem, _specManager, anyDomain, fileReference, path))) {
                 continue;
             }
-            std::string name = FSUtil::GetBaseName(path);
-            std::string folder = FSUtil::GetDirectoryName(path) + "/";
+            std::string name = FSUtil::GetBaseName(path());
+            std::string folder = FSUtil::GetDirectoryName(path()) + "/";
             projectFiles.add(name, folder, name);
             if (project) {
                 combined.add(name, folder, name);
@@ -136,13 +164,19 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, pbxpro
                         continue;
                     }
                     auto fileReference = std::static_pointer_cast<pbxproj::PBX::FileReference>(file->fileRef());
-                    std::string path = settings.expand(fileReference->resolve());
-                    if (!IsHeaderType(FileTypeResolver::Resolve(filesystem, _specManager, anyDomain, fileReference, path))) {
+                    ext::optional<std::string> expanded;
+                    auto path = [&]() -> std::string const & {
+                        if (!expanded) {
+                            expanded = settings.expand(fileReference->resolve());
+                        }
+                        return *expanded;
+                    };
+                    if (!IsHeaderType(FileTypeOf(filesystem, _specManager, anyDomain, fileReference, path))) {
                         continue;
                     }
 
-                    std::string name = FSUtil::GetBaseName(path);
-                    std::string folder = FSUtil::GetDirectoryName(path) + "/";
+                    std::string name = FSUtil::GetBaseName(path());
+                    std::string folder = FSUtil::GetDirectoryName(path()) + "/";
                     std::string qualified = projectTarget->productName() + "/" + name;
                     bool exported = HasWord(file->attributes(), "Public") || HasWord(file->attributes(), "Private");
 

@@ -7,14 +7,12 @@
  *
  * So for a tool and the levels behind the run levels (the caller's settings
  * and the tool's defaults, compared level by level by identity) the options
- * and the command-line template are sorted once: a text whose references,
- * followed through every setting of every name they reach, never reach a
- * run-level name expands the same in every run and is expanded once. The
- * rest are expanded per run. A reference whose name is built from other
- * references is followed once its name is known; a reference cycle counts as
- * depending on the run, to stay on the safe side.
+ * and the command-line template are sorted once (`Options::Analysis`): a
+ * text that expands the same in every run is expanded once, the rest per
+ * run.
  */
 
+#include "OptionsAnalysis.h"
 #include "OptionsCache.h"
 #include "TemplateWords.h"
 
@@ -24,220 +22,6 @@
 namespace Options = pbxbuild::Tool::Options;
 using Options::ToolPlan;
 using pbxsetting::Value;
-
-namespace pbxbuild {
-namespace Tool {
-namespace Options {
-
-/* Which names, and so which texts, can differ between runs over one set of
- * settings. */
-class Analysis {
-private:
-    enum class State { Visiting, Fixed, Varies };
-
-private:
-    pbxsetting::Environment _base;
-    std::unordered_set<std::string> _runNames;
-    std::unordered_map<std::string, std::vector<Value const *>> _values;
-    std::unordered_map<std::string, State> _states;
-    /* What the run levels may refer to, and which names may read "value". */
-    std::unordered_map<std::string, Value> _runValues;
-    std::unordered_map<std::string, State> _valueStates;
-
-public:
-    Analysis(pbxsetting::Environment const &base, pbxspec::PBX::Tool const &tool) :
-        _base(base)
-    {
-        for (std::string const &name : Environment::RunSettingNames()) {
-            _runNames.insert(name);
-        }
-        for (pbxsetting::Level const &level : _base.levels()) {
-            for (pbxsetting::Setting const &setting : level.settings()) {
-                _values[setting.name()].push_back(&setting.value());
-            }
-        }
-        for (pbxsetting::Setting const &setting : Environment::RunSettingTemplates(tool)) {
-            _runValues.emplace(setting.name(), setting.value());
-        }
-    }
-
-    /* Whether `value` expands the same once each of its plain "$(value)"
-     * references is replaced by the text that "value" is bound to: true
-     * when nothing else it reaches reads "value". */
-    bool substitutable(Value const &value)
-    {
-        for (Value::Entry const &entry : value.entries()) {
-            if (entry.kind() != Value::Entry::Kind::Reference || IsPlainValueReference(entry)) {
-                continue;
-            }
-            ext::optional<std::string> name = plainName(*entry.name());
-            if (!name || *name == "value" || nameReadsValue(*name)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool varies(Value const &value, std::string const *owner = nullptr)
-    {
-        for (Value::Entry const &entry : value.entries()) {
-            if (entry.kind() != Value::Entry::Kind::Reference) {
-                continue;
-            }
-            Value const &nameValue = *entry.name();
-            std::string name;
-            if (nameValue.entries().size() == 1 && nameValue.entries().front().kind() == Value::Entry::Kind::Literal) {
-                name = *nameValue.entries().front().text();
-            } else if (nameValue.empty()) {
-                continue;
-            } else {
-                if (varies(nameValue, owner)) {
-                    return true;
-                }
-                name = _base.expand(nameValue);
-            }
-            name = name.substr(0, name.find(':'));
-            if (name == "inherited" || (owner != nullptr && name == *owner)) {
-                /* The lower levels' values of the owner are followed anyway. */
-                continue;
-            }
-            if (nameVaries(name)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    /* The setting a reference's name names, without modifiers; none when
-     * the name is built from references. */
-    static ext::optional<std::string> plainName(Value const &name)
-    {
-        if (name.entries().size() != 1 || name.entries().front().kind() != Value::Entry::Kind::Literal) {
-            return ext::nullopt;
-        }
-        std::string const &text = *name.entries().front().text();
-        return text.substr(0, text.find(':'));
-    }
-
-    bool readsValue(Value const &value, std::string const &owner)
-    {
-        for (Value::Entry const &entry : value.entries()) {
-            if (entry.kind() != Value::Entry::Kind::Reference) {
-                continue;
-            }
-            Value const &nameValue = *entry.name();
-            std::string name;
-            if (ext::optional<std::string> plain = plainName(nameValue)) {
-                name = *plain;
-            } else {
-                if (nameValue.empty()) {
-                    continue;
-                }
-                if (readsValue(nameValue, owner) || varies(nameValue)) {
-                    return true;
-                }
-                name = _base.expand(nameValue);
-                name = name.substr(0, name.find(':'));
-            }
-            if (name == "inherited" || name == owner) {
-                continue;
-            }
-            if (nameReadsValue(name)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool nameReadsValue(std::string const &name)
-    {
-        if (name == "value") {
-            return true;
-        }
-        auto state = _valueStates.find(name);
-        if (state != _valueStates.end()) {
-            return state->second != State::Fixed;
-        }
-        _valueStates[name] = State::Visiting;
-        bool result = false;
-        auto run = _runValues.find(name);
-        if (run != _runValues.end() && readsValue(run->second, name)) {
-            result = true;
-        }
-        auto values = _values.find(name);
-        if (!result && values != _values.end()) {
-            for (Value const *value : values->second) {
-                if (readsValue(*value, name)) {
-                    result = true;
-                    break;
-                }
-            }
-        }
-        _valueStates[name] = result ? State::Varies : State::Fixed;
-        return result;
-    }
-
-public:
-    bool nameVaries(std::string const &name)
-    {
-        if (_runNames.count(name) != 0) {
-            return true;
-        }
-        auto state = _states.find(name);
-        if (state != _states.end()) {
-            return state->second != State::Fixed;
-        }
-        _states[name] = State::Visiting;
-        bool result = false;
-        auto values = _values.find(name);
-        if (values != _values.end()) {
-            for (Value const *value : values->second) {
-                if (varies(*value, &name)) {
-                    result = true;
-                    break;
-                }
-            }
-        }
-        _states[name] = result ? State::Varies : State::Fixed;
-        return result;
-    }
-
-    bool substitutable(ParsedOption const &parsed)
-    {
-        for (Value const *value : parsed.valueTemplates()) {
-            if (!substitutable(*value)) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool optionVaries(ParsedOption const &parsed)
-    {
-        pbxspec::PBX::PropertyOption const &option = *parsed.option;
-        if (nameVaries(option.name())) {
-            return true;
-        }
-        if (option.architectures() && nameVaries("arch")) {
-            return true;
-        }
-        auto const &flatten = option.flattenRecursiveSearchPathsInValue();
-        if (flatten && *flatten && nameVaries("SDKROOT")) {
-            return true;
-        }
-        for (Value const *value : parsed.expandedValues()) {
-            if (varies(*value)) {
-                return true;
-            }
-        }
-        return false;
-    }
-};
-
-}
-}
-}
 
 namespace {
 
@@ -323,9 +107,15 @@ ToolPlan(std::shared_ptr<Analysis> const &analysis, std::vector<Variable> const 
 std::vector<ToolPlan::Slot> const &ToolPlan::
 slots(Environment const &toolEnvironment, std::string const &workingDirectory)
 {
-    for (Slots const &entry : _slots) {
+    return slotsEntry(toolEnvironment, workingDirectory).slots;
+}
+
+ToolPlan::Slots &ToolPlan::
+slotsEntry(Environment const &toolEnvironment, std::string const &workingDirectory)
+{
+    for (Slots &entry : _slots) {
         if (entry.workingDirectory == workingDirectory) {
-            return entry.slots;
+            return entry;
         }
     }
 
@@ -333,7 +123,6 @@ slots(Environment const &toolEnvironment, std::string const &workingDirectory)
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
     std::string arch = settings.resolve("arch");
     std::vector<Slot> slots;
-    size_t fixedArguments = 0;
     if (tool.options()) {
         for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *tool.options()) {
             if (tool.deletedProperties() && tool.deletedProperties()->count(option->name()) != 0) {
@@ -345,24 +134,93 @@ slots(Environment const &toolEnvironment, std::string const &workingDirectory)
                 slot.substituteValue = _analysis->substitutable(parsed);
             } else {
                 slot.contribution = Evaluate(parsed, settings, workingDirectory, arch);
-                fixedArguments += slot.contribution->arguments.size();
             }
             slots.push_back(std::move(slot));
         }
     }
-    _slots.push_back({ workingDirectory, std::move(slots), fixedArguments });
-    return _slots.back().slots;
+    _slots.push_back({ workingDirectory, std::move(slots), {} });
+    return _slots.back();
 }
 
-size_t ToolPlan::
-fixedArguments(std::string const &workingDirectory) const
+std::pair<std::vector<ToolPlan::Segment> const *, size_t> ToolPlan::
+segments(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType)
 {
-    for (Slots const &entry : _slots) {
-        if (entry.workingDirectory == workingDirectory) {
-            return entry.fixedArguments;
+    Slots &entry = slotsEntry(toolEnvironment, workingDirectory);
+    for (Segments const &segments : entry.segments) {
+        if (segments.fileType == fileType) {
+            return { &segments.segments, segments.arguments };
         }
     }
-    return 0;
+
+    Segments made = { fileType, {}, 0 };
+    for (Slot const &slot : entry.slots) {
+        if (!AcceptsFileType(*slot.parsed->option, fileType)) {
+            continue;
+        }
+        if (!slot.contribution) {
+            made.segments.push_back({ {}, {}, {}, &slot });
+            continue;
+        }
+        Contribution const &contribution = *slot.contribution;
+        if (!contribution.applies) {
+            continue;
+        }
+        if (made.segments.empty() || made.segments.back().slot != nullptr) {
+            made.segments.push_back({ {}, {}, {}, nullptr });
+        }
+        Segment &segment = made.segments.back();
+        segment.arguments.insert(segment.arguments.end(), contribution.arguments.begin(), contribution.arguments.end());
+        segment.linkerArgs.insert(segment.linkerArgs.end(), contribution.linkerArgs.begin(), contribution.linkerArgs.end());
+        if (contribution.environmentVariable) {
+            segment.environment.push_back(*contribution.environmentVariable);
+        }
+        made.arguments += contribution.arguments.size();
+    }
+    entry.segments.push_back(std::move(made));
+    return { &entry.segments.back().segments, entry.segments.back().arguments };
+}
+
+bool ToolPlan::
+Worthwhile(pbxspec::PBX::Tool const &tool)
+{
+    return tool.options() && tool.options()->size() >= 16;
+}
+
+std::string const *ToolPlan::
+fixedSetting(Environment const &toolEnvironment, std::string const &name)
+{
+    auto it = _settings.find(name);
+    if (it == _settings.end()) {
+        ext::optional<std::string> value;
+        if (!_analysis->nameVaries(name)) {
+            value = toolEnvironment.toolEnvironment().resolve(name);
+        }
+        it = _settings.emplace(name, std::move(value)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+std::string ToolPlan::
+expand(Environment const &toolEnvironment, pbxsetting::Value const &value)
+{
+    pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    auto it = _expansions.find(&value);
+    if (it == _expansions.end()) {
+        std::vector<Piece> pieces;
+        for (pbxsetting::Value::Entry const &entry : value.entries()) {
+            Piece piece = { ext::nullopt, pbxsetting::Value({ entry }) };
+            if (!_analysis->varies(piece.value)) {
+                piece.text = settings.expand(piece.value);
+            }
+            pieces.push_back(std::move(piece));
+        }
+        it = _expansions.emplace(&value, std::move(pieces)).first;
+    }
+    std::string result;
+    for (Piece const &piece : it->second) {
+        result += piece.text ? *piece.text : settings.expand(piece.value);
+    }
+    return result;
 }
 
 ToolPlan &ToolPlan::

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,25 +51,58 @@ public:
         ext::optional<std::string> expansion;
     };
 
+    /// A stretch of the options for inputs of one file type: either the
+    /// joined contributions of consecutive options that give the same in
+    /// every run, or one option to evaluate per run.
+    struct Segment {
+        std::vector<std::string> arguments;
+        std::vector<std::string> linkerArgs;
+        std::vector<std::pair<std::string, std::string>> environment;
+        Slot const *slot;
+    };
+
 private:
-    std::shared_ptr<Analysis> _analysis;
+    struct Segments {
+        pbxspec::PBX::FileType::shared_ptr fileType;
+        std::vector<Segment> segments;
+        size_t arguments;
+    };
     struct Slots {
         std::string workingDirectory;
         std::vector<Slot> slots;
-        size_t fixedArguments;
+        std::vector<Segments> segments;
     };
+    std::shared_ptr<Analysis> _analysis;
     std::vector<Slots> _slots;
     std::vector<Variable> _variables;
     std::vector<Word> _words;
     ext::optional<std::string> _execPath;
+    std::unordered_map<std::string, ext::optional<std::string>> _settings;
+    struct Piece {
+        ext::optional<std::string> text;
+        pbxsetting::Value value;
+    };
+    std::unordered_map<pbxsetting::Value const *, std::vector<Piece>> _expansions;
 
 public:
     /// The options not deleted by the tool, in order, for runs in
     /// `workingDirectory`.
     std::vector<Slot> const &slots(Environment const &toolEnvironment, std::string const &workingDirectory);
-    /// How many arguments the options that give the same in every run give
-    /// together, once `slots` was asked for `workingDirectory`.
-    size_t fixedArguments(std::string const &workingDirectory) const;
+
+private:
+    Slots &slotsEntry(Environment const &toolEnvironment, std::string const &workingDirectory);
+
+public:
+    /// The options as segments for inputs of `fileType` (may be null), and
+    /// how many arguments the fixed segments give together.
+    std::pair<std::vector<Segment> const *, size_t> segments(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType);
+    /// The resolved text of the setting `name` when it is the same in every
+    /// run of the plan (worked out once); null when a run may change it.
+    std::string const *fixedSetting(Environment const &toolEnvironment, std::string const &name);
+    /// `value` expanded in `toolEnvironment`, the pieces that are the same in
+    /// every run expanded only once. `value` belongs to the tool's
+    /// specification: it is known by its address.
+    std::string expand(Environment const &toolEnvironment, pbxsetting::Value const &value);
     std::vector<Variable> const &variables() const { return _variables; }
     /// The command-line template's words, in order.
     std::vector<Word> const &words() const { return _words; }
@@ -79,6 +113,11 @@ public:
     ToolPlan(std::shared_ptr<Analysis> const &analysis, std::vector<Variable> const &variables, std::vector<Word> const &words, ext::optional<std::string> const &execPath);
 
 public:
+    /// Whether sharing pays for `tool`: only a tool with many options costs
+    /// more to walk per run than to work out once for each new set of
+    /// settings (a caller that makes a fresh level per run makes one).
+    static bool Worthwhile(pbxspec::PBX::Tool const &tool);
+
     /// The plan for the tool and caller's settings of `toolEnvironment`,
     /// made on first use; a later run whose settings share every level
     /// behind its own run levels gets the same plan.

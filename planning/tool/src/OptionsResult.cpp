@@ -66,23 +66,42 @@ OptionsResult OptionsResult::
 Create(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType)
 {
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
+    if (!Options::ToolPlan::Worthwhile(tool)) {
+        /* A few options cost less to walk than to share. */
+        static pbxspec::PBX::PropertyOption::vector const none;
+        static std::unordered_set<std::string> const kept;
+        OptionsResult walk = Create(settings, workingDirectory, tool.options() ? *tool.options() : none, fileType, tool.deletedProperties() ? *tool.deletedProperties() : kept);
+        std::unordered_map<std::string, std::string> environment = std::move(walk._environment);
+        if (tool.environmentVariables()) {
+            for (auto const &variable : *tool.environmentVariables()) {
+                if (environment.count(variable.first) == 0) {
+                    environment.emplace(variable.first, settings.expand(variable.second));
+                }
+            }
+        }
+        environment["PATH"] = settings.resolve("PATH");
+        environment["DEVELOPER_DIR"] = settings.resolve("DEVELOPER_DIR");
+        return OptionsResult(std::move(walk._arguments), std::move(environment), std::move(walk._linkerArgs));
+    }
     Options::ToolPlan &plan = Options::ToolPlan::Get(toolEnvironment);
 
-    std::vector<Options::ToolPlan::Slot> const &slots = plan.slots(toolEnvironment, workingDirectory);
+    auto segments = plan.segments(toolEnvironment, workingDirectory, fileType);
     ext::optional<std::string> arch;
     Collector collector;
-    collector.arguments.reserve(plan.fixedArguments(workingDirectory) + 16);
-    for (Options::ToolPlan::Slot const &slot : slots) {
-        if (!Options::AcceptsFileType(*slot.parsed->option, fileType)) {
-            continue;
-        }
-        if (slot.contribution) {
-            collector.add(*slot.contribution);
+    collector.arguments.reserve(segments.second + 16);
+    for (Options::ToolPlan::Segment const &segment : *segments.first) {
+        if (segment.slot == nullptr) {
+            collector.arguments.insert(collector.arguments.end(), segment.arguments.begin(), segment.arguments.end());
+            collector.linkerArgs.insert(collector.linkerArgs.end(), segment.linkerArgs.begin(), segment.linkerArgs.end());
+            for (auto const &variable : segment.environment) {
+                collector.environment.insert(variable);
+            }
         } else {
             if (!arch) {
                 arch = settings.resolve("arch");
             }
-            collector.add(Options::Evaluate(*slot.parsed, settings, workingDirectory, *arch, slot.substituteValue));
+            collector.add(Options::Evaluate(*segment.slot->parsed, settings, workingDirectory, *arch, segment.slot->substituteValue));
         }
     }
 

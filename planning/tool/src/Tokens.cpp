@@ -125,11 +125,11 @@ ExpandToolWords(
 {
     pbxspec::PBX::Tool const &tool = *toolEnvironment.tool();
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
-    Options::ToolPlan const &plan = Options::ToolPlan::Get(toolEnvironment);
+    Options::ToolPlan const *plan = Options::ToolPlan::Worthwhile(tool) ? &Options::ToolPlan::Get(toolEnvironment) : nullptr;
 
     std::string execPath = executable;
     if (execPath.empty() && tool.execPath()) {
-        execPath = plan.execPath() ? *plan.execPath() : settings.expand(*tool.execPath());
+        execPath = (plan != nullptr && plan->execPath()) ? *plan->execPath() : settings.expand(*tool.execPath());
     }
 
     /* The log line first: it may name the options too. */
@@ -145,9 +145,18 @@ ExpandToolWords(
         logMessage += (n == 0 ? "" : " ") + logWords[n];
     }
 
+    std::vector<Options::ToolPlan::Word> ownWords;
+    if (plan == nullptr) {
+        std::string templateText = tool.commandLine() ? tool.commandLine()->raw() : "[exec-path] [options] [special-args]";
+        for (std::string const &text : pbxbuild::Tool::TemplateWords(templateText)) {
+            ownWords.push_back({ text, pbxsetting::Value::Parse(text), ext::nullopt });
+        }
+    }
+    std::vector<Options::ToolPlan::Word> const &templateWords = (plan != nullptr) ? plan->words() : ownWords;
+
     Placeholders placeholders(execPath, options, specialArgs, toolEnvironment.inputs(), toolEnvironment.outputs());
     size_t optionWords = 0;
-    for (Options::ToolPlan::Word const &word : plan.words()) {
+    for (Options::ToolPlan::Word const &word : templateWords) {
         optionWords += (word.text == "[options]") ? 1 : 0;
     }
     if (movableOptions != nullptr && optionWords == 1) {
@@ -155,8 +164,8 @@ ExpandToolWords(
     }
 
     std::vector<std::string> words;
-    words.reserve(options.size() + specialArgs.size() + plan.words().size());
-    for (Options::ToolPlan::Word const &word : plan.words()) {
+    words.reserve(options.size() + specialArgs.size() + templateWords.size());
+    for (Options::ToolPlan::Word const &word : templateWords) {
         if (!placeholders.substitute(word.text, &words)) {
             words.push_back(word.expansion ? *word.expansion : settings.expand(word.value));
         }

@@ -318,7 +318,7 @@ TEST(ClangResolver, LinkerDriverAndLinkerArguments)
     pbxsetting::Environment settings = WithSettings({});
 
     clang->resolveSource(&context, settings, Source("/p/a.c", "sourcecode.c.c"), "/p/obj");
-    EXPECT_EQ("$(CC)", context.compilationInfo.linkerDriver);
+    EXPECT_EQ("clang", context.compilationInfo.linkerDriver);
     clang->resolveSource(&context, settings, Source("/p/b.m", "sourcecode.c.objc"), "/p/obj");
     clang->resolveSource(&context, settings, Source("/p/c.mm", "sourcecode.cpp.objcpp"), "/p/obj");
     EXPECT_EQ("clang++", context.compilationInfo.linkerDriver);

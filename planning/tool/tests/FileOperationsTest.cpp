@@ -78,7 +78,7 @@ TEST(ToolFileOperations, FixedCommands)
         { "ditto on macOS", [&](Context *c) { DittoResolver::Create(manager, domains, CommandPlatform::MacOS)->resolve(c, "a/b", "/d/b"); },
           "/usr/bin/ditto", { "-rsrc", "a/b", "/d/b" }, "/w", { "/w/a/b" }, {}, {}, { "/d/b" }, false, "Ditto /d/b a/b" },
         { "ditto on Linux", [&](Context *c) { DittoResolver::Create(manager, domains, CommandPlatform::Linux)->resolve(c, "a/b", "d"); },
-          "/bin/sh", { "-c", "mkdir -p -- \"$(dirname -- \"$2\")\" && exec cp -RPp -T -- \"$1\" \"$2\"", "ditto", "a/b", "d" },
+          "/bin/sh", { "-c", "d=\"${2%/*}\"; if [ -n \"$d\" ] && [ \"$d\" != \"$2\" ]; then /bin/mkdir -p -- \"$d\" || exit 1; fi; exec /bin/cp -RPp -T -- \"$1\" \"$2\"", "ditto", "a/b", "d" },
           "/w", { "/w/a/b" }, {}, {}, { "/w/d" }, false, "Ditto d a/b" },
         { "link on macOS", [&](Context *c) { SymlinkResolver::Create(manager, domains, CommandPlatform::MacOS)->resolve(c, "/p/F.framework", "Headers", "Versions/Current/Headers", true); },
           "/bin/ln", { "-sfh", "Versions/Current/Headers", "Headers" }, "/p/F.framework", {}, { "/p/F.framework/Versions/Current/Headers" }, {},
@@ -135,6 +135,7 @@ TEST(ToolFileOperations, HostCommandsRun)
     Context context = NewContext(root);
     DittoResolver::Create(manager, tooltest::Domains())->resolve(&context, "src/file", "dst/new/folder/file");
     DittoResolver::Create(manager, tooltest::Domains())->resolve(&context, "src/dir", root + "/dst/dir");
+    DittoResolver::Create(manager, tooltest::Domains())->resolve(&context, "src/file", "flat");
     SymlinkResolver::Create(manager, tooltest::Domains())->resolve(&context, root, "link", "src/dir", false);
     SymlinkResolver::Create(manager, tooltest::Domains())->resolve(&context, root, "link", "src/file", false);
     MakeDirectoryResolver::Create(manager, tooltest::Domains())->resolve(&context, "made/deep", false);
@@ -146,6 +147,8 @@ TEST(ToolFileOperations, HostCommandsRun)
 
     std::vector<uint8_t> contents;
     EXPECT_TRUE(filesystem.read(&contents, root + "/dst/new/folder/file"));
+    EXPECT_EQ(std::vector<uint8_t>{ '1' }, contents);
+    EXPECT_TRUE(filesystem.read(&contents, root + "/flat"));
     EXPECT_EQ(std::vector<uint8_t>{ '1' }, contents);
     EXPECT_TRUE(filesystem.read(&contents, root + "/dst/dir/sub/two"));
     EXPECT_EQ(std::vector<uint8_t>{ '2' }, contents);

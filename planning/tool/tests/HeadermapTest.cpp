@@ -54,6 +54,7 @@ struct HeaderFile {
 
 struct TargetText {
     std::string name;
+    /* Empty for an aggregate target. */
     std::string productType;
     std::vector<std::string> sources;
     std::vector<HeaderFile> headers;
@@ -88,8 +89,13 @@ std::string ProjectText(std::vector<TargetText> const &targets)
         objects += "H_" + t + " = {isa = PBXHeadersBuildPhase; files = (" + headers + "); };\n";
         objects += "S_" + t + " = {isa = PBXSourcesBuildPhase; files = (" + sources + "); };\n";
         objects += "C_" + t + " = {isa = XCConfigurationList; buildConfigurations = (); };\n";
-        objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + t + "; productName = " + t + "; productType = \"" + target.productType +
-            "\"; buildPhases = (H_" + t + ", S_" + t + ", ); buildConfigurationList = C_" + t + "; dependencies = (); buildRules = (); };\n";
+        if (target.productType.empty()) {
+            objects += "T_" + t + " = {isa = PBXAggregateTarget; name = " + t + "; productName = " + t +
+                "; buildPhases = (H_" + t + ", ); buildConfigurationList = C_" + t + "; dependencies = (); };\n";
+        } else {
+            objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + t + "; productName = " + t + "; productType = \"" + target.productType +
+                "\"; buildPhases = (H_" + t + ", S_" + t + ", ); buildConfigurationList = C_" + t + "; dependencies = (); buildRules = (); };\n";
+        }
         targetList += "T_" + t + ", ";
     }
     objects += "MAIN = {isa = PBXGroup; children = (" + children + "); sourceTree = \"<group>\"; };\n";
@@ -163,6 +169,7 @@ std::vector<TargetText> AppAndFramework()
         { "App", "com.apple.product-type.application", { "src/main.c" },
           { { "hdr/Pub.h", "Public" }, { "hdr/Priv.h", "Private" }, { "hdr/Proj.h", "" } } },
         { "Fw", "com.apple.product-type.framework", {}, { { "fw/FwPub.h", "Public" }, { "fw/FwProj.h", "" } } },
+        { "Agg", "", {}, { { "agg/AggPub.h", "Public" } } },
     };
 }
 
@@ -189,7 +196,7 @@ TEST_F(Headermaps, ContentsOfTheSixMaps)
         std::vector<std::string> user;
     };
     std::vector<std::string> const scanned = { "a.h", "b.hpp" };
-    std::vector<std::string> const projectNames = { "FwProj.h", "FwPub.h", "Priv.h", "Proj.h", "Pub.h" };
+    std::vector<std::string> const projectNames = { "AggPub.h", "FwProj.h", "FwPub.h", "Priv.h", "Proj.h", "Pub.h" };
     auto keys = [](std::vector<std::vector<std::string>> const &lists) {
         std::vector<std::string> all;
         for (auto const &list : lists) {
@@ -199,22 +206,22 @@ TEST_F(Headermaps, ContentsOfTheSixMaps)
         return all;
     };
     std::vector<Case> cases = {
-        { "defaults", {}, keys({ scanned, projectNames, { "App/Proj.h", "App/Pub.h", "App/Priv.h", "Fw/FwPub.h" } }),
+        { "defaults", {}, keys({ scanned, projectNames, { "App/Proj.h", "App/Pub.h", "App/Priv.h", "Fw/FwPub.h", "Agg/AggPub.h" } }),
           { "/o/own.hmap", "/o/targets.hmap" }, { "/o/generated.hmap", "/o/project.hmap" } },
         { "no flat entries", { { "HEADERMAP_INCLUDES_FLAT_ENTRIES_FOR_TARGET_BEING_BUILT", "NO" } },
-          keys({ scanned, projectNames, { "App/Pub.h", "App/Priv.h", "Fw/FwPub.h" } }),
+          keys({ scanned, projectNames, { "App/Pub.h", "App/Priv.h", "Fw/FwPub.h", "Agg/AggPub.h" } }),
           { "/o/targets.hmap" }, { "/o/generated.hmap", "/o/project.hmap" } },
         { "no framework entries", { { "HEADERMAP_INCLUDES_FRAMEWORK_ENTRIES_FOR_ALL_PRODUCT_TYPES", "NO" } },
           keys({ scanned, projectNames, { "App/Proj.h", "App/Pub.h", "App/Priv.h" } }),
           { "/o/own.hmap", "/o/nonframework.hmap" }, { "/o/generated.hmap", "/o/project.hmap" } },
         { "no project headers", { { "HEADERMAP_INCLUDES_PROJECT_HEADERS", "NO" }, { "HEADERMAP_INCLUDES_FLAT_ENTRIES_FOR_TARGET_BEING_BUILT", "NO" } },
-          keys({ scanned, { "App/Pub.h", "App/Priv.h", "Fw/FwPub.h" } }),
+          keys({ scanned, { "App/Pub.h", "App/Priv.h", "Fw/FwPub.h", "Agg/AggPub.h" } }),
           { "/o/targets.hmap" }, { "/o/generated.hmap" } },
         { "always search user paths", { { "ALWAYS_SEARCH_USER_PATHS", "YES" } },
-          keys({ scanned, projectNames, { "App/Proj.h", "App/Pub.h", "App/Priv.h", "Fw/FwPub.h" } }),
+          keys({ scanned, projectNames, { "App/Proj.h", "App/Pub.h", "App/Priv.h", "Fw/FwPub.h", "Agg/AggPub.h" } }),
           { "/o/all.hmap" }, {} },
         { "user paths, separate maps", { { "ALWAYS_SEARCH_USER_PATHS", "YES" }, { "ALWAYS_USE_SEPARATE_HEADERMAPS", "YES" } },
-          keys({ scanned, projectNames, { "App/Proj.h", "App/Pub.h", "App/Priv.h", "Fw/FwPub.h" } }),
+          keys({ scanned, projectNames, { "App/Proj.h", "App/Pub.h", "App/Priv.h", "Fw/FwPub.h", "Agg/AggPub.h" } }),
           { "/o/own.hmap", "/o/targets.hmap" }, { "/o/generated.hmap", "/o/project.hmap" } },
     };
 
@@ -248,12 +255,13 @@ TEST_F(Headermaps, ContentsOfTheSixMaps)
         EXPECT_EQ((std::map<std::string, std::string>{
             { "Pub.h", t + "/hdr/Pub.h" }, { "Priv.h", t + "/hdr/Priv.h" }, { "Proj.h", t + "/hdr/Proj.h" }, { "App/Proj.h", t + "/hdr/Proj.h" } }), maps["/o/own.hmap"]);
         EXPECT_EQ((std::map<std::string, std::string>{
-            { "App/Pub.h", t + "/hdr/Pub.h" }, { "App/Priv.h", t + "/hdr/Priv.h" }, { "Fw/FwPub.h", t + "/fw/FwPub.h" } }), maps["/o/targets.hmap"]);
+            { "App/Pub.h", t + "/hdr/Pub.h" }, { "App/Priv.h", t + "/hdr/Priv.h" }, { "Fw/FwPub.h", t + "/fw/FwPub.h" },
+            { "Agg/AggPub.h", t + "/agg/AggPub.h" } }), maps["/o/targets.hmap"]);
         EXPECT_EQ((std::map<std::string, std::string>{ { "App/Pub.h", t + "/hdr/Pub.h" }, { "App/Priv.h", t + "/hdr/Priv.h" } }), maps["/o/nonframework.hmap"]);
         EXPECT_TRUE(maps["/o/generated.hmap"].empty());
         EXPECT_EQ((std::map<std::string, std::string>{
             { "Pub.h", t + "/hdr/Pub.h" }, { "Priv.h", t + "/hdr/Priv.h" }, { "Proj.h", t + "/hdr/Proj.h" },
-            { "FwPub.h", t + "/fw/FwPub.h" }, { "FwProj.h", t + "/fw/FwProj.h" } }), maps["/o/project.hmap"]);
+            { "FwPub.h", t + "/fw/FwPub.h" }, { "FwProj.h", t + "/fw/FwProj.h" }, { "AggPub.h", t + "/agg/AggPub.h" } }), maps["/o/project.hmap"]);
 
         EXPECT_EQ(c.system, context.headermapInfo.systemHeadermapFiles);
         EXPECT_EQ(c.user, context.headermapInfo.userHeadermapFiles);

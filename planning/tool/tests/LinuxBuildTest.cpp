@@ -1,220 +1,17 @@
-/*
- * Builds C code on this machine with the host's clang: targets planned
- * against the linux platform of our developer directory, every planned
- * command run with the process launcher, the result run.
- */
+#include "LinuxBuild.h"
 
-#include <pbxbuild/Build/Context.h>
-#include <pbxbuild/Build/Environment.h>
-#include <pbxbuild/FileTypeResolver.h>
-#include <pbxbuild/Target/Environment.h>
-#include <pbxbuild/Tool/ClangResolver.h>
-#include <pbxbuild/Tool/HeadermapResolver.h>
-#include <pbxbuild/Tool/LinkerResolver.h>
-#include <pbxbuild/Tool/SearchPaths.h>
-#include <pbxbuild/WorkspaceContext.h>
+#include <pbxbuild/Tool/ToolResolver.h>
 #include <dependency/MakefileDependencyInfo.h>
-#include <libutil/DefaultFilesystem.h>
-#include <libutil/FSUtil.h>
-#include <pbxproj/PBX/BuildPhase.h>
-#include <pbxproj/PBX/Project.h>
-#include <process/DefaultLauncher.h>
-#include <process/MemoryContext.h>
-#include <process/MemoryUser.h>
-#include <testsupport/Paths.h>
-#include <testsupport/RunProgram.h>
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <memory>
-#include <sstream>
-
-using pbxbuild::Tool::Context;
-using pbxbuild::Tool::Input;
-using pbxbuild::Tool::Invocation;
+using linuxbuild::LinuxBuild;
+using linuxbuild::Context;
+using linuxbuild::Input;
+using linuxbuild::Invocation;
+using linuxbuild::FindArgument;
+using linuxbuild::Contains;
+using linuxbuild::OneTargetProject;
+using linuxbuild::ReadFile;
 using libutil::FSUtil;
-
-namespace {
-
-std::string ReadFile(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
-class LinuxBuild : public ::testing::Test {
-protected:
-    testsupport::TemporaryDirectory temporary;
-    libutil::DefaultFilesystem filesystem;
-    process::MemoryUser user { "501", "tester", "20", "staff", std::string("/home/tester") };
-    std::unique_ptr<process::MemoryContext> processContext;
-    std::unique_ptr<pbxbuild::Build::Environment> buildEnvironment;
-
-    void SetUp() override
-    {
-        if (testsupport::FindProgram("clang").empty() || testsupport::FindProgram("ar").empty()) {
-            GTEST_SKIP() << "clang or ar is not installed";
-        }
-        processContext.reset(new process::MemoryContext("/usr/bin/zendrel", temporary.path(), {}, {
-            { "DEVELOPER_DIR", testsupport::FixturesDir() + "/developer" },
-            { "HOME", "/home/tester" },
-            { "PATH", "/usr/local/bin:/usr/bin:/bin" },
-            { "USER", "tester" },
-        }));
-        auto environment = pbxbuild::Build::Environment::Default(&user, processContext.get(), &filesystem);
-        ASSERT_TRUE(environment);
-        buildEnvironment.reset(new pbxbuild::Build::Environment(*environment));
-    }
-
-    /* The build context of the project, building for Linux into the
-     * temporary folder. */
-    ext::optional<pbxbuild::Build::Context> open(std::string const &bundle)
-    {
-        pbxproj::PBX::Project::shared_ptr project = pbxproj::PBX::Project::Open(&filesystem, bundle);
-        if (project == nullptr) {
-            ADD_FAILURE() << bundle;
-            return ext::nullopt;
-        }
-        auto workspace = pbxbuild::WorkspaceContext::Project(&filesystem, user.userName(), buildEnvironment->baseEnvironment(), project);
-        pbxsetting::Level overrides({
-            pbxsetting::Setting::Create("SDKROOT", std::string("linux")),
-            pbxsetting::Setting::Create("SYMROOT", temporary.path() + "/build"),
-            pbxsetting::Setting::Create("OBJROOT", temporary.path() + "/obj"),
-        });
-        return pbxbuild::Build::Context(workspace, nullptr, nullptr, "build", "Debug", false, { overrides });
-    }
-
-    pbxproj::PBX::Target::shared_ptr target(pbxbuild::Build::Context const &context, std::string const &name)
-    {
-        for (auto const &entry : context.workspaceContext().projects()) {
-            for (auto const &candidate : entry.second->targets()) {
-                if (candidate->name() == name) {
-                    return candidate;
-                }
-            }
-        }
-        ADD_FAILURE() << name;
-        return nullptr;
-    }
-
-    /* Plans the header maps, every source of the Sources phases and the
-     * link of one target, the way the phase layer does for one variant and
-     * architecture. */
-    std::unique_ptr<Context> plan(pbxbuild::Build::Context &context, std::string const &name)
-    {
-        pbxproj::PBX::Target::shared_ptr planned = target(context, name);
-        if (planned == nullptr) {
-            return nullptr;
-        }
-        ext::optional<pbxbuild::Target::Environment> environment = context.targetEnvironment(*buildEnvironment, planned);
-        if (!environment) {
-            ADD_FAILURE() << "no environment for " << name;
-            return nullptr;
-        }
-        EXPECT_EQ("linux", environment->specDomains().front());
-        EXPECT_EQ(std::vector<std::string>({ "x86_64" }), environment->architectures());
-
-        pbxsetting::Environment const &settings = environment->environment();
-        std::string const &workingDirectory = environment->workingDirectory();
-        auto const &manager = buildEnvironment->specManager();
-        auto const &domains = environment->specDomains();
-
-        std::unique_ptr<Context> toolContext(new Context(environment->sdk(), environment->toolchains(), workingDirectory,
-            pbxbuild::Tool::SearchPaths::Create(settings, workingDirectory)));
-
-        auto clang = pbxbuild::Tool::ClangResolver::Create(manager, domains, settings.resolve("GCC_VERSION"));
-        auto headermaps = pbxbuild::Tool::HeadermapResolver::Create(manager, domains, clang->compiler());
-        headermaps->resolve(toolContext.get(), settings, planned);
-
-        std::string outputDirectory = settings.expand(pbxsetting::Value::Parse("$(OBJECT_FILE_DIR_$(variant))/$(arch)"));
-        for (auto const &phase : planned->buildPhases()) {
-            if (phase->type() != pbxproj::PBX::BuildPhase::Type::Sources) {
-                continue;
-            }
-            for (auto const &file : phase->files()) {
-                std::string path = settings.expand(file->fileRef()->resolve());
-                auto reference = std::static_pointer_cast<pbxproj::PBX::FileReference>(file->fileRef());
-                auto fileType = pbxbuild::FileTypeResolver::Resolve(&filesystem, manager, domains, reference, path);
-                ext::optional<std::vector<std::string>> flags;
-                if (!file->compilerFlags().empty()) {
-                    flags = file->compilerFlags();
-                }
-                Input input(path, fileType, nullptr, ext::nullopt, ext::nullopt, ext::nullopt, ext::nullopt, flags);
-                clang->resolveSource(toolContext.get(), settings, input, outputDirectory);
-            }
-        }
-
-        std::vector<Input> objects;
-        for (Invocation const &compile : toolContext->variantArchitectureInvocations[{ settings.resolve("variant"), settings.resolve("arch") }]) {
-            for (std::string const &output : compile.outputs) {
-                if (FSUtil::GetFileExtension(output) == "o") {
-                    objects.push_back(Input(output, nullptr));
-                }
-            }
-        }
-        std::string product = settings.resolve("BUILT_PRODUCTS_DIR") + "/" + settings.resolve("EXECUTABLE_PATH");
-        if (settings.resolve("MACH_O_TYPE") == "staticlib") {
-            auto librarian = pbxbuild::Tool::LinkerResolver::Create(manager, domains, "com.apple.pbx.linkers.libtool");
-            librarian->resolve(toolContext.get(), settings, objects, {}, product, {}, "");
-        } else {
-            auto linker = pbxbuild::Tool::LinkerResolver::Create(manager, domains, "com.apple.pbx.linkers.ld");
-            linker->resolve(toolContext.get(), settings, objects, {}, product,
-                toolContext->compilationInfo.linkerArguments, toolContext->compilationInfo.linkerDriver);
-        }
-        return toolContext;
-    }
-
-    /* Writes the auxiliary files, then runs every invocation in order,
-     * making the folders of its outputs first. */
-    void run(Context const &toolContext)
-    {
-        for (auto const &file : toolContext.auxiliaryFiles) {
-            ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(file.path), true)) << file.path;
-            std::vector<uint8_t> contents;
-            for (auto const &chunk : file.chunks) {
-                ASSERT_TRUE(chunk.data);
-                contents.insert(contents.end(), chunk.data->begin(), chunk.data->end());
-            }
-            ASSERT_TRUE(filesystem.write(contents, file.path)) << file.path;
-        }
-
-        process::DefaultLauncher launcher;
-        for (Invocation const &invocation : toolContext.invocations) {
-            for (std::string const &output : invocation.outputs) {
-                ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(output), true));
-            }
-            ASSERT_TRUE(invocation.executable && invocation.executable->path);
-            std::string executable = *invocation.executable->path;
-            if (!FSUtil::IsAbsolutePath(executable)) {
-                executable = testsupport::FindProgram(executable);
-            }
-            std::unordered_map<std::string, std::string> variables = invocation.environment;
-            process::MemoryContext context(executable, invocation.workingDirectory, invocation.arguments, variables);
-            ext::optional<int> status = launcher.launch(&filesystem, &context);
-            std::string command = executable;
-            for (std::string const &argument : invocation.arguments) {
-                command += " " + argument;
-            }
-            ASSERT_TRUE(status && *status == 0) << command;
-        }
-    }
-};
-
-std::string FindArgument(std::vector<std::string> const &arguments, std::string const &prefix)
-{
-    for (std::string const &argument : arguments) {
-        if (argument.compare(0, prefix.size(), prefix) == 0) {
-            return argument;
-        }
-    }
-    return std::string();
-}
-
-}
 
 TEST_F(LinuxBuild, SampleGreeterAndGreetKit)
 {
@@ -233,8 +30,14 @@ TEST_F(LinuxBuild, SampleGreeterAndGreetKit)
     }
     Invocation const &archive = greetKit->invocations[1];
     ASSERT_TRUE(archive.executable);
-    EXPECT_EQ("ar", *archive.executable->path);
+    EXPECT_EQ(testsupport::FixturesDir() + "/developer/Platforms/Linux.platform/Developer/usr/bin/archive-objects", *archive.executable->path);
+    EXPECT_EQ("ar", archive.arguments.at(0));
+    /* A stale member of an old archive does not survive. */
+    ASSERT_TRUE(filesystem.createDirectory(temporary.path() + "/build/Debug-linux", true));
+    ASSERT_TRUE(testsupport::RunProgram(testsupport::FindProgram("ar"), { "crs", archive.outputs.at(0), root + "/Greeter/greet.h" }).status == 0);
     run(*greetKit);
+    testsupport::ProgramResult members = testsupport::RunProgram(testsupport::FindProgram("ar"), { "t", archive.outputs.at(0) });
+    EXPECT_EQ("greet.o\n", members.out);
     EXPECT_EQ(temporary.path() + "/build/Debug-linux/libGreetKit.a", archive.outputs.at(0));
     EXPECT_TRUE(filesystem.isReadable(archive.outputs.at(0)));
 
@@ -268,42 +71,6 @@ TEST_F(LinuxBuild, SampleGreeterAndGreetKit)
     EXPECT_EQ("Hello, Linux!\n", result.out);
 }
 
-namespace {
-
-/* A project of one target compiling `sources` (relative to the project's
- * folder) with `settings` in its Debug configuration. */
-std::string OneTargetProject(std::string const &name, std::string const &productType, std::vector<std::string> const &sources, std::string const &settings)
-{
-    std::string objects;
-    std::string files;
-    std::string children;
-    for (size_t n = 0; n < sources.size(); ++n) {
-        std::string number = std::to_string(n);
-        objects += "R" + number + " = {isa = PBXFileReference; lastKnownFileType = sourcecode.c.c; path = " + sources[n] + "; sourceTree = \"<group>\"; };\n";
-        objects += "B" + number + " = {isa = PBXBuildFile; fileRef = R" + number + "; };\n";
-        files += "B" + number + ", ";
-        children += "R" + number + ", ";
-    }
-    return "// !$*UTF8*$!\n{ archiveVersion = 1; classes = {}; objectVersion = 46; objects = {\n" + objects +
-        "S = {isa = PBXSourcesBuildPhase; files = (" + files + "); };\n"
-        "TD = {isa = XCBuildConfiguration; name = Debug; buildSettings = {" + settings + "}; };\n"
-        "TL = {isa = XCConfigurationList; buildConfigurations = (TD, ); };\n"
-        "PD = {isa = XCBuildConfiguration; name = Debug; buildSettings = {}; };\n"
-        "PL = {isa = XCConfigurationList; buildConfigurations = (PD, ); };\n"
-        "T = {isa = PBXNativeTarget; name = " + name + "; productName = " + name + "; productType = \"" + productType + "\"; "
-        "buildPhases = (S, ); buildConfigurationList = TL; dependencies = (); buildRules = (); };\n"
-        "MAIN = {isa = PBXGroup; children = (" + children + "); sourceTree = \"<group>\"; };\n"
-        "ROOT = {isa = PBXProject; buildConfigurationList = PL; mainGroup = MAIN; projectDirPath = \"\"; projectRoot = \"\"; targets = (T, ); };\n"
-        "}; rootObject = ROOT; }\n";
-}
-
-bool Contains(std::vector<std::string> const &arguments, std::string const &argument)
-{
-    return std::find(arguments.begin(), arguments.end(), argument) != arguments.end();
-}
-
-}
-
 TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
 {
     std::string source = temporary.path() + "/src";
@@ -311,12 +78,15 @@ TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
         ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(path), true));
         ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(contents.begin(), contents.end()), path));
     };
+    /* The configuration header lies where no search path leads: only the
+     * project's header map finds it, as in many older projects. */
     write(source + "/power.c",
-        "#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n"
-        "int main(int argc, char **argv) { printf(\"%.0f\\n\", pow(2.0, atof(argc > 1 ? argv[1] : \"10\"))); return 0; }\n");
+        "#include \"power_config.h\"\n#include <math.h>\n#include <stdio.h>\n#include <stdlib.h>\n"
+        "int main(int argc, char **argv) { printf(\"%.0f\\n\", pow(BASE, atof(argc > 1 ? argv[1] : \"10\"))); return 0; }\n");
+    write(source + "/config/power_config.h", "#define BASE 2.0\n");
     write(source + "/shape.c", "#include <math.h>\ndouble area(double r) { return M_PI * pow(r, 2.0); }\n");
     std::string oldMac = "ARCHS = \"$(ARCHS_STANDARD_32_64_BIT)\"; GCC_MODEL_TUNING = G5; GCC_OPTIMIZATION_LEVEL = 2; ";
-    write(source + "/Power.xcodeproj/project.pbxproj", OneTargetProject("Power", "com.apple.product-type.tool", { "power.c" }, oldMac));
+    write(source + "/Power.xcodeproj/project.pbxproj", OneTargetProject("Power", "com.apple.product-type.tool", { "power.c" }, oldMac, { "config/power_config.h" }));
     write(source + "/Shape.xcodeproj/project.pbxproj", OneTargetProject("Shape", "com.apple.product-type.library.dynamic", { "shape.c" }, oldMac));
 
     /* A tool of an old project: one architecture, no tuning for a G5, and
@@ -338,6 +108,17 @@ TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("4096\n", result.out);
 
+    /* Its debug information kept apart, as the dSYM step plans it. */
+    auto debugSymbols = pbxbuild::Tool::ToolResolver::Create(buildEnvironment->specManager(), { "linux", "linux-shared", "default" }, "com.apple.tools.dsymutil");
+    ASSERT_NE(nullptr, debugSymbols);
+    Context symbols(nullptr, {}, temporary.path(), pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
+    std::string dsym = temporary.path() + "/build/Power.dSYM";
+    debugSymbols->resolve(&symbols, pbxsetting::Environment(), { Input(tool->invocations[1].outputs.at(0), nullptr) }, std::vector<std::string>({ dsym }), "");
+    ASSERT_EQ(1u, symbols.invocations.size());
+    EXPECT_EQ(std::vector<std::string>({ "--only-keep-debug", tool->invocations[1].outputs.at(0), dsym }), symbols.invocations[0].arguments);
+    run(symbols);
+    EXPECT_EQ(std::string("\x7f" "ELF"), ReadFile(dsym).substr(0, 4));
+
     /* A dynamic library: position-independent code, linked shared. */
     auto shape = open(source + "/Shape.xcodeproj");
     ASSERT_TRUE(shape);
@@ -351,4 +132,37 @@ TEST_F(LinuxBuild, OldMacSettingsMathsLibraryAndDynamicLibraries)
     ASSERT_GT(product.size(), 18u);
     EXPECT_EQ(std::string("\x7f" "ELF"), product.substr(0, 4));
     EXPECT_EQ(3, product[16]) << "not a shared object";
+}
+
+TEST_F(LinuxBuild, PrecompiledPrefixHeader)
+{
+    std::string source = temporary.path() + "/src";
+    auto write = [&](std::string const &path, std::string const &contents) {
+        ASSERT_TRUE(filesystem.createDirectory(FSUtil::GetDirectoryName(path), true));
+        ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(contents.begin(), contents.end()), path));
+    };
+    write(source + "/Prefix.h", "#include <stdio.h>\n#define GREETING \"precompiled\"\nvoid other(void);\n");
+    write(source + "/main.c", "int main(void) { puts(GREETING); other(); return 0; }\n");
+    write(source + "/other.c", "void other(void) { puts(GREETING \" too\"); }\n");
+    write(source + "/Prefixed.xcodeproj/project.pbxproj", OneTargetProject("Prefixed", "com.apple.product-type.tool", { "main.c", "other.c" },
+        "GCC_PREFIX_HEADER = Prefix.h; GCC_PRECOMPILE_PREFIX_HEADER = YES; "));
+
+    auto context = open(source + "/Prefixed.xcodeproj");
+    ASSERT_TRUE(context);
+    std::unique_ptr<Context> planned = plan(*context, "Prefixed");
+    ASSERT_NE(nullptr, planned);
+    /* Two compiles share one precompiled header, planned after the first. */
+    ASSERT_EQ(4u, planned->invocations.size());
+    EXPECT_EQ(0u, planned->invocations[1].logMessage.find("ProcessPCH "));
+    EXPECT_EQ(1u, planned->compilationInfo.precompiledHeaderInfo.size());
+    std::string const &pch = planned->invocations[1].outputs.at(0);
+    EXPECT_NE(planned->invocations[0].inputDependencies.end(),
+        std::find(planned->invocations[0].inputDependencies.begin(), planned->invocations[0].inputDependencies.end(), pch));
+    EXPECT_EQ(planned->invocations[0].inputDependencies, planned->invocations[2].inputDependencies);
+
+    run(*planned);
+    EXPECT_TRUE(filesystem.isReadable(pch));
+    testsupport::ProgramResult result = testsupport::RunProgram(planned->invocations[3].outputs.at(0), {});
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("precompiled\nprecompiled too\n", result.out);
 }

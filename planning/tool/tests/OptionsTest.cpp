@@ -1,5 +1,6 @@
 #include <pbxbuild/Tool/Environment.h>
 #include <pbxbuild/Tool/OptionsResult.h>
+#include <pbxbuild/Tool/Tokens.h>
 
 #include "ToolTestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 
 using pbxbuild::Tool::OptionsResult;
+using pbxbuild::Tool::Tokens;
 
 namespace {
 
@@ -151,30 +153,63 @@ TEST(ToolOptions, WholeToolEnvironment)
 
 /*
  * Runs over the same settings share what does not depend on the run; what
- * does (an option whose default names the input) still follows each input,
- * and a change of settings is seen at once.
+ * does (options whose defaults name the input) still follows each input,
+ * for every file type, in option order (the first option to set a variable
+ * wins, whether its value is shared or not), and a change of settings is
+ * seen at once.
  */
 TEST(ToolOptions, SharedWorkMatchesAFreshWalk)
 {
     auto tool = tooltest::Tool("com.zendrel.test.options");
-    pbxsetting::Environment settings = tooltest::Settings({ { "MODE", "debug" }, { "BOOL_FLAG", "YES" }, { "PREFIX", "A B" } });
-    auto walk = [&](pbxbuild::Tool::Environment const &environment) {
-        return OptionsResult::Create(environment.toolEnvironment(), "/w", *tool->options(), nullptr, *tool->deletedProperties()).arguments();
+    auto fresh = [&](pbxbuild::Tool::Environment const &environment, pbxspec::PBX::FileType::shared_ptr const &fileType) {
+        pbxsetting::Environment const &settings = environment.toolEnvironment();
+        OptionsResult walk = OptionsResult::Create(settings, "/w", *tool->options(), fileType, *tool->deletedProperties());
+        auto variables = walk.environment();
+        for (auto const &variable : *tool->environmentVariables()) {
+            variables.emplace(variable.first, settings.expand(variable.second));
+        }
+        variables["PATH"] = settings.resolve("PATH");
+        variables["DEVELOPER_DIR"] = settings.resolve("DEVELOPER_DIR");
+        return OptionsResult(walk.arguments(), variables, walk.linkerArgs());
+    };
+    std::vector<pbxspec::PBX::FileType::shared_ptr> fileTypes = {
+        nullptr,
+        tooltest::Manager()->fileType("sourcecode.c.c", tooltest::Domains()),
+        tooltest::Manager()->fileType("sourcecode.c.h", tooltest::Domains()),
     };
 
-    for (std::string const path : { "src/one.c", "src/two.c", "three.c" }) {
-        SCOPED_TRACE(path);
-        auto environment = pbxbuild::Tool::Environment::Create(tool, settings, "/w", { pbxbuild::Tool::Input(path, nullptr) }, {});
-        std::vector<std::string> arguments = OptionsResult::Create(environment, "/w", nullptr).arguments();
-        EXPECT_EQ(walk(environment), arguments);
-        std::string module = "-module=" + libutil::FSUtil::GetBaseNameWithoutExtension(path);
-        EXPECT_NE(std::find(arguments.begin(), arguments.end(), module), arguments.end());
-    }
+    for (std::string const suffix : { "FIRST", "OTHER" }) {
+        pbxsetting::Environment settings = tooltest::Settings({
+            { "MODE", "debug" }, { "BOOL_FLAG", "YES" }, { "PREFIX", "A B" }, { "FILETYPE_ONLY", "YES" },
+            { "ENV_OPTION", "option" }, { "ENV_SUFFIX", suffix }, { "ENV_SECOND", "second" }, { "PATH", "/bin" },
+        });
+        for (std::string const path : { "src/one.c", "src/two.c", "three.c" }) {
+            for (auto const &fileType : fileTypes) {
+                SCOPED_TRACE(suffix + " " + path + " " + (fileType ? fileType->identifier() : "no type"));
+                auto environment = pbxbuild::Tool::Environment::Create(tool, settings, "/w", { pbxbuild::Tool::Input(path, fileType) }, {});
+                OptionsResult shared = OptionsResult::Create(environment, "/w", fileType);
+                OptionsResult expected = fresh(environment, fileType);
+                EXPECT_EQ(expected.arguments(), shared.arguments());
+                EXPECT_EQ(expected.linkerArgs(), shared.linkerArgs());
+                EXPECT_EQ(expected.environment(), shared.environment());
+                std::string module = "-module=" + libutil::FSUtil::GetBaseNameWithoutExtension(path);
+                EXPECT_NE(std::find(shared.arguments().begin(), shared.arguments().end(), module), shared.arguments().end());
+                EXPECT_EQ(suffix == "FIRST" ? "option" : libutil::FSUtil::GetBaseName(path), shared.environment().at("TOOL_FIRST"));
 
-    pbxsetting::Environment changed = settings;
-    changed.insertFront(pbxsetting::Level({ pbxsetting::Setting::Create("BOOL_FLAG", std::string("NO")) }), false);
-    auto environment = pbxbuild::Tool::Environment::Create(tool, changed, "/w", { pbxbuild::Tool::Input("a.c", nullptr) }, {});
-    std::vector<std::string> arguments = OptionsResult::Create(environment, "/w", nullptr).arguments();
-    EXPECT_EQ(walk(environment), arguments);
-    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "-fno-some-flag"), arguments.end());
+                Tokens::ToolExpansions expansions = Tokens::ExpandTool(environment, shared, "", { "sp$(MODE)" });
+                std::vector<std::string> arguments = shared.arguments();
+                arguments.push_back("sp$(MODE)");
+                EXPECT_EQ("/usr/bin/tool", expansions.executable());
+                EXPECT_EQ(arguments, expansions.arguments());
+                EXPECT_EQ(arguments, Tokens::ExpandTool(environment, OptionsResult(shared), "", { "sp$(MODE)" }).arguments());
+            }
+        }
+
+        pbxsetting::Environment changed = settings;
+        changed.insertFront(pbxsetting::Level({ pbxsetting::Setting::Create("BOOL_FLAG", std::string("NO")) }), false);
+        auto environment = pbxbuild::Tool::Environment::Create(tool, changed, "/w", { pbxbuild::Tool::Input("a.c", nullptr) }, {});
+        OptionsResult shared = OptionsResult::Create(environment, "/w", nullptr);
+        EXPECT_EQ(fresh(environment, nullptr).arguments(), shared.arguments());
+        EXPECT_NE(std::find(shared.arguments().begin(), shared.arguments().end(), "-fno-some-flag"), shared.arguments().end());
+    }
 }

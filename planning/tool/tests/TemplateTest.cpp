@@ -131,6 +131,12 @@ TEST(ToolTemplates, OutputsOfTheSpecificationWin)
     EXPECT_EQ((std::vector<std::string>{ "/d/p.h", "/d/p.m" }), outputs.outputs());
     EXPECT_EQ("/d/p.h", outputs.toolEnvironment().resolve("OutputPath"));
 
+    /* The first value sees the first given output; later ones see the first value. */
+    auto chained = ToolEnvironment::Create(tooltest::Tool("com.zendrel.test.outputs.chained"), settings, "/w", inputs, { "/given/g.txt", "/given/h.txt" });
+    EXPECT_EQ((std::vector<std::string>{ "/given/g.txt.stamp", "/given/g.txt.stamp.second" }), chained.outputs());
+    auto unchained = ToolEnvironment::Create(tooltest::Tool("com.zendrel.test.outputs.chained"), settings, "/w", inputs, {});
+    EXPECT_EQ((std::vector<std::string>{ ".stamp", ".stamp.second" }), unchained.outputs());
+
     auto path = ToolEnvironment::Create(tooltest::Tool("com.zendrel.test.template"), settings, "/w", inputs, { "/given/g.txt" });
     EXPECT_EQ((std::vector<std::string>{ "/d/p.out" }), path.outputs());
 

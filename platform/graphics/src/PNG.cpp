@@ -60,6 +60,10 @@ Read(std::vector<uint8_t> const &contents)
         return {ext::nullopt, reader.message("invalid PNG header")};
     }
 
+    /* A 16-bit file without gamma information holds sRGB values, as every
+     * other depth does, not linear light: keep its values when reducing them. */
+    image->flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+
     bool color = (image->format & PNG_FORMAT_FLAG_COLOR) != 0;
     image->format = color ? PNG_FORMAT_RGBA : PNG_FORMAT_GA;
     PixelFormat format = color

@@ -52,7 +52,9 @@ public:
 public:
     /// The environment of one run of `tool` over `inputs`. `outputs` are
     /// paths the caller already knows; a tool that names its own outputs
-    /// ("Outputs", "OutputPath") uses those instead.
+    /// ("Outputs", "OutputPath") uses those instead. The tool's defaults
+    /// level and the resource folders are made once per tool and caller's
+    /// settings (one planning thread; no lock).
     static Environment Create(
         pbxspec::PBX::Tool::shared_ptr const &tool,
         pbxsetting::Environment const &settings,

@@ -44,7 +44,8 @@ public:
     /// `fileType` (may be null), with the tool's environment variables and
     /// `PATH` and `DEVELOPER_DIR` from the settings. What does not depend on
     /// the run's own input and output is worked out once per tool and set of
-    /// caller's settings and reused.
+    /// caller's settings and reused; the results are exactly those of the
+    /// walk below. Planning runs on one thread: the shared work has no lock.
     static OptionsResult Create(Environment const &toolEnvironment, std::string const &workingDirectory, pbxspec::PBX::FileType::shared_ptr const &fileType);
 
     /// The walk over `options` in `settings`, in order, leaving out those

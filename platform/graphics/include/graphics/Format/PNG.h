@@ -23,7 +23,9 @@ public:
 public:
     /// Decodes PNG file bytes into 8-bit pixels: colour images as RGBA
     /// (RGB, forward, alpha last), grayscale images as gray and alpha, alpha
-    /// not premultiplied; images without alpha get an opaque one. On failure
+    /// not premultiplied; images without alpha get an opaque one. 16-bit
+    /// files are reduced to 8 bits, read as sRGB unless they carry their own
+    /// gamma. On failure
     /// the image is empty and the text says why (the decoder's own message
     /// where it gave one).
     static std::pair<ext::optional<Image>, std::string> Read(std::vector<uint8_t> const &contents);

@@ -1,0 +1,90 @@
+#include <xcdriver/Action.h>
+#include <xcdriver/Options.h>
+#include <pbxsetting/Environment.h>
+#include <pbxsetting/XC/Config.h>
+#include <libutil/FSUtil.h>
+#include <process/Context.h>
+
+#include <cstdio>
+
+using xcdriver::Action;
+using xcdriver::Options;
+
+namespace {
+
+ext::optional<pbxsetting::Level>
+LoadConfig(libutil::Filesystem const *filesystem, pbxsetting::Environment const &baseEnvironment, std::string const &path)
+{
+    ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, baseEnvironment, path);
+    if (!config) {
+        return ext::nullopt;
+    }
+    return config->level();
+}
+
+}
+
+std::vector<pbxsetting::Level> Action::
+CreateOverrideLevels(
+    process::Context const *processContext,
+    libutil::Filesystem const *filesystem,
+    pbxsetting::Environment const &baseEnvironment,
+    Options const &options,
+    std::string const &workingDirectory)
+{
+    std::vector<pbxsetting::Level> levels;
+
+    /* The SDK and architecture options, as literal text. */
+    std::vector<pbxsetting::Setting> chosen;
+    if (options.sdk) {
+        chosen.push_back(pbxsetting::Setting::Create("SDKROOT", *options.sdk));
+    }
+    if (options.arch) {
+        chosen.push_back(pbxsetting::Setting::Create("ARCHS", *options.arch));
+    }
+    levels.push_back(pbxsetting::Level(chosen));
+
+    levels.push_back(pbxsetting::Level(options.settings));
+
+    if (options.xcconfig) {
+        std::string path = libutil::FSUtil::ResolveRelativePath(*options.xcconfig, workingDirectory);
+        if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path)) {
+            levels.push_back(*level);
+        } else {
+            fprintf(stderr, "warning: unable to open xcconfig '%s'\n", options.xcconfig->c_str());
+        }
+    }
+
+    if (ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE")) {
+        std::string path = libutil::FSUtil::ResolveRelativePath(*file, workingDirectory);
+        if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path)) {
+            levels.push_back(*level);
+        } else {
+            fprintf(stderr, "warning: unable to open xcconfig from environment '%s'\n", path.c_str());
+        }
+    }
+
+    return levels;
+}
+
+bool Action::
+VerifyBuildActions(std::vector<std::string> const &actions)
+{
+    static char const *const known[] = {
+        "build", "build-for-testing", "analyze", "archive", "test", "test-without-building", "install-src", "install", "clean",
+    };
+    for (std::string const &action : actions) {
+        bool found = false;
+        for (char const *word : known) {
+            if (action == word) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            fprintf(stderr, "error: unknown build action '%s'\n", action.c_str());
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,97 @@
+#include <xcdriver/Action.h>
+#include <xcdriver/Options.h>
+#include <pbxsetting/Environment.h>
+#include <libutil/MemoryFilesystem.h>
+#include <process/MemoryContext.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+using xcdriver::Action;
+using xcdriver::Options;
+
+namespace {
+
+Options Parse(std::vector<std::string> const &arguments)
+{
+    Options options;
+    for (Options::Iterator position = arguments.cbegin(); position != arguments.cend(); ++position) {
+        EXPECT_TRUE(options.parseArgument(arguments, &position).first);
+    }
+    return options;
+}
+
+/* Each level as "NAME=raw" texts, in order. */
+std::vector<std::vector<std::string>> Describe(std::vector<pbxsetting::Level> const &levels)
+{
+    std::vector<std::vector<std::string>> result;
+    for (pbxsetting::Level const &level : levels) {
+        std::vector<std::string> settings;
+        for (pbxsetting::Setting const &setting : level.settings()) {
+            settings.push_back(setting.name() + "=" + setting.value().raw());
+        }
+        result.push_back(settings);
+    }
+    return result;
+}
+
+struct Captured {
+    std::vector<std::vector<std::string>> levels;
+    std::string err;
+};
+
+Captured Create(std::vector<std::string> const &arguments, std::unordered_map<std::string, std::string> const &environment = {})
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/work/base.xcconfig", "A = file\nB = $(A)/b\n");
+    filesystem.addFile("/env/env.xcconfig", "A = env\n");
+    process::MemoryContext processContext("/bin/zendrel", "/work", arguments, environment);
+
+    testing::internal::CaptureStderr();
+    std::vector<pbxsetting::Level> levels = Action::CreateOverrideLevels(&processContext, &filesystem, pbxsetting::Environment(), Parse(arguments), "/work");
+    Captured captured;
+    captured.err = testing::internal::GetCapturedStderr();
+    captured.levels = Describe(levels);
+    return captured;
+}
+
+}
+
+TEST(OverrideLevels, OrderFromWeakestToStrongest)
+{
+    Captured all = Create({ "-arch", "x86_64", "-sdk", "macosx", "A=cli", "-xcconfig", "base.xcconfig" }, { { "XCODE_XCCONFIG_FILE", "/env/env.xcconfig" } });
+    EXPECT_EQ("", all.err);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{
+        { "SDKROOT=macosx", "ARCHS=x86_64" },
+        { "A=cli" },
+        { "A=file", "B=$(A)/b" },
+        { "A=env" },
+    }), all.levels);
+
+    /* Without options the first two levels are still there, empty. */
+    Captured none = Create({});
+    EXPECT_EQ((std::vector<std::vector<std::string>>{ {}, {} }), none.levels);
+}
+
+TEST(OverrideLevels, UnreadableFilesWarn)
+{
+    Captured option = Create({ "-xcconfig", "missing.xcconfig" });
+    EXPECT_EQ("warning: unable to open xcconfig 'missing.xcconfig'\n", option.err);
+    EXPECT_EQ(2u, option.levels.size());
+
+    /* An empty variable still counts: the working folder itself is tried. */
+    Captured environment = Create({}, { { "XCODE_XCCONFIG_FILE", "" } });
+    EXPECT_EQ("warning: unable to open xcconfig from environment '/work'\n", environment.err);
+    EXPECT_EQ(2u, environment.levels.size());
+}
+
+TEST(VerifyBuildActions, KnownWordsOnly)
+{
+    EXPECT_TRUE(Action::VerifyBuildActions({}));
+    EXPECT_TRUE(Action::VerifyBuildActions({ "build", "clean", "install-src", "test-without-building" }));
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Action::VerifyBuildActions({ "build", "Build", "bogus" }));
+    EXPECT_EQ("error: unknown build action 'Build'\n", testing::internal::GetCapturedStderr());
+}
