@@ -1,0 +1,144 @@
+#include <pbxbuild/Phase/Context.h>
+
+#include "CompilerDispatch.h"
+#include "ResolverSlot.h"
+
+#include <pbxbuild/Phase/Environment.h>
+#include <pbxbuild/Tool/AssetCatalogResolver.h>
+#include <pbxbuild/Tool/ClangResolver.h>
+#include <pbxbuild/Tool/InfoPlistResolver.h>
+#include <pbxbuild/Tool/InterfaceBuilderResolver.h>
+#include <pbxbuild/Tool/SwiftResolver.h>
+#include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
+
+/*
+ * The slots of the compiler resolvers, and the calls that hand a group of
+ * inputs to each.
+ */
+
+namespace Phase = pbxbuild::Phase;
+namespace Tool = pbxbuild::Tool;
+
+Tool::AssetCatalogResolver *Phase::Context::
+assetCatalogResolver(Phase::Environment const &phaseEnvironment)
+{
+    return ResolverSlot(&_assetCatalogResolver, [&] {
+        return Tool::AssetCatalogResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
+}
+
+Tool::ClangResolver *Phase::Context::
+clangResolver(Phase::Environment const &phaseEnvironment)
+{
+    if (_clangResolver == nullptr) {
+        Target::Environment const &targetEnvironment = phaseEnvironment.targetEnvironment();
+        _clangResolver = Tool::ClangResolver::Create(
+            phaseEnvironment.buildEnvironment().specManager(),
+            targetEnvironment.specDomains(),
+            targetEnvironment.environment().resolve("GCC_VERSION"));
+    }
+    return _clangResolver.get();
+}
+
+Tool::InfoPlistResolver *Phase::Context::
+infoPlistResolver(Phase::Environment const &phaseEnvironment)
+{
+    return ResolverSlot(&_infoPlistResolver, [&] {
+        return Tool::InfoPlistResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
+}
+
+Tool::InterfaceBuilderResolver *Phase::Context::
+interfaceBuilderCompilerResolver(Phase::Environment const &phaseEnvironment)
+{
+    return ResolverSlot(&_interfaceBuilderCompilerResolver, [&] {
+        return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
+            "com.apple.xcode.tools.ibtool.compiler");
+    });
+}
+
+Tool::InterfaceBuilderResolver *Phase::Context::
+interfaceBuilderStoryboardCompilerResolver(Phase::Environment const &phaseEnvironment)
+{
+    return ResolverSlot(&_interfaceBuilderStoryboardCompilerResolver, [&] {
+        return Tool::InterfaceBuilderResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(),
+            "com.apple.xcode.tools.ibtool.storyboard.compiler");
+    });
+}
+
+Tool::SwiftResolver *Phase::Context::
+swiftResolver(Phase::Environment const &phaseEnvironment)
+{
+    return ResolverSlot(&_swiftResolver, [&] {
+        return Tool::SwiftResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    });
+}
+
+bool Phase::CompilerDispatch::
+AssetCatalog(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs)
+{
+    Tool::AssetCatalogResolver *resolver = phaseContext->assetCatalogResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs);
+    return true;
+}
+
+bool Phase::CompilerDispatch::
+Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input, std::string const &outputDirectory)
+{
+    Tool::ClangResolver *clangResolver = phaseContext->clangResolver(phaseEnvironment);
+    if (clangResolver == nullptr) {
+        return false;
+    }
+    clangResolver->resolveSource(&phaseContext->toolContext(), environment, input, outputDirectory);
+    return true;
+}
+
+bool Phase::CompilerDispatch::
+InterfaceBuilder(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, bool storyboard)
+{
+    Tool::InterfaceBuilderResolver *resolver = storyboard
+        ? phaseContext->interfaceBuilderStoryboardCompilerResolver(phaseEnvironment)
+        : phaseContext->interfaceBuilderCompilerResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs);
+    return true;
+}
+
+bool Phase::CompilerDispatch::
+Swift(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, std::string const &outputDirectory)
+{
+    Tool::SwiftResolver *resolver = phaseContext->swiftResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, inputs, outputDirectory);
+    return true;
+}
+
+bool Phase::CompilerDispatch::
+InfoPlist(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input)
+{
+    Tool::InfoPlistResolver *resolver = phaseContext->infoPlistResolver(phaseEnvironment);
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, input);
+    return true;
+}
+
+bool Phase::CompilerDispatch::
+SwiftStandardLibrary(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &executable, std::vector<std::string> const &foldersToScan)
+{
+    std::unique_ptr<Tool::SwiftStandardLibraryResolver> resolver =
+        Tool::SwiftStandardLibraryResolver::Create(phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains());
+    if (resolver == nullptr) {
+        return false;
+    }
+    resolver->resolve(&phaseContext->toolContext(), environment, executable, foldersToScan);
+    return true;
+}
