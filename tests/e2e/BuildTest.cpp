@@ -1,0 +1,211 @@
+/*
+ * zendrel building the Calc projects on a copy of them, with each executor:
+ * the products run, a second build does nothing, a dry run builds nothing
+ * and a compile error fails the build with the compiler's message shown.
+ */
+
+#include "EndToEndSupport.h"
+
+#include <algorithm>
+
+using testsupport::ProgramResult;
+
+namespace {
+
+std::string const ReleaseOutput = "sum 10\nscaled 30\npower 1024\nsine 0.500\nconfiguration release\n";
+std::string const DebugOutput = "sum 10\nscaled 30\npower 1024\nsine 0.500\nconfiguration debug\n";
+
+/* The arguments that build the aggregate target, hence everything, of the
+ * tool's project in Release with `executor`. */
+std::vector<std::string> BuildAll(std::string const &executor)
+{
+    return { "-project", "CalcTool/CalcTool.xcodeproj", "-target", "All", "-configuration", "Release", "-sdk", e2e::BuildSDK, "-executor", executor };
+}
+
+/* Output and errors together, for failure messages. */
+std::string Log(ProgramResult const &result)
+{
+    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
+}
+
+class Build : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        ZENDREL_REQUIRE_BUILD_ACTIONS();
+        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
+        if (GetParam() == "ninja") {
+            ZENDREL_REQUIRE_PROGRAMS("ninja");
+        }
+    }
+
+    bool simple() const { return GetParam() == "simple"; }
+};
+
+}
+
+TEST_P(Build, AggregateTargetBuildsRunnableProducts)
+{
+    e2e::Sandbox sandbox;
+    ProgramResult result = sandbox.zendrel(BuildAll(GetParam()));
+    ASSERT_EQ(0, result.status) << Log(result);
+
+    if (simple()) {
+        std::string const &out = result.out;
+        size_t kit = out.find("=== BUILD TARGET CalcKit OF PROJECT CalcKit WITH CONFIGURATION Release ===\n\n");
+        size_t calc = out.find("=== BUILD TARGET calc OF PROJECT CalcTool WITH CONFIGURATION Release ===\n\n");
+        size_t all = out.find("=== BUILD TARGET All OF PROJECT CalcTool WITH CONFIGURATION Release ===\n\n");
+        EXPECT_NE(std::string::npos, out.find("=== BUILD TARGET CalcShared OF PROJECT CalcKit WITH CONFIGURATION Release ===\n\n")) << out;
+        ASSERT_NE(std::string::npos, kit) << out;
+        ASSERT_NE(std::string::npos, calc) << out;
+        ASSERT_NE(std::string::npos, all) << out;
+        EXPECT_LT(kit, calc);
+        EXPECT_LT(calc, all);
+        EXPECT_EQ("** BUILD SUCCEEDED **\n", out.substr(out.size() - std::min(out.size(), size_t(22))));
+    } else {
+        EXPECT_NE(std::string::npos, result.err.find("Generating Ninja files...\n")) << Log(result);
+        EXPECT_NE(std::string::npos, result.err.find("Wrote Ninja: " + sandbox.home() + "/Library/Developer/Xcode/DerivedData/CalcTool-")) << Log(result);
+    }
+
+    std::string calc = sandbox.product("Release", "calc");
+    ASSERT_FALSE(calc.empty());
+    ProgramResult run = testsupport::RunProgram(calc, { "2" });
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(ReleaseOutput, run.out);
+
+    EXPECT_FALSE(sandbox.product("Release", "libCalcKit.a").empty());
+    std::string shared = sandbox.product("Release", "libCalcShared.dylib");
+    ASSERT_FALSE(shared.empty());
+    EXPECT_EQ(1200, e2e::LibraryVersionNumber(shared));
+}
+
+TEST_P(Build, DryRunBuildsNothing)
+{
+    e2e::Sandbox sandbox;
+    std::vector<std::string> arguments = BuildAll(GetParam());
+    arguments.push_back("-dryrun");
+    ProgramResult result = sandbox.zendrel(arguments);
+    EXPECT_EQ(0, result.status) << Log(result);
+    if (simple()) {
+        EXPECT_NE(std::string::npos, result.out.find("** BUILD SUCCEEDED **\n")) << Log(result);
+    }
+    EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", "calc"));
+    EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", "libCalcKit.a"));
+    EXPECT_EQ(std::vector<std::string>(), testsupport::FilesBelow(sandbox.home(), { ".o" }));
+}
+
+TEST_P(Build, CompileErrorFailsTheBuild)
+{
+    e2e::Sandbox sandbox;
+    sandbox.write("CalcKit/src/scale.c", "#include \"calc.h\"\n\nlong calc_scale(long value, int factor)\n{\n    return value * factor\n}\n");
+    ProgramResult result = sandbox.zendrel(BuildAll(GetParam()));
+    EXPECT_EQ(1, result.status) << Log(result);
+
+    /* The compiler's own message reaches the user, wherever it prints it. */
+    std::string both = result.out + result.err;
+    EXPECT_NE(std::string::npos, both.find("scale.c:5:")) << Log(result);
+    EXPECT_NE(std::string::npos, both.find("error: expected ';'")) << Log(result);
+
+    if (simple()) {
+        EXPECT_NE(std::string::npos, result.out.find("** BUILD FAILED **\n\nThe following build commands failed:\n")) << Log(result);
+        EXPECT_NE(std::string::npos, result.out.find("(1 failure)\n")) << Log(result);
+        EXPECT_EQ(std::string::npos, result.out.find("=== BUILD TARGET calc ")) << "later targets are not started";
+    } else {
+        EXPECT_NE(std::string::npos, result.out.find("FAILED: ")) << Log(result);
+    }
+    EXPECT_EQ(std::string::npos, result.out.find("BUILD SUCCEEDED"));
+    EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", "calc"));
+}
+
+TEST_P(Build, WorkspaceAndSharedScheme)
+{
+    e2e::Sandbox sandbox;
+    ProgramResult result = sandbox.zendrel({ "-workspace", "Calc.xcworkspace", "-scheme", "Calc", "-sdk", e2e::BuildSDK, "-executor", GetParam() });
+    ASSERT_EQ(0, result.status) << Log(result);
+    if (simple()) {
+        size_t kit = result.out.find("=== BUILD TARGET CalcKit OF PROJECT CalcKit WITH THE DEFAULT CONFIGURATION (Debug) ===\n");
+        size_t calc = result.out.find("=== BUILD TARGET calc OF PROJECT CalcTool WITH THE DEFAULT CONFIGURATION (Debug) ===\n");
+        ASSERT_NE(std::string::npos, kit) << result.out;
+        ASSERT_NE(std::string::npos, calc) << result.out;
+        EXPECT_LT(kit, calc);
+        EXPECT_NE(std::string::npos, result.out.find("** BUILD SUCCEEDED **\n"));
+    }
+
+    /* Both projects build into the workspace's one products folder. */
+    std::string calc = sandbox.product("Debug", "calc");
+    ASSERT_FALSE(calc.empty());
+    EXPECT_NE(std::string::npos, calc.find("/DerivedData/Calc-")) << calc;
+    ProgramResult run = testsupport::RunProgram(calc, { "2" });
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(DebugOutput, run.out);
+
+    std::string shared = sandbox.product("Debug", "libCalcShared.dylib");
+    ASSERT_FALSE(shared.empty());
+    EXPECT_EQ(1201, e2e::LibraryVersionNumber(shared));
+}
+
+TEST_P(Build, UnknownTargetOrSchemeFails)
+{
+    e2e::Sandbox sandbox;
+    ProgramResult target = sandbox.zendrel({ "-project", "CalcTool/CalcTool.xcodeproj", "-target", "Nope", "-sdk", e2e::BuildSDK, "-executor", GetParam() });
+    EXPECT_EQ(1, target.status) << Log(target);
+    EXPECT_EQ(std::string::npos, target.out.find("BUILD SUCCEEDED")) << Log(target);
+    EXPECT_EQ(0u, target.err.find("error: ")) << Log(target);
+    EXPECT_NE(std::string::npos, target.err.find("Nope")) << Log(target);
+
+    ProgramResult scheme = sandbox.zendrel({ "-workspace", "Calc.xcworkspace", "-scheme", "Nope", "-sdk", e2e::BuildSDK, "-executor", GetParam() });
+    EXPECT_NE(0, scheme.status) << Log(scheme);
+    EXPECT_EQ(std::string::npos, scheme.out.find("BUILD SUCCEEDED")) << Log(scheme);
+    EXPECT_EQ(0u, scheme.err.find("error: unable to find scheme 'Nope'\n")) << Log(scheme);
+    EXPECT_EQ(std::vector<std::string>(), sandbox.products("Debug", "calc"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Executors, Build, ::testing::Values("simple", "ninja"),
+    [](::testing::TestParamInfo<std::string> const &info) { return info.param; });
+
+TEST(NinjaBuild, SecondBuildDoesNothing)
+{
+    ZENDREL_REQUIRE_BUILD_ACTIONS();
+    ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
+    e2e::Sandbox sandbox;
+    ProgramResult first = sandbox.zendrel(BuildAll("ninja"));
+    ASSERT_EQ(0, first.status) << Log(first);
+    std::string calc = sandbox.product("Release", "calc");
+    ASSERT_FALSE(calc.empty());
+    long long built = e2e::ModificationTime(calc);
+
+    ProgramResult second = sandbox.zendrel(BuildAll("ninja"));
+    ASSERT_EQ(0, second.status) << Log(second);
+    EXPECT_EQ(std::string::npos, second.err.find("Generating Ninja files")) << Log(second);
+    EXPECT_NE(std::string::npos, second.out.find("ninja: no work to do.")) << Log(second);
+    EXPECT_EQ(built, e2e::ModificationTime(calc));
+
+    /* An edited library source rebuilds the library and relinks the tool. */
+    sandbox.write("CalcKit/src/sum.c", "#include \"calc.h\"\n\nlong calc_sum(int const *values, int count)\n{\n    long total = 100;\n    while (count-- > 0) {\n        total += *values++;\n    }\n    return total;\n}\n");
+    ProgramResult third = sandbox.zendrel(BuildAll("ninja"));
+    ASSERT_EQ(0, third.status) << Log(third);
+    EXPECT_EQ(std::string::npos, third.err.find("Generating Ninja files")) << Log(third);
+    ProgramResult run = testsupport::RunProgram(calc, { "2" });
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ(0u, run.out.find("sum 110\nscaled 330\n")) << run.out;
+}
+
+TEST(SimpleBuild, SecondBuildStillSucceeds)
+{
+    ZENDREL_REQUIRE_BUILD_ACTIONS();
+    ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
+    e2e::Sandbox sandbox;
+    std::vector<std::string> arguments = { "-project", "CalcTool/CalcTool.xcodeproj", "-sdk", e2e::BuildSDK };
+    ProgramResult first = sandbox.zendrel(arguments);
+    ASSERT_EQ(0, first.status) << Log(first);
+    /* Without -target and -configuration: the first target, in the
+     * project's default configuration. */
+    EXPECT_NE(std::string::npos, first.out.find("=== BUILD TARGET calc OF PROJECT CalcTool WITH THE DEFAULT CONFIGURATION (Release) ===\n")) << first.out;
+    EXPECT_EQ(std::string::npos, first.out.find("TARGET All ")) << first.out;
+
+    ProgramResult second = sandbox.zendrel(arguments);
+    ASSERT_EQ(0, second.status) << Log(second);
+    EXPECT_NE(std::string::npos, second.out.find("** BUILD SUCCEEDED **\n"));
+    ProgramResult run = testsupport::RunProgram(sandbox.product("Release", "calc"), { "2" });
+    EXPECT_EQ(ReleaseOutput, run.out);
+}
