@@ -48,7 +48,23 @@ void Sandbox::write(std::string const &relative, std::string const &contents) co
 
 std::vector<std::string> Sandbox::products(std::string const &configuration, std::string const &name) const
 {
-    return testsupport::FilesBelow(home() + "/Library/Developer/Xcode/DerivedData", { "/Build/Products/" + configuration + "/" + name });
+    /* The products folder is named for the configuration, followed by the
+     * platform ("Release-linux") for any platform but macOS. */
+    std::vector<std::string> found;
+    for (std::string const &path : testsupport::FilesBelow(home() + "/Library/Developer/Xcode/DerivedData", { "/" + name })) {
+        std::string folder = path.substr(0, path.size() - name.size() - 1);
+        size_t products = folder.rfind("/Build/Products/");
+        if (products == std::string::npos) {
+            continue;
+        }
+        std::string leaf = folder.substr(products + 16);
+        if (leaf == configuration || leaf.compare(0, configuration.size() + 1, configuration + "-") == 0) {
+            if (leaf.find('/') == std::string::npos) {
+                found.push_back(path);
+            }
+        }
+    }
+    return found;
 }
 
 std::string Sandbox::product(std::string const &configuration, std::string const &name) const
