@@ -22,6 +22,22 @@ std::vector<std::string> BuildAll(std::string const &executor)
     return { "-project", "CalcTool/CalcTool.xcodeproj", "-target", "All", "-configuration", "Release", "-sdk", e2e::BuildSDK, "-executor", executor };
 }
 
+/* The lines of `text` that report an error. */
+std::vector<std::string> ErrorLines(std::string const &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.compare(0, 7, "error: ") == 0) {
+            lines.push_back(line);
+        }
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
 /* Output and errors together, for failure messages. */
 std::string Log(ProgramResult const &result)
 {
@@ -147,47 +163,105 @@ TEST_P(Build, WorkspaceAndSharedScheme)
 TEST_P(Build, UnknownTargetOrSchemeFails)
 {
     e2e::Sandbox sandbox;
+    /* A name that matches nothing is an error, never an empty success. The
+     * Ninja executor adds its own line after the first. */
     ProgramResult target = sandbox.zendrel({ "-project", "CalcTool/CalcTool.xcodeproj", "-target", "Nope", "-sdk", e2e::BuildSDK, "-executor", GetParam() });
     EXPECT_EQ(1, target.status) << Log(target);
     EXPECT_EQ(std::string::npos, target.out.find("BUILD SUCCEEDED")) << Log(target);
-    EXPECT_EQ(0u, target.err.find("error: ")) << Log(target);
-    EXPECT_NE(std::string::npos, target.err.find("Nope")) << Log(target);
+    std::vector<std::string> errors = ErrorLines(target.err);
+    ASSERT_FALSE(errors.empty()) << Log(target);
+    EXPECT_NE(std::string::npos, errors.front().find("Nope")) << Log(target);
+    if (simple()) {
+        EXPECT_EQ(1u, errors.size()) << Log(target);
+    }
 
     ProgramResult scheme = sandbox.zendrel({ "-workspace", "Calc.xcworkspace", "-scheme", "Nope", "-sdk", e2e::BuildSDK, "-executor", GetParam() });
-    EXPECT_NE(0, scheme.status) << Log(scheme);
+    EXPECT_EQ(1, scheme.status) << Log(scheme);
     EXPECT_EQ(std::string::npos, scheme.out.find("BUILD SUCCEEDED")) << Log(scheme);
-    EXPECT_EQ(0u, scheme.err.find("error: unable to find scheme 'Nope'\n")) << Log(scheme);
+    errors = ErrorLines(scheme.err);
+    ASSERT_FALSE(errors.empty()) << Log(scheme);
+    EXPECT_EQ("error: unable to find scheme 'Nope'", errors.front());
     EXPECT_EQ(std::vector<std::string>(), sandbox.products("Debug", "calc"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, Build, ::testing::Values("simple", "ninja"),
     [](::testing::TestParamInfo<std::string> const &info) { return info.param; });
 
-TEST(NinjaBuild, SecondBuildDoesNothing)
-{
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
-    ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
-    e2e::Sandbox sandbox;
-    ProgramResult first = sandbox.zendrel(BuildAll("ninja"));
-    ASSERT_EQ(0, first.status) << Log(first);
-    std::string calc = sandbox.product("Release", "calc");
-    ASSERT_FALSE(calc.empty());
-    long long built = e2e::ModificationTime(calc);
+namespace {
 
+/* The modification times of the object files called `names`, in order. */
+std::vector<long long> ObjectTimes(e2e::Sandbox const &sandbox, std::vector<std::string> const &names)
+{
+    std::vector<long long> times;
+    for (std::string const &name : names) {
+        std::vector<std::string> found = testsupport::FilesBelow(sandbox.home(), { "/" + name });
+        EXPECT_EQ(1u, found.size()) << name << ": " << ::testing::PrintToString(found);
+        times.push_back(found.empty() ? -1 : e2e::ModificationTime(found.front()));
+    }
+    return times;
+}
+
+class NinjaBuild : public ::testing::Test {
+protected:
+    e2e::Sandbox sandbox;
+    std::string calc;
+
+    void SetUp() override
+    {
+        ZENDREL_REQUIRE_BUILD_ACTIONS();
+        ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
+        ProgramResult first = sandbox.zendrel(BuildAll("ninja"));
+        ASSERT_EQ(0, first.status) << Log(first);
+        calc = sandbox.product("Release", "calc");
+        ASSERT_FALSE(calc.empty());
+    }
+};
+
+}
+
+TEST_F(NinjaBuild, SecondBuildDoesNothing)
+{
+    long long built = e2e::ModificationTime(calc);
     ProgramResult second = sandbox.zendrel(BuildAll("ninja"));
     ASSERT_EQ(0, second.status) << Log(second);
     EXPECT_EQ(std::string::npos, second.err.find("Generating Ninja files")) << Log(second);
     EXPECT_NE(std::string::npos, second.out.find("ninja: no work to do.")) << Log(second);
     EXPECT_EQ(built, e2e::ModificationTime(calc));
+}
 
-    /* An edited library source rebuilds the library and relinks the tool. */
+TEST_F(NinjaBuild, ChangedHeaderRecompilesTheFilesThatIncludeIt)
+{
+    std::vector<std::string> const users = { "sum.o", "scale.o", "main.o" };
+    std::vector<std::string> const others = { "geometry.o", "version.o" };
+    std::vector<long long> usersBefore = ObjectTimes(sandbox, users);
+    std::vector<long long> othersBefore = ObjectTimes(sandbox, others);
+
+    /* calc.h is found through the header maps of both projects. */
+    sandbox.write("CalcKit/include/calc.h",
+        "#ifndef CALC_H\n#define CALC_H\n\n"
+        "long calc_sum(int const *values, int count);\n"
+        "long calc_scale(long value, int factor);\n"
+        "int calc_unused(void);\n\n#endif\n");
+    ProgramResult rebuild = sandbox.zendrel(BuildAll("ninja"));
+    ASSERT_EQ(0, rebuild.status) << Log(rebuild);
+    EXPECT_EQ(std::string::npos, rebuild.err.find("Generating Ninja files")) << Log(rebuild);
+
+    std::vector<long long> usersAfter = ObjectTimes(sandbox, users);
+    for (size_t index = 0; index < users.size(); ++index) {
+        EXPECT_GT(usersAfter[index], usersBefore[index]) << users[index] << " was not recompiled";
+    }
+    EXPECT_EQ(othersBefore, ObjectTimes(sandbox, others));
+}
+
+TEST_F(NinjaBuild, ChangedLibraryRelinksTheTool)
+{
     sandbox.write("CalcKit/src/sum.c", "#include \"calc.h\"\n\nlong calc_sum(int const *values, int count)\n{\n    long total = 100;\n    while (count-- > 0) {\n        total += *values++;\n    }\n    return total;\n}\n");
-    ProgramResult third = sandbox.zendrel(BuildAll("ninja"));
-    ASSERT_EQ(0, third.status) << Log(third);
-    EXPECT_EQ(std::string::npos, third.err.find("Generating Ninja files")) << Log(third);
+    ProgramResult rebuild = sandbox.zendrel(BuildAll("ninja"));
+    ASSERT_EQ(0, rebuild.status) << Log(rebuild);
+    EXPECT_EQ(std::string::npos, rebuild.err.find("Generating Ninja files")) << Log(rebuild);
     ProgramResult run = testsupport::RunProgram(calc, { "2" });
     EXPECT_EQ(0, run.status);
-    EXPECT_EQ(0u, run.out.find("sum 110\nscaled 330\n")) << run.out;
+    EXPECT_EQ(0u, run.out.find("sum 110\nscaled 330\n")) << "the tool was not linked again with the rebuilt library:\n" << run.out;
 }
 
 TEST(SimpleBuild, SecondBuildStillSucceeds)
