@@ -40,7 +40,7 @@ TEST(Information, FindExecutableInTheToolchain)
     ASSERT_EQ(0, testsupport::RunProgram("/bin/cp", { "-R", e2e::DeveloperDir(), developer }).status);
     std::string bin = developer + "/Toolchains/XcodeDefault.xctoolchain/usr/bin";
     ASSERT_EQ(0, testsupport::RunProgram("/bin/mkdir", { "-p", bin }).status);
-    ASSERT_EQ(0, testsupport::RunProgram("/bin/ln", { "-s", clang, bin + "/clang" }).status);
+    ASSERT_EQ(0, testsupport::RunProgram("/bin/ln", { "-sf", clang, bin + "/clang" }).status);
 
     ProgramResult found = sandbox.zendrel({ "-find-executable", "clang" }, "", developer);
     EXPECT_EQ(0, found.status) << found.err;
