@@ -133,13 +133,21 @@ ratio() {
     fi
 }
 
+difference() {
+    if [[ $1 == n/a ]]; then
+        echo "-"
+    else
+        printf '%+d ms' "$(( $1 - $2 ))"
+    fi
+}
+
 echo "Synth: 50 libraries x 40 sources + app ($(nproc) cores)"
-printf '%-22s %12s %14s %12s\n' "step" "zendrel" "cmake+ninja" "cmake/zendrel"
+printf '%-22s %12s %14s %14s %14s\n' "step" "zendrel" "cmake+ninja" "cmake/zendrel" "zendrel-cmake"
 row() {
     local label=$1 mine=$2 theirs=$3
     local shown=$mine
     [[ $mine == n/a ]] || shown="$mine ms"
-    printf '%-22s %12s %14s %12s\n' "$label" "$shown" "$theirs ms" "$(ratio "$mine" "$theirs")"
+    printf '%-22s %12s %14s %14s %14s\n' "$label" "$shown" "$theirs ms" "$(ratio "$mine" "$theirs")" "$(difference "$mine" "$theirs")"
 }
 row "generation" "$zendrel_generate" "$cmake_generate"
 row "full build" "$zendrel_full" "$cmake_full"
