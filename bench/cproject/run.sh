@@ -8,7 +8,8 @@
 # The project comes from the shared generator gen_cproject.py: 50 static
 # libraries of 40 sources each and a tool that links them all, written as
 # Synth.xcodeproj and as a CMakeLists.txt for the same files. Both sides use
-# clang and Ninja's default parallelism, in their release configuration.
+# clang and Ninja's default parallelism, and compile as zendrel's release
+# configuration does (-Os -g; CMake is given the same flags).
 # "generation" is writing the Ninja files (zendrel -generate against CMake's
 # configure and generate); "full build" builds everything from nothing;
 # "no-op build" runs again with nothing changed; "header rebuild" follows a
@@ -23,7 +24,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$(cd "${1:-$here/../../build}" && pwd)"
 tools="$(cd "$here/../../../shared/tools" 2>/dev/null && pwd || true)"
-out="$here/../out/cproject"
+out="$(cd "$here/.." && pwd)/out/cproject"
 zendrel="$build/bin/zendrel"
 developer="$(cd "$here/../../tests/fixtures/developer" && pwd)"
 sdk=linux
@@ -98,7 +99,8 @@ fi
 
 # CMake and Ninja.
 cmake_build="$out/cmake-build"
-timed cmake_generate env CC=clang cmake -G Ninja -S "$project" -B "$cmake_build" -DCMAKE_BUILD_TYPE=Release
+timed cmake_generate env CC=clang cmake -G Ninja -S "$project" -B "$cmake_build" -DCMAKE_BUILD_TYPE=Release \
+    "-DCMAKE_C_FLAGS_RELEASE=-Os -g"
 timed cmake_full ninja -C "$cmake_build"
 check_output "$cmake_build/app"
 timed cmake_noop ninja -C "$cmake_build"
