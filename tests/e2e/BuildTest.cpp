@@ -104,6 +104,9 @@ TEST_P(Build, DryRunBuildsNothing)
     EXPECT_EQ(0, result.status) << Log(result);
     if (simple()) {
         EXPECT_NE(std::string::npos, result.out.find("** BUILD SUCCEEDED **\n")) << Log(result);
+    } else {
+        /* The Ninja files are still written; only Ninja runs nothing. */
+        EXPECT_NE(std::string::npos, result.err.find("Generating Ninja files...\n")) << Log(result);
     }
     EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", "calc"));
     EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", "libCalcKit.a"));
@@ -262,6 +265,27 @@ TEST_F(NinjaBuild, ChangedLibraryRelinksTheTool)
     ProgramResult run = testsupport::RunProgram(calc, { "2" });
     EXPECT_EQ(0, run.status);
     EXPECT_EQ(0u, run.out.find("sum 110\nscaled 330\n")) << "the tool was not linked again with the rebuilt library:\n" << run.out;
+}
+
+TEST(NinjaGenerate, WritesTheFilesWithoutBuilding)
+{
+    ZENDREL_REQUIRE_BUILD_ACTIONS();
+    ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
+    e2e::Sandbox sandbox;
+    std::vector<std::string> arguments = BuildAll("ninja");
+    arguments.push_back("-generate");
+    ProgramResult generate = sandbox.zendrel(arguments);
+    ASSERT_EQ(0, generate.status) << Log(generate);
+    EXPECT_NE(std::string::npos, generate.err.find("Generating Ninja files...\n")) << Log(generate);
+    EXPECT_EQ(1u, testsupport::FilesBelow(sandbox.home(), { "/Build/Intermediates/build.ninja" }).size());
+    EXPECT_EQ(std::vector<std::string>(), testsupport::FilesBelow(sandbox.home(), { ".o" }));
+
+    /* The same request then finds its files current and only runs Ninja. */
+    ProgramResult build = sandbox.zendrel(BuildAll("ninja"));
+    ASSERT_EQ(0, build.status) << Log(build);
+    EXPECT_EQ(std::string::npos, build.err.find("Generating Ninja files")) << Log(build);
+    ProgramResult run = testsupport::RunProgram(sandbox.product("Release", "calc"), { "2" });
+    EXPECT_EQ(ReleaseOutput, run.out);
 }
 
 TEST(SimpleBuild, SecondBuildStillSucceeds)
