@@ -1,0 +1,119 @@
+#include "EndToEndSupport.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace e2e {
+
+char const *const BuildSDK = "linux";
+
+std::string DeveloperDir()
+{
+    return testsupport::FixturesDir() + "/developer";
+}
+
+Sandbox::Sandbox()
+{
+    testsupport::ProgramResult copy = testsupport::RunProgram("/bin/cp", { "-R", testsupport::FixturesDir() + "/projects/Calc", calc() });
+    EXPECT_EQ(0, copy.status) << copy.err;
+    testsupport::ProgramResult folder = testsupport::RunProgram("/bin/mkdir", { home() });
+    EXPECT_EQ(0, folder.status) << folder.err;
+}
+
+testsupport::ProgramResult Sandbox::zendrel(
+    std::vector<std::string> const &arguments,
+    std::string const &directory,
+    std::string const &developer) const
+{
+    std::vector<std::string> command = {
+        "-i",
+        "-C", directory.empty() ? calc() : calc() + "/" + directory,
+        "HOME=" + home(),
+        "PATH=/usr/local/bin:/usr/bin:/bin",
+        "DEVELOPER_DIR=" + developer,
+        testsupport::BinDir() + "/zendrel",
+    };
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return testsupport::RunProgram("/usr/bin/env", command);
+}
+
+void Sandbox::write(std::string const &relative, std::string const &contents) const
+{
+    std::ofstream stream(calc() + "/" + relative, std::ios::binary | std::ios::trunc);
+    stream << contents;
+    EXPECT_TRUE(stream.good()) << relative;
+}
+
+std::vector<std::string> Sandbox::products(std::string const &configuration, std::string const &name) const
+{
+    /* The products folder is named for the configuration, followed by the
+     * platform ("Release-linux") for any platform but macOS. */
+    std::vector<std::string> found;
+    for (std::string const &path : testsupport::FilesBelow(home() + "/Library/Developer/Xcode/DerivedData", { "/" + name })) {
+        std::string folder = path.substr(0, path.size() - name.size() - 1);
+        size_t products = folder.rfind("/Build/Products/");
+        if (products == std::string::npos) {
+            continue;
+        }
+        std::string leaf = folder.substr(products + 16);
+        if (leaf == configuration || leaf.compare(0, configuration.size() + 1, configuration + "-") == 0) {
+            if (leaf.find('/') == std::string::npos) {
+                found.push_back(path);
+            }
+        }
+    }
+    return found;
+}
+
+std::string Sandbox::product(std::string const &configuration, std::string const &name) const
+{
+    std::vector<std::string> found = products(configuration, name);
+    if (found.size() != 1) {
+        ADD_FAILURE() << "expected one " << configuration << " product " << name << ", found " << ::testing::PrintToString(found)
+                      << "\namong " << ::testing::PrintToString(testsupport::FilesBelow(home(), {}));
+        return "";
+    }
+    return found.front();
+}
+
+std::string const &BuildActionsMissing()
+{
+    static std::string const reason = [] {
+        Sandbox sandbox;
+        testsupport::ProgramResult result = sandbox.zendrel({ "-list", "-project", "CalcTool/CalcTool.xcodeproj" });
+        if ((result.out + result.err).find("not available yet") != std::string::npos) {
+            return std::string("zendrel's build, list and show-build-settings actions are not available yet "
+                               "(zendrel -list prints \"not available yet\"); this test runs once they are wired");
+        }
+        return std::string();
+    }();
+    return reason;
+}
+
+long long ModificationTime(std::string const &path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        return -1;
+    }
+    return (long long)status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+}
+
+int LibraryVersionNumber(std::string const &path)
+{
+    void *library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        ADD_FAILURE() << ::dlerror();
+        return -1;
+    }
+    int result = -1;
+    if (void *symbol = ::dlsym(library, "calc_version_number")) {
+        result = reinterpret_cast<int (*)(void)>(symbol)();
+    }
+    ::dlclose(library);
+    return result;
+}
+
+}

@@ -1,0 +1,90 @@
+#ifndef e2e_EndToEndSupport_h
+#define e2e_EndToEndSupport_h
+
+#include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+/// The developer directory of our own.
+std::string DeveloperDir();
+
+/// The SDK the builds ask for: the host's C compiler and linker, through the
+/// linux platform of our developer directory.
+extern char const *const BuildSDK;
+
+/// A copy of the Calc fixture projects in a fresh temporary folder, with a
+/// home folder of its own beside it, both removed afterwards.
+class Sandbox {
+private:
+    testsupport::TemporaryDirectory _root;
+
+public:
+    Sandbox();
+
+public:
+    /// The copy of the fixture: Calc.xcworkspace, CalcKit/, CalcTool/.
+    std::string calc() const { return _root.path() + "/Calc"; }
+    /// HOME of every zendrel run; derived data goes below it.
+    std::string home() const { return _root.path() + "/home"; }
+    std::string const &root() const { return _root.path(); }
+
+public:
+    /// Runs zendrel in `directory` (relative to the copy of the fixture,
+    /// the copy itself when empty) with nothing of this process's
+    /// environment but PATH: HOME is the sandbox's and DEVELOPER_DIR names
+    /// `developer`.
+    testsupport::ProgramResult zendrel(
+        std::vector<std::string> const &arguments,
+        std::string const &directory = "",
+        std::string const &developer = DeveloperDir()) const;
+
+    /// Replaces the file at `relative` (below the copy) with `contents`.
+    void write(std::string const &relative, std::string const &contents) const;
+
+    /// Every built product called `name` of `configuration` below the
+    /// derived-data folders of the sandbox's home.
+    std::vector<std::string> products(std::string const &configuration, std::string const &name) const;
+    /// The one product called `name`; empty, with a test failure, when there
+    /// is not exactly one.
+    std::string product(std::string const &configuration, std::string const &name) const;
+};
+
+/// Empty when zendrel's build, list and show-build-settings actions work;
+/// otherwise the reason the tests that need them skip.
+std::string const &BuildActionsMissing();
+
+/// Modification time of `path` in nanoseconds, or -1.
+long long ModificationTime(std::string const &path);
+
+/// Calls `calc_version_number` of the dynamic library at `path`; -1 when
+/// it cannot be loaded.
+int LibraryVersionNumber(std::string const &path);
+
+}
+
+/// Skips a test that needs zendrel to build, list or show settings while
+/// those actions are not wired into the program yet.
+#define ZENDREL_REQUIRE_BUILD_ACTIONS()                     \
+    do {                                                    \
+        if (!e2e::BuildActionsMissing().empty()) {          \
+            GTEST_SKIP() << e2e::BuildActionsMissing();     \
+        }                                                   \
+    } while (0)
+
+/// Skips a test when one of the host programs a build runs is missing.
+#define ZENDREL_REQUIRE_PROGRAMS(...)                                        \
+    do {                                                                     \
+        for (char const *program : { __VA_ARGS__ }) {                        \
+            if (testsupport::FindProgram(program).empty()) {                 \
+                GTEST_SKIP() << program << " is not installed in PATH";      \
+            }                                                                \
+        }                                                                    \
+    } while (0)
+
+#endif
