@@ -21,17 +21,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../../build}"
 out="$here/../out/execution"
-generator="$here/../../../shared/tools/gen_pbxproj.py"
 bench="$build/bin/bench_execution"
+source "$here/../prepare.sh"
 
-if [[ ! -x "$bench" ]]; then
-    echo "error: $bench not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
-if [[ ! -f "$generator" ]]; then
-    echo "error: project generator $generator not found" >&2
-    exit 1
-fi
+require_built "$bench"
+require_generator
 mkdir -p "$out"
 
 # name targets files_per_target iterations
@@ -43,8 +37,7 @@ for size in "${sizes[@]}"; do
     read -r name targets files iterations <<<"$size"
     bundle="$out/$name.xcodeproj"
     if [[ ! -f "$bundle/project.pbxproj" ]]; then
-        mkdir -p "$bundle"
-        python3 "$generator" "$bundle/project.pbxproj" "$targets" "$files" >/dev/null
+        generate_project "$bundle" "$targets" "$files"
         sed -i -e 's/sourcecode\.c\.objc/sourcecode.c.c/g' -e 's/\.m\([ ";]\)/.c\1/g' "$bundle/project.pbxproj"
     fi
     run="${RUN_DIR:-$out}/$name-run"

@@ -116,7 +116,7 @@ TEST_F(EndToEnd, NinjaRebuildsOnlyWhatChanged)
     WriteFile(root + "/Tools.xcodeproj/project.pbxproj", plantest::ProjectText(spec));
     WriteFile(root + "/h.h", "#define VALUE 1\n");
     WriteFile(root + "/a.c", "#include \"h.h\"\nint a(void) { return VALUE; }\n");
-    WriteFile(root + "/b.c", "int b(void) { return 2; }\n");
+    WriteFile(root + "/b.c", "int a(void);\nint main(void) { return a() - 1; }\n");
     std::vector<std::string> request = { "-executor", "ninja", "-project", root + "/Tools.xcodeproj", "-configuration", "Debug" };
 
     ProgramResult first = build(request);
@@ -166,9 +166,11 @@ TEST_F(EndToEnd, SameNamedTargetsOfTwoProjects)
         spec.settings = "SDKROOT = linux;";
         plantest::TargetSpec tool("Tool");
         tool.sources = { name + ".c" };
+        /* Same target names; the products themselves must not collide. */
+        tool.settings = "PRODUCT_NAME = Tool" + name + ";";
         spec.targets.push_back(tool);
         WriteFile(root + "/" + name + "/" + name + ".xcodeproj/project.pbxproj", plantest::ProjectText(spec));
-        WriteFile(root + "/" + name + "/" + name + ".c", "int " + name + "(void) { return 1; }\n");
+        WriteFile(root + "/" + name + "/" + name + ".c", "int main(void) { return 0; }\n");
     }
     WriteFile(root + "/W.xcworkspace/contents.xcworkspacedata", plantest::WorkspaceText(
         "<FileRef location=\"group:One/One.xcodeproj\"></FileRef>\n<FileRef location=\"group:Two/Two.xcodeproj\"></FileRef>"));
@@ -199,12 +201,17 @@ TEST_F(EndToEnd, BothExecutorsMakeTheSameFilesOfTheSampleProject)
         ASSERT_EQ(0, RunProgram("/bin/cp", { "-R", sample, copy }).status);
         setenv("HOME", (temporary.path() + "/home-" + executor).c_str(), 1);
 
-        ProgramResult result = build({ "-executor", executor, "-project", copy + "/Sample.xcodeproj", "-target", "Greeter", "SDKROOT=linux" });
+        ProgramResult result = build({ "-executor", executor, "-project", copy + "/Sample.xcodeproj", "-target", "Greeter", "-configuration", "Debug", "SDKROOT=linux" });
         ASSERT_EQ(0, result.status) << result.out << result.err;
         std::string derived = temporary.path() + "/home-" + executor + "/Library/Developer/Xcode/DerivedData";
-        made.push_back(FilesOf(derived, { ".o", ".hmap" }));
-        std::vector<std::string> products = FilesOf(derived, { "/Greeter" });
-        made.back().insert(made.back().end(), products.begin(), products.end());
+        made.push_back(FilesOf(derived, { ".o", ".hmap", ".a", "/Greeter" }));
+
+        /* The program runs. */
+        std::vector<std::string> programs = testsupport::FilesBelow(derived, { "/Products/Debug-linux/Greeter" });
+        ASSERT_EQ(1u, programs.size());
+        ProgramResult greeting = RunProgram(programs.front(), {});
+        EXPECT_EQ(0, greeting.status) << greeting.err;
+        EXPECT_FALSE(greeting.out.empty());
     }
     ASSERT_EQ(2u, made.size());
     EXPECT_FALSE(made[0].empty());
