@@ -94,7 +94,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    xcexecution::Parameters parameters(ext::nullopt, bundle, ext::nullopt, ext::nullopt, true, { "build" }, std::string("Release"), {});
+    /* Our developer directory's Linux platform has the programs every
+     * target's commands name. */
+    xcexecution::Parameters parameters(ext::nullopt, bundle, ext::nullopt, ext::nullopt, true, { "build" }, std::string("Release"),
+                                       { pbxsetting::Level({ pbxsetting::Setting::Create("SDKROOT", "linux") }) });
     ext::optional<pbxbuild::WorkspaceContext> workspaceContext = parameters.loadWorkspace(&filesystem, user.userName(), *buildEnvironment, output);
     if (!workspaceContext) {
         return 1;

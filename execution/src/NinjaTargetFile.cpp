@@ -71,7 +71,13 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
             source = *chunk.file;
         } else {
             std::vector<uint8_t> const &bytes = *chunk.data;
-            source = temporaryDirectory + "/.ninja-auxiliary-file-" + NinjaHash(std::string(bytes.begin(), bytes.end())) + ".chunk";
+            std::string text(bytes.begin(), bytes.end());
+            auto known = _chunkHashes.find(text);
+            if (known == _chunkHashes.end()) {
+                std::string hash = NinjaHash(text);
+                known = _chunkHashes.emplace(std::move(text), std::move(hash)).first;
+            }
+            source = temporaryDirectory + "/.ninja-auxiliary-file-" + known->second + ".chunk";
             chunks->emplace(source, bytes);
         }
         command += " && cat " + Escape::Shell(source) + " >> " + quoted;

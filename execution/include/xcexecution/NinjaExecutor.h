@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ninja { class Writer; }
@@ -29,6 +30,11 @@ class NinjaExecutor : public Executor {
 public:
     /// Literal chunks of auxiliary files by the path of the file that holds them.
     using ChunkMap = std::map<std::string, std::vector<uint8_t>>;
+
+private:
+    /* The hash of each distinct literal chunk met so far: targets of one
+     * project share large chunks (the header map of all its headers). */
+    std::unordered_map<std::string, std::string> _chunkHashes;
 
 public:
     NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);
