@@ -24,8 +24,10 @@
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -71,14 +73,19 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
             source = *chunk.file;
         } else {
             std::vector<uint8_t> const &bytes = *chunk.data;
-            std::string text(bytes.begin(), bytes.end());
-            auto known = _chunkHashes.find(text);
-            if (known == _chunkHashes.end()) {
-                std::string hash = NinjaHash(text);
-                known = _chunkHashes.emplace(std::move(text), std::move(hash)).first;
+            std::string_view text(reinterpret_cast<char const *>(bytes.data()), bytes.size());
+            std::vector<std::pair<std::string, std::string>> &candidates = _chunkHashes[std::hash<std::string_view>()(text)];
+            auto known = std::find_if(candidates.begin(), candidates.end(), [&](std::pair<std::string, std::string> const &entry) {
+                return entry.first == text;
+            });
+            if (known == candidates.end()) {
+                std::string copy(text);
+                std::string hash = NinjaHash(copy);
+                candidates.emplace_back(std::move(copy), std::move(hash));
+                known = candidates.end() - 1;
             }
             source = temporaryDirectory + "/.ninja-auxiliary-file-" + known->second + ".chunk";
-            chunks->emplace(source, bytes);
+            chunks->emplace(source, &bytes);
         }
         command += " && cat " + Escape::Shell(source) + " >> " + quoted;
         inputs.push_back(source);
@@ -256,10 +263,10 @@ buildTargetInvocations(
      * auxiliary file and rebuild what reads them. */
     for (auto const &chunk : chunks) {
         std::vector<uint8_t> existing;
-        if (filesystem->read(&existing, chunk.first) && existing == chunk.second) {
+        if (filesystem->read(&existing, chunk.first) && existing == *chunk.second) {
             continue;
         }
-        if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(chunk.first), true) || !filesystem->write(chunk.second, chunk.first)) {
+        if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(chunk.first), true) || !filesystem->write(*chunk.second, chunk.first)) {
             fprintf(stderr, "error: unable to write auxiliary files\n");
             return false;
         }

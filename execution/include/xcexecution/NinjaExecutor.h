@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ninja { class Writer; }
@@ -28,13 +29,14 @@ namespace xcexecution {
 /// regenerates it from.
 class NinjaExecutor : public Executor {
 public:
-    /// Literal chunks of auxiliary files by the path of the file that holds them.
-    using ChunkMap = std::map<std::string, std::vector<uint8_t>>;
+    /// Literal chunks of auxiliary files by the path of the file that holds
+    /// them; the chunks stay owned by the auxiliary files.
+    using ChunkMap = std::map<std::string, std::vector<uint8_t> const *>;
 
 private:
     /* The hash of each distinct literal chunk met so far: targets of one
      * project share large chunks (the header map of all its headers). */
-    std::unordered_map<std::string, std::string> _chunkHashes;
+    std::unordered_map<size_t, std::vector<std::pair<std::string, std::string>>> _chunkHashes;
 
 public:
     NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);
@@ -92,7 +94,8 @@ public:
         std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles,
         std::vector<pbxbuild::Tool::Invocation> const &invocations);
 
-    /// The statement that puts an auxiliary file together from its chunks.
+    /// The statement that puts an auxiliary file together from its chunks;
+    /// `auxiliaryFile` must outlive `chunks`.
     void buildAuxiliaryFile(
         ninja::Writer *writer,
         pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile,
