@@ -212,6 +212,13 @@ TEST_F(EndToEnd, BothExecutorsMakeTheSameFilesOfTheSampleProject)
         ProgramResult greeting = RunProgram(programs.front(), {});
         EXPECT_EQ(0, greeting.status) << greeting.err;
         EXPECT_FALSE(greeting.out.empty());
+
+        if (executor == "ninja") {
+            ProgramResult again = build({ "-executor", executor, "-project", copy + "/Sample.xcodeproj", "-target", "Greeter", "-configuration", "Debug", "SDKROOT=linux" });
+            EXPECT_EQ(0, again.status) << again.err;
+            EXPECT_EQ(0u, Count(again.err, "Generating")) << again.err;
+            EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << again.out;
+        }
     }
     ASSERT_EQ(2u, made.size());
     EXPECT_FALSE(made[0].empty());
