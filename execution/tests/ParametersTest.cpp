@@ -217,3 +217,40 @@ TEST_F(ParametersPlanning, BuildContextChoosesActionAndConfiguration)
     EXPECT_EQ("error: unable to find target 'Ap'\n", Stderr([&] { graph = misspelt.resolveDependencies(*planning.buildEnvironment, *buildContext); }));
     EXPECT_FALSE(graph);
 }
+
+TEST_F(ParametersPlanning, WorkspaceNeedsAScheme)
+{
+    ProjectSpec spec;
+    spec.targets.push_back(TargetSpec("App"));
+    planning.addProject("/ws/App.xcodeproj", spec);
+    planning.filesystem.addFile("/ws/W.xcworkspace/contents.xcworkspacedata", plantest::WorkspaceText("<FileRef location=\"group:App.xcodeproj\"></FileRef>"));
+    /* The same scheme shared by the workspace and by the project: the later group wins. */
+    planning.filesystem.addFile("/ws/W.xcworkspace/xcshareddata/xcschemes/Main.xcscheme", plantest::SchemeText({}, false, false));
+    planning.filesystem.addFile("/ws/App.xcodeproj/xcshareddata/xcschemes/Main.xcscheme", plantest::SchemeText({ { "App.xcodeproj", "T_App", "App" } }, false, false));
+
+    auto request = [](ext::optional<std::string> const &scheme, ext::optional<std::string> const &configuration) {
+        return Parameters(std::string("/ws/W.xcworkspace"), ext::nullopt, scheme, ext::nullopt, false, {}, configuration, {});
+    };
+    std::string error;
+    ext::optional<pbxbuild::WorkspaceContext> context = load(request(ext::nullopt, ext::nullopt), "/", &error);
+    ASSERT_TRUE(context) << error;
+
+    ext::optional<pbxbuild::Build::Context> buildContext;
+    EXPECT_EQ("error: a scheme is required to build a workspace\n", Stderr([&] { buildContext = request(ext::nullopt, ext::nullopt).createBuildContext(*context); }));
+    EXPECT_FALSE(buildContext);
+
+    buildContext = request(ext::nullopt, std::string("Debug")).createBuildContext(*context);
+    ASSERT_TRUE(buildContext);
+    ext::optional<pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>> graph;
+    EXPECT_EQ("error: scheme is required for workspace\n", Stderr([&] { graph = request(ext::nullopt, std::string("Debug")).resolveDependencies(*planning.buildEnvironment, *buildContext); }));
+    EXPECT_FALSE(graph);
+
+    buildContext = request(std::string("Main"), ext::nullopt).createBuildContext(*context);
+    ASSERT_TRUE(buildContext);
+    EXPECT_EQ("/ws/App.xcodeproj/xcshareddata/xcschemes/Main.xcscheme", buildContext->scheme()->path());
+    EXPECT_EQ("Debug", buildContext->configuration());
+    EXPECT_TRUE(buildContext->defaultConfiguration());
+    graph = request(std::string("Main"), ext::nullopt).resolveDependencies(*planning.buildEnvironment, *buildContext);
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(1u, graph->nodes().size());
+}
