@@ -202,3 +202,24 @@ TEST(Frameworks, NothingToLink)
         EXPECT_EQ("", plan.errors) << c.name;
     }
 }
+
+TEST(Sources, RuleWithoutToolStopsThePhase)
+{
+    /* A rule with neither tool nor script: the phase stops at that file and
+     * the files after it are not compiled. */
+    Target target("Tool");
+    target.phases = { Phase("PBXSourcesBuildPhase", {
+        BuildFile("gen.y", "sourcecode.yacc"),
+        BuildFile("main.c", "sourcecode.c.c"),
+    }) };
+    target.buildRules = { "EMPTY" };
+    Project project;
+    project.targets = { target };
+    project.objects = {
+        "EMPTY = {isa = PBXBuildRule; compilerSpec = com.apple.compilers.proxy.script; fileType = pattern.proxy; filePatterns = \"*.y\"; "
+            "isEditable = 1; outputFiles = (); };",
+    };
+    Plan plan = phasetest::SharedPlanner().plan("EmptyRule", project, "Tool");
+    EXPECT_EQ(0u, plan.withLog("CompileC").size());
+    EXPECT_NE(std::string::npos, plan.errors.find("warning: no tool available for build rule\nerror: unable to resolve sources\n")) << plan.errors;
+}
