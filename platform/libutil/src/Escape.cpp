@@ -22,11 +22,11 @@ std::string Escape::Shell(std::string const &value)
         return "''";
     }
 
-    static char const safe[] = "_@%+=:,./-";
     bool needsQuoting = false;
     for (char c : value) {
         bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alphanumeric && (c == '\0' || std::strchr(safe, c) == nullptr)) {
+        bool safe = c == '_' || c == '@' || c == '%' || c == '+' || c == '=' || c == ':' || c == ',' || c == '.' || c == '/' || c == '-';
+        if (!alphanumeric && !safe) {
             needsQuoting = true;
             break;
         }

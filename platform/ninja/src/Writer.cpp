@@ -91,12 +91,19 @@ appendPath(Value const &path)
     if (path.text().find('|') != std::string::npos) {
         return fail("'|' in path '" + path.text() + "'");
     }
-    for (char c : path.text()) {
+    /* Copy the runs between characters to escape whole. */
+    std::string const &text = path.text();
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
         if (c == '$' || c == ' ' || c == ':') {
+            _text.append(text, start, i - start);
             _text += '$';
+            _text += c;
+            start = i + 1;
         }
-        _text += c;
     }
+    _text.append(text, start, std::string::npos);
     return true;
 }
 
@@ -113,19 +120,17 @@ appendBindingValue(Value const &value)
     }
 
     /* Ninja drops the blanks before a value; escape the leading ones. */
-    bool leading = true;
-    for (char c : text) {
-        if (c == '$') {
-            _text += "$$";
-        } else if (c == ' ' && leading) {
-            _text += "$ ";
-        } else {
-            _text += c;
-        }
-        if (c != ' ') {
-            leading = false;
-        }
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ') {
+        _text += "$ ";
+        ++start;
     }
+    for (size_t dollar = text.find('$', start); dollar != std::string::npos; dollar = text.find('$', dollar + 1)) {
+        _text.append(text, start, dollar - start);
+        _text += "$$";
+        start = dollar + 1;
+    }
+    _text.append(text, start, std::string::npos);
     return true;
 }
 

@@ -1,0 +1,166 @@
+#include <xcexecution/NinjaExecutor.h>
+
+#include "ExecutorTestSupport.h"
+#include "PlanningTestSupport.h"
+
+#include <xcformatter/NullFormatter.h>
+#include <process/MemoryContext.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using exectest::RecordingLauncher;
+using xcexecution::NinjaExecutor;
+using xcexecution::Parameters;
+
+namespace {
+
+class NinjaExecutorTest : public ::testing::Test {
+protected:
+    plantest::Planning planning;
+    RecordingLauncher launcher;
+    process::MemoryContext processContext { "/usr/bin/zendrel", "/work", {}, { { "PATH", "/usr/bin:/bin" } } };
+    std::string intermediates;
+
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, planning.buildEnvironment);
+        plantest::ProjectSpec spec;
+        spec.targets.push_back(plantest::TargetSpec("App"));
+        planning.addProject("/work/App.xcodeproj", spec);
+        planning.filesystem.addFile("/usr/bin/ninja", "", libutil::Permissions(0755));
+    }
+
+    Parameters request(std::string const &setting = "A=1") const
+    {
+        return Parameters(ext::nullopt, std::string("/work/App.xcodeproj"), ext::nullopt, ext::nullopt, false, { "build" }, std::string("Debug"),
+                          { pbxsetting::Level({ *pbxsetting::Setting::Parse(setting) }) });
+    }
+
+    /* Runs one build; gives what it printed on standard error. */
+    std::string build(Parameters const &parameters, bool dryRun = false, bool generate = false, bool *result = nullptr)
+    {
+        std::unique_ptr<NinjaExecutor> executor = NinjaExecutor::Create(xcformatter::NullFormatter::Create(), dryRun, generate);
+        bool success = false;
+        std::string error = plantest::Stderr([&] {
+            success = executor->build(&planning.user, &processContext, &launcher, &planning.filesystem, *planning.buildEnvironment, parameters);
+        });
+        if (result != nullptr) {
+            *result = success;
+        }
+        std::string const wrote = "Wrote Ninja: ";
+        size_t at = error.find(wrote);
+        if (at != std::string::npos) {
+            std::string path = error.substr(at + wrote.size(), error.find('\n', at) - at - wrote.size());
+            intermediates = path.substr(0, path.rfind('/'));
+        }
+        return error;
+    }
+
+    size_t writeIndex(std::string const &path) const
+    {
+        std::vector<std::string> const &writes = planning.filesystem.writes();
+        return std::find(writes.rbegin(), writes.rend(), path).base() - writes.begin();
+    }
+};
+
+}
+
+TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
+{
+    bool result = false;
+    std::string error = build(request(), false, false, &result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(0u, error.find("Generating Ninja files...\n")) << error;
+    ASSERT_FALSE(intermediates.empty()) << error;
+    std::string topLevel = intermediates + "/build.ninja";
+    std::string hash = intermediates + "/.ninja-configuration";
+    EXPECT_EQ(request().canonicalHash(), planning.filesystem.contents(hash).value_or(""));
+    ASSERT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel }), launcher.commands);
+
+    /* Target files, then the hash, then the top-level file. */
+    std::vector<std::string> const &writes = planning.filesystem.writes();
+    auto target = std::find_if(writes.begin(), writes.end(), [&](std::string const &path) {
+        return path != topLevel && path.size() > 12 && path.compare(path.size() - 12, 12, "/build.ninja") == 0;
+    });
+    ASSERT_NE(writes.end(), target);
+    EXPECT_LT(static_cast<size_t>(target - writes.begin()), writeIndex(hash));
+    EXPECT_LT(writeIndex(hash), writeIndex(topLevel));
+    std::string text = planning.filesystem.contents(topLevel).value_or("");
+    EXPECT_NE(std::string::npos, text.find("build " + topLevel + ": regenerate " + hash + " /work/App.xcodeproj/project.pbxproj /usr/bin/zendrel\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("  exec = /usr/bin/zendrel -generate -executor ninja -project /work/App.xcodeproj -configuration Debug build A=1\n")) << text;
+
+    /* Unchanged: Ninja starts at once. */
+    launcher.commands.clear();
+    error = build(request());
+    EXPECT_EQ("", error);
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel }), launcher.commands);
+
+    struct Case {
+        char const *label;
+        std::function<void()> change;
+        Parameters parameters;
+    };
+    Case const cases[] = {
+        { "changed setting", [] {}, request("A=2") },
+        { "hash with a line feed", [&] { planning.filesystem.addFile(hash, request().canonicalHash() + "\n"); }, request() },
+        { "no hash file", [&] { planning.filesystem.removeFile(hash); }, request() },
+        { "no top-level file", [&] { planning.filesystem.removeFile(topLevel); }, request() },
+    };
+    for (Case const &row : cases) {
+        SCOPED_TRACE(row.label);
+        row.change();
+        error = build(row.parameters);
+        EXPECT_EQ(0u, error.find("Generating Ninja files...\n")) << error;
+        EXPECT_EQ(row.parameters.canonicalHash(), planning.filesystem.contents(hash).value_or(""));
+    }
+}
+
+TEST_F(NinjaExecutorTest, GenerateDryRunAndTheNinjaProgram)
+{
+    bool result = false;
+    std::string error = build(request(), false, true, &result);
+    EXPECT_TRUE(result);
+    EXPECT_NE(std::string::npos, error.find("Generating Ninja files...\n"));
+    EXPECT_TRUE(launcher.commands.empty());
+    error = build(request(), false, true, &result);
+    EXPECT_NE(std::string::npos, error.find("Generating Ninja files...\n")) << "generate regenerates even when current";
+    EXPECT_TRUE(launcher.commands.empty());
+
+    std::string topLevel = intermediates + "/build.ninja";
+    build(request(), true);
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " -n" }), launcher.commands);
+
+    /* After a regeneration of its files, Ninja's log is told they are current. */
+    launcher.commands.clear();
+    planning.filesystem.addFile(intermediates + "/.ninja_log", "# ninja log v5\n");
+    build(request("A=3"));
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " -t restat " + topLevel, "/usr/bin/ninja -f " + topLevel }), launcher.commands);
+
+    launcher.commands.clear();
+    planning.filesystem.removeFile("/usr/bin/ninja");
+    planning.filesystem.addFile("/bin/llbuild", "", libutil::Permissions(0755));
+    build(request("A=3"), true);
+    EXPECT_EQ(std::vector<std::string>({ "/bin/llbuild ninja build -f " + topLevel + " -n" }), launcher.commands);
+
+    planning.filesystem.removeFile("/bin/llbuild");
+    error = build(request("A=3"), false, false, &result);
+    EXPECT_FALSE(result);
+    EXPECT_EQ("error: could not find ninja or llbuild in PATH\n", error);
+}
+
+TEST_F(NinjaExecutorTest, RequestThatCannotLoad)
+{
+    bool result = true;
+    Parameters missing(ext::nullopt, std::string("/work/Missing.xcodeproj"), ext::nullopt, ext::nullopt, false, {}, ext::nullopt, {});
+    std::string error = build(missing, false, false, &result);
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string::npos, error.find("error: unable to load workspace\n")) << error;
+    EXPECT_TRUE(launcher.commands.empty());
+
+    Parameters clean(ext::nullopt, std::string("/work/App.xcodeproj"), ext::nullopt, ext::nullopt, false, { "clean" }, ext::nullopt, {});
+    error = build(clean, false, false, &result);
+    EXPECT_FALSE(result);
+    EXPECT_EQ("Generating Ninja files...\nerror: action 'clean' is not implemented\nerror: unable to create build context\n", error);
+}

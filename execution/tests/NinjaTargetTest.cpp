@@ -1,0 +1,250 @@
+#include <xcexecution/NinjaExecutor.h>
+
+#include "NinjaNames.h"
+#include "PlanningTestSupport.h"
+
+#include <ninja/Writer.h>
+#include <xcformatter/DefaultFormatter.h>
+#include <libutil/DefaultFilesystem.h>
+#include <libutil/MemoryFilesystem.h>
+#include <process/MemoryContext.h>
+#include <testsupport/Paths.h>
+#include <testsupport/RunProgram.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using pbxbuild::Tool::AuxiliaryFile;
+using pbxbuild::Tool::Invocation;
+using testsupport::RunProgram;
+using xcexecution::NinjaExecutor;
+
+namespace {
+
+std::string ReadFile(std::string const &path)
+{
+    std::ifstream stream(path);
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+class NinjaTarget : public ::testing::Test {
+protected:
+    plantest::Planning planning;
+    testsupport::TemporaryDirectory temporary;
+    libutil::DefaultFilesystem disk;
+    process::MemoryContext processContext { testsupport::BinDir() + "/execution_build_runner", "/", {}, { { "PATH", "/usr/bin:/bin" } } };
+    NinjaExecutor executor { xcformatter::DefaultFormatter::Create(false), false, false };
+    pbxproj::PBX::Target::shared_ptr target;
+    std::unique_ptr<pbxbuild::Target::Environment> targetEnvironment;
+    std::string temporaryDirectory;
+
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, planning.buildEnvironment);
+        plantest::ProjectSpec spec;
+        spec.targets.push_back(plantest::TargetSpec("App"));
+        planning.addProject("/work/App.xcodeproj", spec);
+        pbxbuild::WorkspaceContext workspaceContext = planning.projectContext("/work/App.xcodeproj");
+        temporaryDirectory = temporary.path() + "/App temp: $dir";
+        pbxbuild::Build::Context buildContext = planning.buildContext(workspaceContext, "Debug", {
+            pbxsetting::Level({ pbxsetting::Setting::Create("TARGET_TEMP_DIR", temporaryDirectory) }),
+        });
+        target = plantest::FindTarget(workspaceContext, "App");
+        ext::optional<pbxbuild::Target::Environment> environment = buildContext.targetEnvironment(*planning.buildEnvironment, target);
+        ASSERT_TRUE(environment);
+        targetEnvironment.reset(new pbxbuild::Target::Environment(*environment));
+    }
+
+    bool write(std::vector<AuxiliaryFile> const &files, std::vector<Invocation> const &invocations, std::string *error = nullptr)
+    {
+        bool result = false;
+        std::string output = plantest::Stderr([&] {
+            result = executor.buildTargetInvocations(&processContext, &disk, testsupport::BinDir() + "/prereqconv", target, *targetEnvironment, files, invocations);
+        });
+        if (error != nullptr) {
+            *error = output;
+        }
+        return result;
+    }
+
+    /* The top-level file as the executor writes it around one target. */
+    std::string writeTopLevel()
+    {
+        ninja::Writer writer;
+        writer.binding({ "builddir", ninja::Value::String(temporary.path()) });
+        writer.rule("invoke", ninja::Value::Expression("cd $dir && env $env $exec && $depexec"));
+        writer.build({ ninja::Value::String(xcexecution::TargetNinjaBegin(target)) }, "phony");
+        writer.build({ ninja::Value::String(xcexecution::TargetNinjaAuxiliaryFiles(target)) }, "phony", { ninja::Value::String(xcexecution::TargetNinjaBegin(target)) });
+        writer.subninja(ninja::Value::String(xcexecution::TargetNinjaPath(*targetEnvironment)));
+        std::string path = temporary.path() + "/build.ninja";
+        EXPECT_TRUE(xcexecution::WriteNinja(&disk, writer, path));
+        return path;
+    }
+};
+
+}
+
+/* Paths, arguments and environment values holding blanks, colons, dollar
+ * signs and quotes reach the program unchanged when the real Ninja runs the
+ * files. */
+TEST_F(NinjaTarget, RealNinjaRunsValuesUnchanged)
+{
+    std::string ninja = testsupport::FindProgram("ninja");
+    if (ninja.empty()) {
+        GTEST_SKIP() << "ninja not in PATH";
+    }
+    std::string input = temporary.path() + "/in put: $1 'q'.txt";
+    std::ofstream(input) << "tail\n";
+    std::string output = temporary.path() + "/out: $x \"d\"/result.txt";
+    std::string argument = "arg with space: $HOME 'q' \"d\" $(x)";
+    std::string value = " lead $x: 'single' \"double\"";
+
+    Invocation invocation;
+    invocation.executable = Invocation::Executable::External("/bin/sh");
+    invocation.arguments = { "-c", "mkdir -p \"$(dirname \"$2\")\" && printf '%s|%s|' \"$1\" \"$VALUE\" > \"$2\" && cat \"$3\" >> \"$2\"", "sh", argument, output, input };
+    invocation.environment = { { "VALUE", value } };
+    invocation.workingDirectory = temporary.path();
+    invocation.inputs = { input };
+    invocation.outputs = { output };
+    invocation.logMessage = "Write result";
+    invocation.priority = 256;
+
+    std::string script = temporary.path() + "/aux: $dir/script 'x'.sh";
+    std::vector<AuxiliaryFile> files = {
+        AuxiliaryFile(script, { AuxiliaryFile::Chunk::Data({ 'h', 'e', 'a', 'd', '\n' }), AuxiliaryFile::Chunk::File(input) }, true),
+        AuxiliaryFile::Data(temporary.path() + "/same.txt", { 'h', 'e', 'a', 'd', '\n' }, false),
+        AuxiliaryFile(temporary.path() + "/empty.txt", {}, false),
+    };
+    ASSERT_EQ(0, RunProgram("/bin/mkdir", { "-p", temporary.path() + "/aux: $dir" }).status);
+
+    std::string error;
+    ASSERT_TRUE(write(files, { invocation }, &error)) << error;
+    std::string topLevel = writeTopLevel();
+
+    testsupport::ProgramResult query = RunProgram(ninja, { "-f", topLevel, "-t", "query", output });
+    EXPECT_EQ(0, query.status) << query.out << query.err;
+    EXPECT_NE(std::string::npos, query.out.find("    " + input + "\n")) << query.out;
+
+    testsupport::ProgramResult run = RunProgram(ninja, { "-f", topLevel, output, script, temporary.path() + "/same.txt", temporary.path() + "/empty.txt" });
+    ASSERT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_EQ(argument + "|" + value + "|tail\n", ReadFile(output));
+    EXPECT_EQ("head\ntail\n", ReadFile(script));
+    EXPECT_EQ("head\n", ReadFile(temporary.path() + "/same.txt"));
+    EXPECT_EQ("", ReadFile(temporary.path() + "/empty.txt"));
+    struct stat info;
+    ASSERT_EQ(0, stat(script.c_str(), &info));
+    EXPECT_EQ(0755u, info.st_mode & 0777);
+
+    /* Equal literal chunks share one chunk file. */
+    EXPECT_EQ(1u, testsupport::FilesBelow(temporaryDirectory, { ".chunk" }).size());
+
+    testsupport::ProgramResult again = RunProgram(ninja, { "-n", "-f", topLevel, output });
+    EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << again.out;
+}
+
+TEST_F(NinjaTarget, PhaseChainAndSyntheticOutputs)
+{
+    Invocation late;
+    late.executable = Invocation::Executable::External("/bin/true");
+    late.priority = 512;
+    late.outputs = { "/out/late" };
+    Invocation make;
+    make.executable = Invocation::Executable::External("/usr/bin/make");
+    make.priority = 256;
+    make.workingDirectory = "/one";
+    Invocation otherMake = make;
+    otherMake.workingDirectory = "/two";
+    Invocation copy;
+    copy.executable = Invocation::Executable::Builtin("builtin-copy");
+    copy.priority = 256;
+    copy.outputs = { "/out/copy" };
+
+    std::string error;
+    ASSERT_TRUE(write({}, { late, make, otherMake, copy }, &error)) << error;
+    std::string text = ReadFile(xcexecution::TargetNinjaPath(*targetEnvironment));
+
+    std::vector<std::string> synthetic = {
+        xcexecution::NinjaInvocationOutputs(make, temporaryDirectory).front(),
+        xcexecution::NinjaInvocationOutputs(otherMake, temporaryDirectory).front(),
+    };
+    EXPECT_NE(synthetic[0], synthetic[1]);
+    for (std::string const &path : synthetic) {
+        EXPECT_EQ(0u, path.find(temporaryDirectory + "/.ninja-phony-output-")) << path;
+    }
+
+    std::string name = xcexecution::TargetNinjaName(target);
+    std::vector<std::string> order = {
+        "build begin-target-" + name + "-phase-priority-256: phony write-auxiliary-files-" + name + "\n",
+        "build finish-target-" + name + "-phase-priority-256: phony begin-target-" + name + "-phase-priority-256 ",
+        "build begin-target-" + name + "-phase-priority-512: phony finish-target-" + name + "-phase-priority-256\n",
+        "build finish-target-" + name + "-phase-priority-512: phony begin-target-" + name + "-phase-priority-512 /out/late\n",
+    };
+    size_t last = 0;
+    for (std::string const &line : order) {
+        size_t at = text.find(line);
+        ASSERT_NE(std::string::npos, at) << line << "\n" << text;
+        EXPECT_LT(last, at) << line;
+        last = at;
+    }
+    EXPECT_NE(std::string::npos, text.find(testsupport::BinDir() + "/builtin-copy")) << text;
+    EXPECT_EQ(0u, name.find("App-"));
+}
+
+TEST_F(NinjaTarget, MissingProgramWritesNothing)
+{
+    Invocation invocation;
+    invocation.executable = Invocation::Executable::External("no-such-program");
+    invocation.priority = 256;
+    std::vector<AuxiliaryFile> files = { AuxiliaryFile::Data(temporary.path() + "/aux", { 'x' }, false) };
+
+    std::string error;
+    EXPECT_FALSE(write(files, { invocation }, &error));
+    EXPECT_EQ("unable to find executable: no-such-program\n", error);
+    EXPECT_FALSE(disk.exists(xcexecution::TargetNinjaPath(*targetEnvironment)));
+    EXPECT_TRUE(testsupport::FilesBelow(temporary.path(), {}).empty());
+
+    /* A value Ninja cannot hold fails the file instead of breaking it. */
+    Invocation multiline;
+    multiline.executable = Invocation::Executable::External("/bin/echo");
+    multiline.arguments = { "two\nlines" };
+    multiline.priority = 256;
+    EXPECT_FALSE(write({}, { multiline }, &error));
+    EXPECT_NE(std::string::npos, error.find("error: unable to write target ninja: ")) << error;
+    EXPECT_FALSE(disk.exists(xcexecution::TargetNinjaPath(*targetEnvironment)));
+}
+
+TEST(NinjaBuiltinExecutablePath, BesideLinksAndTheirTargets)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addSymbolicLink("/opt/bin/zendrel", "../libexec/zendrel-real");
+    filesystem.addFile("/opt/libexec/zendrel-real", "", libutil::Permissions(0755));
+    filesystem.addFile("/opt/libexec/builtin-copy", "", libutil::Permissions(0755));
+    filesystem.addFile("/opt/libexec/prereqconv", "", libutil::Permissions(0755));
+    filesystem.addFile("/opt/bin/prereqconv", "", libutil::Permissions(0755));
+    filesystem.addSymbolicLink("/loop/a", "/loop/b");
+    filesystem.addSymbolicLink("/loop/b", "/loop/a");
+    filesystem.addFile("/loop/builtin-copy", "", libutil::Permissions(0755));
+
+    struct Case {
+        char const *program;
+        char const *name;
+        ext::optional<std::string> expected;
+    };
+    Case const cases[] = {
+        { "/opt/bin/zendrel", "builtin-copy", std::string("/opt/libexec/builtin-copy") },
+        { "/opt/bin/zendrel", "prereqconv", std::string("/opt/bin/prereqconv") },
+        { "/opt/bin/zendrel", "builtin-missing", ext::nullopt },
+        { "/loop/a", "builtin-copy", std::string("/loop/builtin-copy") },
+        { "/loop/a", "prereqconv", ext::nullopt },
+    };
+    for (Case const &row : cases) {
+        SCOPED_TRACE(std::string(row.program) + " " + row.name);
+        process::MemoryContext context(row.program, "/", {}, {});
+        EXPECT_EQ(row.expected, xcexecution::NinjaBuiltinExecutablePath(&context, &filesystem, row.name));
+    }
+}
