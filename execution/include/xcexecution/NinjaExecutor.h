@@ -1,0 +1,97 @@
+#ifndef xcexecution_NinjaExecutor_h
+#define xcexecution_NinjaExecutor_h
+
+#include <xcexecution/Executor.h>
+#include <pbxbuild/Build/Context.h>
+#include <pbxbuild/DirectedGraph.h>
+#include <pbxbuild/Target/Environment.h>
+#include <pbxbuild/Tool/AuxiliaryFile.h>
+#include <pbxbuild/Tool/Invocation.h>
+#include <pbxproj/PBX/Target.h>
+#include <ext/optional.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ninja { class Writer; }
+
+namespace xcexecution {
+
+/// Writes the plan as Ninja files below the build's intermediates folder,
+/// keeps them current through a hash of the request, and runs Ninja on
+/// them. The target files come first, then the hash file, then the
+/// top-level file, so the top-level file is never older than what Ninja
+/// regenerates it from.
+class NinjaExecutor : public Executor {
+public:
+    /// Literal chunks of auxiliary files by the path of the file that holds them.
+    using ChunkMap = std::map<std::string, std::vector<uint8_t>>;
+
+public:
+    NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);
+    ~NinjaExecutor() override;
+
+public:
+    bool build(
+        process::User const *user,
+        process::Context const *processContext,
+        process::Launcher *processLauncher,
+        libutil::Filesystem *filesystem,
+        pbxbuild::Build::Environment const &buildEnvironment,
+        Parameters const &buildParameters) override;
+
+public:
+    /// Plans every target and writes the target files, the hash file (the
+    /// request's hash, after removing the old one) and the top-level file.
+    /// False, after its messages, when any of them cannot be written.
+    bool buildAction(
+        process::Context const *processContext,
+        libutil::Filesystem *filesystem,
+        Parameters const &buildParameters,
+        pbxbuild::Build::Environment const &buildEnvironment,
+        pbxbuild::Build::Context const &buildContext,
+        pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph,
+        ext::optional<std::string> const &converterPath,
+        std::string const &ninjaPath,
+        std::string const &configurationHashPath,
+        std::string const &intermediatesDirectory);
+
+    /// Writes the target's own Ninja file and its chunk files. False, after
+    /// its messages, when a program cannot be found or a file written.
+    bool buildTargetInvocations(
+        process::Context const *processContext,
+        libutil::Filesystem *filesystem,
+        ext::optional<std::string> const &converterPath,
+        pbxproj::PBX::Target::shared_ptr const &target,
+        pbxbuild::Target::Environment const &targetEnvironment,
+        std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles,
+        std::vector<pbxbuild::Tool::Invocation> const &invocations);
+
+    /// The statement that puts an auxiliary file together from its chunks.
+    void buildAuxiliaryFile(
+        ninja::Writer *writer,
+        pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile,
+        std::string const &targetBegin,
+        std::string const &temporaryDirectory,
+        ChunkMap *chunks);
+
+    /// The statement of one invocation. False, after its message, when its
+    /// dependency information cannot be converted.
+    bool buildInvocation(
+        ninja::Writer *writer,
+        pbxbuild::Tool::Invocation const &invocation,
+        std::string const &executablePath,
+        ext::optional<std::string> const &converterPath,
+        std::string const &temporaryDirectory,
+        std::string const &phaseBegin);
+
+public:
+    static std::unique_ptr<NinjaExecutor>
+    Create(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);
+};
+
+}
+
+#endif

@@ -1,0 +1,149 @@
+#include "NinjaNames.h"
+
+#include <ninja/Writer.h>
+#include <libutil/FSUtil.h>
+#include <libutil/Filesystem.h>
+#include <libutil/md5.h>
+#include <pbxproj/PBX/Project.h>
+#include <process/Context.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+namespace xcexecution {
+
+std::string NinjaHash(std::string const &bytes)
+{
+    md5_state_t state;
+    md5_init(&state);
+    md5_append(&state, reinterpret_cast<md5_byte_t const *>(bytes.data()), bytes.size());
+    md5_byte_t digest[16];
+    md5_finish(&state, digest);
+
+    static char const digits[] = "0123456789abcdef";
+    std::string hash;
+    hash.reserve(32);
+    for (md5_byte_t byte : digest) {
+        hash.push_back(digits[byte >> 4]);
+        hash.push_back(digits[byte & 0x0f]);
+    }
+    return hash;
+}
+
+std::string NinjaDescription(std::string const &text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+std::string TargetNinjaName(pbxproj::PBX::Target::shared_ptr const &target)
+{
+    pbxproj::PBX::Project::shared_ptr project = target->project();
+    std::string projectPath = project != nullptr ? project->projectFilePath() : std::string();
+    return target->name() + "-" + NinjaHash(projectPath).substr(0, 8);
+}
+
+std::string TargetNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target)
+{
+    return "begin-target-" + TargetNinjaName(target);
+}
+
+std::string TargetNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target)
+{
+    return "finish-target-" + TargetNinjaName(target);
+}
+
+std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &target)
+{
+    return "write-auxiliary-files-" + TargetNinjaName(target);
+}
+
+std::string TargetPhaseNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target, int priority)
+{
+    return TargetNinjaBegin(target) + "-phase-priority-" + std::to_string(priority);
+}
+
+std::string TargetPhaseNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target, int priority)
+{
+    return TargetNinjaFinish(target) + "-phase-priority-" + std::to_string(priority);
+}
+
+std::string TargetTemporaryDirectory(pbxbuild::Target::Environment const &targetEnvironment)
+{
+    return targetEnvironment.environment().resolve("TARGET_TEMP_DIR");
+}
+
+std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironment)
+{
+    return TargetTemporaryDirectory(targetEnvironment) + "/build.ninja";
+}
+
+std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory)
+{
+    if (!invocation.outputs.empty()) {
+        return invocation.outputs;
+    }
+
+    /* Two targets may run the same command (two legacy targets running
+     * make) in different folders: both the folder and the target's own
+     * temporary folder keep their synthetic outputs apart. */
+    std::string command = invocation.workingDirectory;
+    command.push_back('\0');
+    if (invocation.executable) {
+        command += invocation.executable->builtin ? *invocation.executable->builtin : invocation.executable->path.value_or(std::string());
+    }
+    for (std::string const &argument : invocation.arguments) {
+        command += " " + argument;
+    }
+    return { temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) };
+}
+
+bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, std::string const &path)
+{
+    std::string error;
+    ext::optional<std::string> text = writer.serialize(&error);
+    if (!text) {
+        fprintf(stderr, "error: %s\n", error.c_str());
+        return false;
+    }
+    if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(path), true)) {
+        return false;
+    }
+    return filesystem->write(std::vector<uint8_t>(text->begin(), text->end()), path);
+}
+
+ext::optional<std::string> NinjaBuiltinExecutablePath(process::Context const *processContext, libutil::Filesystem const *filesystem, std::string const &name)
+{
+    std::vector<std::string> folders;
+    auto addFolder = [&](std::string const &path) {
+        std::string folder = libutil::FSUtil::GetDirectoryName(path);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
+    };
+
+    /* Each link target in turn; a path seen before is a cycle. */
+    std::string path = processContext->executablePath();
+    std::unordered_set<std::string> seen;
+    while (seen.insert(path).second) {
+        addFolder(path);
+        ext::optional<libutil::FilesystemEntryType> type = filesystem->type(path);
+        if (!type || *type != libutil::FilesystemEntryType::SymbolicLink) {
+            break;
+        }
+        ext::optional<std::string> target = filesystem->readSymbolicLink(path);
+        if (!target) {
+            break;
+        }
+        path = libutil::FSUtil::ResolveRelativePath(*target, libutil::FSUtil::GetDirectoryName(path));
+    }
+
+    std::string canonical = filesystem->resolvePath(processContext->executablePath());
+    if (!canonical.empty()) {
+        addFolder(canonical);
+    }
+
+    return filesystem->findExecutable(name, folders);
+}
+
+}

@@ -1,0 +1,57 @@
+#ifndef xcexecution_NinjaNames_h
+#define xcexecution_NinjaNames_h
+
+#include <pbxbuild/Target/Environment.h>
+#include <pbxbuild/Tool/Invocation.h>
+#include <pbxproj/PBX/Target.h>
+#include <ext/optional.h>
+
+#include <string>
+#include <vector>
+
+namespace libutil { class Filesystem; }
+namespace ninja { class Writer; }
+namespace process { class Context; }
+
+namespace xcexecution {
+
+/// The MD5 of `bytes` as 32 lower-case hexadecimal digits.
+std::string NinjaHash(std::string const &bytes);
+
+/// `text` up to its first line feed.
+std::string NinjaDescription(std::string const &text);
+
+/// The target's name made unique in the build: two projects of a workspace
+/// may hold targets of the same name, so the project's path is hashed in.
+std::string TargetNinjaName(pbxproj::PBX::Target::shared_ptr const &target);
+
+std::string TargetNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target);
+std::string TargetNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target);
+std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &target);
+std::string TargetPhaseNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target, int priority);
+std::string TargetPhaseNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target, int priority);
+
+/// The resolved `TARGET_TEMP_DIR` of the target.
+std::string TargetTemporaryDirectory(pbxbuild::Target::Environment const &targetEnvironment);
+
+/// `TARGET_TEMP_DIR`/build.ninja.
+std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironment);
+
+/// What the invocation's statement produces: its outputs, or else one
+/// synthetic path in the target's temporary folder named after the
+/// command and the folder it runs in.
+std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory);
+
+/// Writes the writer's text as the file at `path`, creating its folder.
+/// False, after an "error: " line naming what the writer refused, when the
+/// text cannot be made or written.
+bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, std::string const &path);
+
+/// A program shipped beside the build command: searched beside the running
+/// program, then beside each target of the links it was started through,
+/// then beside its canonical path. A link cycle ends the walk.
+ext::optional<std::string> NinjaBuiltinExecutablePath(process::Context const *processContext, libutil::Filesystem const *filesystem, std::string const &name);
+
+}
+
+#endif

@@ -1,0 +1,255 @@
+/*
+ * One target's Ninja file. Its statements hang off a chain of phony nodes,
+ * one pair per phase priority:
+ *
+ *     write-auxiliary-files-T -> begin-T-phase-priority-256
+ *         -> finish-T-phase-priority-256 (after every output of 256)
+ *         -> begin-T-phase-priority-512 -> ...
+ *
+ * and each invocation waits, order-only, for the begin node of its own
+ * priority, so a phase starts only once the phases below it are done.
+ * Literal chunks of auxiliary files are written beside the target file,
+ * named by the hash of their bytes, and the auxiliary files are put
+ * together from them by shell commands when Ninja runs.
+ */
+
+#include <xcexecution/NinjaExecutor.h>
+
+#include "NinjaNames.h"
+
+#include <dependency/DependencyInfoFormat.h>
+#include <ninja/Writer.h>
+#include <libutil/Escape.h>
+#include <libutil/FSUtil.h>
+#include <libutil/Filesystem.h>
+#include <process/Context.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <unordered_set>
+
+namespace xcexecution {
+
+using libutil::Escape;
+using pbxbuild::Tool::AuxiliaryFile;
+using pbxbuild::Tool::Invocation;
+
+namespace {
+
+std::vector<ninja::Value> Values(std::vector<std::string> const &texts)
+{
+    std::vector<ninja::Value> values;
+    values.reserve(texts.size());
+    for (std::string const &text : texts) {
+        values.push_back(ninja::Value::String(text));
+    }
+    return values;
+}
+
+std::string ShellCommand(std::string const &program, std::vector<std::string> const &arguments)
+{
+    std::string command = Escape::Shell(program);
+    for (std::string const &argument : arguments) {
+        command += " " + Escape::Shell(argument);
+    }
+    return command;
+}
+
+}
+
+void NinjaExecutor::
+buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, std::string const &targetBegin, std::string const &temporaryDirectory, ChunkMap *chunks)
+{
+    std::string quoted = Escape::Shell(auxiliaryFile.path);
+    std::string command = "echo -n > " + quoted;
+    std::vector<std::string> inputs;
+
+    for (AuxiliaryFile::Chunk const &chunk : auxiliaryFile.chunks) {
+        std::string source;
+        if (chunk.type == AuxiliaryFile::Chunk::Type::File) {
+            source = *chunk.file;
+        } else {
+            std::vector<uint8_t> const &bytes = *chunk.data;
+            source = temporaryDirectory + "/.ninja-auxiliary-file-" + NinjaHash(std::string(bytes.begin(), bytes.end())) + ".chunk";
+            chunks->emplace(source, bytes);
+        }
+        command += " && cat " + Escape::Shell(source) + " >> " + quoted;
+        inputs.push_back(source);
+    }
+    if (auxiliaryFile.executable) {
+        command += " && chmod 0755 " + quoted;
+    }
+
+    writer->build(
+        { ninja::Value::String(auxiliaryFile.path) },
+        "invoke",
+        Values(inputs),
+        {
+            { "description", ninja::Value::String(NinjaDescription(_formatter->writeAuxiliaryFile(auxiliaryFile.path))) },
+            { "dir", ninja::Value::String(Escape::Shell("/")) },
+            { "exec", ninja::Value::String(command) },
+            { "depexec", ninja::Value::String("true") },
+        },
+        {},
+        { ninja::Value::String(targetBegin) });
+}
+
+bool NinjaExecutor::
+buildInvocation(
+    ninja::Writer *writer,
+    Invocation const &invocation,
+    std::string const &executablePath,
+    ext::optional<std::string> const &converterPath,
+    std::string const &temporaryDirectory,
+    std::string const &phaseBegin)
+{
+    std::string exec = ShellCommand(executablePath, invocation.arguments);
+
+    std::string env;
+    for (auto const &variable : invocation.environment) {
+        if (!env.empty()) {
+            env += " ";
+        }
+        env += variable.first + "=" + Escape::Shell(variable.second);
+    }
+
+    std::string const &name = invocation.executable->builtin ? *invocation.executable->builtin : executablePath;
+    std::string description = NinjaDescription(_formatter->beginInvocation(invocation, name, false));
+
+    std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
+    std::string depexec = "true";
+    ext::optional<std::string> depfile;
+    if (!invocation.dependencyInfo.empty()) {
+        if (!converterPath) {
+            fprintf(stderr, "unable to find executable: %s\n", "prereqconv");
+            return false;
+        }
+        depfile = temporaryDirectory + "/.ninja-dependency-info-" + NinjaHash(outputs.front()) + ".d";
+        std::vector<std::string> arguments = { "--name", outputs.front(), "--output", *depfile };
+        for (Invocation::DependencyInfo const &info : invocation.dependencyInfo) {
+            std::string format;
+            if (!dependency::DependencyInfoFormats::Name(info.format, &format)) {
+                return false;
+            }
+            arguments.push_back(format + ":" + info.path);
+        }
+        depexec = ShellCommand(*converterPath, arguments);
+    }
+
+    std::vector<ninja::Writer::Binding> bindings = {
+        { "description", ninja::Value::String(description) },
+        { "dir", ninja::Value::String(Escape::Shell(invocation.workingDirectory)) },
+        { "exec", ninja::Value::String(exec) },
+    };
+    if (!env.empty()) {
+        bindings.push_back({ "env", ninja::Value::String(env) });
+    }
+    bindings.push_back({ "depexec", ninja::Value::String(depexec) });
+    if (depfile) {
+        bindings.push_back({ "depfile", ninja::Value::String(*depfile) });
+    }
+
+    std::vector<ninja::Value> orderOnly = Values(invocation.orderDependencies);
+    orderOnly.push_back(ninja::Value::String(phaseBegin));
+
+    writer->build(Values(outputs), "invoke", Values(invocation.inputs), bindings, Values(invocation.inputDependencies), orderOnly);
+    return true;
+}
+
+bool NinjaExecutor::
+buildTargetInvocations(
+    process::Context const *processContext,
+    libutil::Filesystem *filesystem,
+    ext::optional<std::string> const &converterPath,
+    pbxproj::PBX::Target::shared_ptr const &target,
+    pbxbuild::Target::Environment const &targetEnvironment,
+    std::vector<AuxiliaryFile> const &auxiliaryFiles,
+    std::vector<Invocation> const &invocations)
+{
+    ninja::Writer writer;
+    writer.comment("zendrel ninja");
+    writer.comment("Target: " + target->name());
+    writer.newline();
+
+    std::string temporaryDirectory = TargetTemporaryDirectory(targetEnvironment);
+
+    ChunkMap chunks;
+    for (AuxiliaryFile const &auxiliaryFile : auxiliaryFiles) {
+        buildAuxiliaryFile(&writer, auxiliaryFile, TargetNinjaBegin(target), temporaryDirectory, &chunks);
+    }
+
+    /* The phase chain. Commands without a program get no statement, so
+     * their outputs stay out of the finish nodes, which would otherwise
+     * wait for paths nothing makes. */
+    std::map<uint32_t, std::vector<std::string>> phaseOutputs;
+    for (Invocation const &invocation : invocations) {
+        std::vector<std::string> &outputs = phaseOutputs[static_cast<uint32_t>(invocation.priority)];
+        if (invocation.executable) {
+            std::vector<std::string> produced = NinjaInvocationOutputs(invocation, temporaryDirectory);
+            outputs.insert(outputs.end(), produced.begin(), produced.end());
+        }
+    }
+    std::string previous = TargetNinjaAuxiliaryFiles(target);
+    for (auto const &phase : phaseOutputs) {
+        int priority = static_cast<int>(phase.first);
+        std::string begin = TargetPhaseNinjaBegin(target, priority);
+        writer.build({ ninja::Value::String(begin) }, "phony", { ninja::Value::String(previous) });
+
+        std::vector<ninja::Value> inputs = { ninja::Value::String(begin) };
+        std::unordered_set<std::string> listed;
+        for (std::string const &output : phase.second) {
+            if (listed.insert(output).second) {
+                inputs.push_back(ninja::Value::String(output));
+            }
+        }
+        previous = TargetPhaseNinjaFinish(target, priority);
+        writer.build({ ninja::Value::String(previous) }, "phony", inputs);
+    }
+
+    for (Invocation const &invocation : invocations) {
+        if (!invocation.executable) {
+            continue;
+        }
+
+        ext::optional<std::string> executablePath;
+        std::string const &program = invocation.executable->builtin ? *invocation.executable->builtin : invocation.executable->path.value_or(std::string());
+        if (invocation.executable->builtin) {
+            executablePath = NinjaBuiltinExecutablePath(processContext, filesystem, program);
+        } else if (libutil::FSUtil::IsAbsolutePath(program)) {
+            executablePath = program;
+        } else {
+            executablePath = filesystem->findExecutable(program, targetEnvironment.executablePaths());
+        }
+        if (!executablePath) {
+            fprintf(stderr, "unable to find executable: %s\n", program.c_str());
+            return false;
+        }
+
+        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, TargetPhaseNinjaBegin(target, invocation.priority))) {
+            return false;
+        }
+    }
+
+    std::string path = TargetNinjaPath(targetEnvironment);
+    if (!WriteNinja(filesystem, writer, path)) {
+        fprintf(stderr, "error: unable to write target ninja: %s\n", path.c_str());
+        return false;
+    }
+
+    /* A chunk's name is the hash of its bytes: one already there is kept
+     * as it is, so regenerating does not make Ninja rewrite every
+     * auxiliary file and rebuild what reads them. */
+    for (auto const &chunk : chunks) {
+        std::vector<uint8_t> existing;
+        if (filesystem->read(&existing, chunk.first) && existing == chunk.second) {
+            continue;
+        }
+        if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(chunk.first), true) || !filesystem->write(chunk.second, chunk.first)) {
+            fprintf(stderr, "error: unable to write auxiliary files\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+}

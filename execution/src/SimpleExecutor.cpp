@@ -1,0 +1,246 @@
+#include <xcexecution/SimpleExecutor.h>
+#include <xcexecution/TargetPlan.h>
+
+#include <libutil/FSUtil.h>
+#include <libutil/Filesystem.h>
+#include <libutil/Permissions.h>
+#include <process/Context.h>
+#include <process/Launcher.h>
+#include <process/MemoryContext.h>
+#include <process/User.h>
+
+#include <cstdio>
+
+namespace xcexecution {
+
+using pbxbuild::Tool::AuxiliaryFile;
+using pbxbuild::Tool::Invocation;
+using xcformatter::Formatter;
+
+SimpleExecutor::SimpleExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, builtin::Registry const &registry) :
+    Executor(formatter, dryRun, false),
+    _registry(registry)
+{
+}
+
+SimpleExecutor::~SimpleExecutor()
+{
+}
+
+std::unique_ptr<SimpleExecutor> SimpleExecutor::
+Create(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, builtin::Registry const &registry)
+{
+    return std::unique_ptr<SimpleExecutor>(new SimpleExecutor(formatter, dryRun, registry));
+}
+
+bool SimpleExecutor::
+build(
+    process::User const *user,
+    process::Context const *processContext,
+    process::Launcher *processLauncher,
+    libutil::Filesystem *filesystem,
+    pbxbuild::Build::Environment const &buildEnvironment,
+    Parameters const &buildParameters)
+{
+    ext::optional<pbxbuild::WorkspaceContext> workspaceContext =
+        buildParameters.loadWorkspace(filesystem, user->userName(), buildEnvironment, processContext->currentDirectory());
+    if (!workspaceContext) {
+        return false;
+    }
+    ext::optional<pbxbuild::Build::Context> buildContext = buildParameters.createBuildContext(*workspaceContext);
+    if (!buildContext) {
+        return false;
+    }
+
+    Formatter::Print(_formatter->begin(*buildContext));
+
+    ext::optional<pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>> graph =
+        buildParameters.resolveDependencies(buildEnvironment, *buildContext);
+    if (!graph) {
+        return false;
+    }
+    ext::optional<std::vector<pbxproj::PBX::Target::shared_ptr>> targets = graph->ordered();
+    if (!targets) {
+        fprintf(stderr, "error: cycle detected in target dependencies\n");
+        return false;
+    }
+
+    for (pbxproj::PBX::Target::shared_ptr const &target : *targets) {
+        Formatter::Print(_formatter->beginTarget(*buildContext, target));
+
+        ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext->targetEnvironment(buildEnvironment, target);
+        if (!targetEnvironment) {
+            fprintf(stderr, "error: couldn't create target environment for %s\n", target->name().c_str());
+            Formatter::Print(_formatter->finishTarget(*buildContext, target));
+            return false;
+        }
+
+        Formatter::Print(_formatter->beginCheckDependencies(target));
+        TargetPlan plan = PlanTarget(buildEnvironment, *buildContext, target, *targetEnvironment);
+        Formatter::Print(_formatter->finishCheckDependencies(target));
+
+        TargetResult result = buildTarget(processContext, processLauncher, filesystem, target, *targetEnvironment, plan.auxiliaryFiles, plan.invocations);
+        Formatter::Print(_formatter->finishTarget(*buildContext, target));
+        if (!result.first) {
+            Formatter::Print(_formatter->failure(*buildContext, result.second));
+            return false;
+        }
+    }
+
+    Formatter::Print(_formatter->success(*buildContext));
+    return true;
+}
+
+SimpleExecutor::TargetResult SimpleExecutor::
+buildTarget(
+    process::Context const *processContext,
+    process::Launcher *processLauncher,
+    libutil::Filesystem *filesystem,
+    pbxproj::PBX::Target::shared_ptr const &target,
+    pbxbuild::Target::Environment const &targetEnvironment,
+    std::vector<AuxiliaryFile> const &auxiliaryFiles,
+    std::vector<Invocation> const &invocations)
+{
+    Formatter::Print(_formatter->beginWriteAuxiliaryFiles(target));
+    bool written = writeAuxiliaryFiles(filesystem, auxiliaryFiles);
+    Formatter::Print(_formatter->finishWriteAuxiliaryFiles(target));
+    if (!written) {
+        return TargetResult(false, {});
+    }
+
+    ext::optional<std::vector<Invocation const *>> ordered = OrderInvocations(invocations);
+    if (!ordered) {
+        return TargetResult(false, {});
+    }
+
+    Formatter::Print(_formatter->beginCreateProductStructure(target));
+    TargetResult structure = performInvocations(processContext, processLauncher, filesystem, targetEnvironment.executablePaths(), *ordered, true);
+    Formatter::Print(_formatter->finishCreateProductStructure(target));
+    if (!structure.first) {
+        return structure;
+    }
+
+    return performInvocations(processContext, processLauncher, filesystem, targetEnvironment.executablePaths(), *ordered, false);
+}
+
+bool SimpleExecutor::
+writeAuxiliaryFiles(libutil::Filesystem *filesystem, std::vector<AuxiliaryFile> const &auxiliaryFiles)
+{
+    for (AuxiliaryFile const &file : auxiliaryFiles) {
+        std::string folder = libutil::FSUtil::GetDirectoryName(file.path);
+        ext::optional<libutil::FilesystemEntryType> type = filesystem->type(folder);
+        if (!type || *type != libutil::FilesystemEntryType::Directory) {
+            Formatter::Print(_formatter->createAuxiliaryDirectory(folder));
+            if (!_dryRun && !filesystem->createDirectory(folder, true)) {
+                fprintf(stderr, "error: unable to create directory %s\n", folder.c_str());
+                return false;
+            }
+        }
+
+        Formatter::Print(_formatter->writeAuxiliaryFile(file.path));
+        if (!_dryRun) {
+            std::vector<uint8_t> contents;
+            for (AuxiliaryFile::Chunk const &chunk : file.chunks) {
+                if (chunk.type == AuxiliaryFile::Chunk::Type::Data) {
+                    contents.insert(contents.end(), chunk.data->begin(), chunk.data->end());
+                    continue;
+                }
+                std::vector<uint8_t> part;
+                if (!filesystem->read(&part, *chunk.file)) {
+                    fprintf(stderr, "error: unable to read %s for %s\n", chunk.file->c_str(), file.path.c_str());
+                    return false;
+                }
+                contents.insert(contents.end(), part.begin(), part.end());
+            }
+            if (!filesystem->write(contents, file.path)) {
+                fprintf(stderr, "error: unable to write %s\n", file.path.c_str());
+                return false;
+            }
+        }
+
+        if (file.executable && !filesystem->isExecutable(file.path)) {
+            Formatter::Print(_formatter->setAuxiliaryExecutable(file.path));
+            if (!_dryRun) {
+                libutil::Permissions permissions(0755);
+                if (!filesystem->writeFileMode(file.path, libutil::Permissions::Operation::Set, permissions)) {
+                    fprintf(stderr, "error: unable to make %s executable\n", file.path.c_str());
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+SimpleExecutor::TargetResult SimpleExecutor::
+performInvocations(
+    process::Context const *processContext,
+    process::Launcher *processLauncher,
+    libutil::Filesystem *filesystem,
+    std::vector<std::string> const &executablePaths,
+    std::vector<Invocation const *> const &orderedInvocations,
+    bool createProductStructure)
+{
+    for (Invocation const *invocation : orderedInvocations) {
+        if (!invocation->executable || invocation->createsProductStructure != createProductStructure || _dryRun) {
+            continue;
+        }
+        TargetResult failed(false, { *invocation });
+
+        for (std::string const &output : invocation->outputs) {
+            std::string folder = libutil::FSUtil::GetDirectoryName(output);
+            if (!filesystem->createDirectory(folder, true)) {
+                fprintf(stderr, "error: unable to create directory %s\n", folder.c_str());
+                return failed;
+            }
+        }
+
+        Invocation::Executable const &executable = *invocation->executable;
+        if (executable.builtin) {
+            std::string const &name = *executable.builtin;
+            std::shared_ptr<builtin::Driver> driver = _registry.driver(name);
+            if (driver == nullptr) {
+                fprintf(stderr, "error: unknown built-in tool %s\n", name.c_str());
+                return failed;
+            }
+
+            Formatter::Print(_formatter->beginInvocation(*invocation, name, createProductStructure));
+            process::MemoryContext context(name, invocation->workingDirectory, invocation->arguments, invocation->environment);
+            bool success = driver->run(&context, filesystem) == 0;
+            Formatter::Print(_formatter->finishInvocation(*invocation, name, createProductStructure));
+            if (!success) {
+                return failed;
+            }
+            continue;
+        }
+
+        std::string const &program = executable.path.value_or(std::string());
+        ext::optional<std::string> path;
+        if (libutil::FSUtil::IsAbsolutePath(program)) {
+            if (filesystem->isExecutable(program)) {
+                path = program;
+            }
+        } else {
+            path = filesystem->findExecutable(program, executablePaths);
+        }
+        if (!path) {
+            fprintf(stderr, "error: unable to find executable: %s\n", program.c_str());
+            return failed;
+        }
+
+        Formatter::Print(_formatter->beginInvocation(*invocation, *path, createProductStructure));
+        std::unordered_map<std::string, std::string> environment = invocation->environment;
+        for (auto const &variable : processContext->environmentVariables()) {
+            environment.insert(variable);
+        }
+        process::MemoryContext context(*path, invocation->workingDirectory, invocation->arguments, environment);
+        ext::optional<int> status = processLauncher->launch(filesystem, &context);
+        Formatter::Print(_formatter->finishInvocation(*invocation, *path, createProductStructure));
+        if (!status || *status != 0) {
+            return failed;
+        }
+    }
+    return TargetResult(true, {});
+}
+
+}

@@ -1,0 +1,221 @@
+#include <xcexecution/SimpleExecutor.h>
+
+#include "ExecutorTestSupport.h"
+#include "PlanningTestSupport.h"
+
+#include <builtin/Driver.h>
+#include <libutil/Permissions.h>
+#include <process/MemoryContext.h>
+
+#include <gtest/gtest.h>
+
+using exectest::MakeInvocation;
+using exectest::RecordingFormatter;
+using exectest::RecordingLauncher;
+using pbxbuild::Tool::AuxiliaryFile;
+using pbxbuild::Tool::Invocation;
+using xcexecution::SimpleExecutor;
+
+namespace {
+
+/* A built-in tool that remembers the environment it was given. */
+class EnvironmentDriver : public builtin::Driver {
+public:
+    std::vector<std::unordered_map<std::string, std::string>> environments;
+    std::string name() override { return "builtin-remember"; }
+    int run(process::Context const *context, libutil::Filesystem *) override
+    {
+        environments.push_back(context->environmentVariables());
+        return 0;
+    }
+};
+
+class SimpleExecutorTest : public ::testing::Test {
+protected:
+    plantest::Planning planning;
+    std::shared_ptr<RecordingFormatter> formatter = std::make_shared<RecordingFormatter>();
+    std::shared_ptr<EnvironmentDriver> driver = std::make_shared<EnvironmentDriver>();
+    RecordingLauncher launcher;
+    process::MemoryContext processContext { "/usr/bin/zendrel", "/work", {}, { { "PATH", "/usr/bin" }, { "SHARED", "process" }, { "HOME", "/home/tester" } } };
+    std::unique_ptr<pbxbuild::Target::Environment> targetEnvironment;
+    pbxproj::PBX::Target::shared_ptr target;
+
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, planning.buildEnvironment);
+        plantest::ProjectSpec spec;
+        spec.targets.push_back(plantest::TargetSpec("App"));
+        planning.addProject("/work/App.xcodeproj", spec);
+        pbxbuild::WorkspaceContext workspaceContext = planning.projectContext("/work/App.xcodeproj");
+        pbxbuild::Build::Context buildContext = planning.buildContext(workspaceContext);
+        target = plantest::FindTarget(workspaceContext, "App");
+        ext::optional<pbxbuild::Target::Environment> environment = buildContext.targetEnvironment(*planning.buildEnvironment, target);
+        ASSERT_TRUE(environment);
+        targetEnvironment.reset(new pbxbuild::Target::Environment(*environment));
+
+        for (char const *program : { "/usr/bin/cc", "/usr/bin/ld", "/bin/mkdir", "/usr/bin/fail" }) {
+            planning.filesystem.addFile(program, "", libutil::Permissions(0755));
+        }
+        planning.filesystem.addFile("/usr/bin/plain", "", libutil::Permissions(0644));
+        launcher.statuses["/usr/bin/fail"] = 1;
+    }
+
+    SimpleExecutor::TargetResult run(std::vector<Invocation> const &invocations, bool dryRun = false, std::vector<AuxiliaryFile> const &files = {})
+    {
+        SimpleExecutor executor(formatter, dryRun, builtin::Registry::Create({ driver }));
+        return executor.buildTarget(&processContext, &launcher, &planning.filesystem, target, *targetEnvironment, files, invocations);
+    }
+};
+
+}
+
+TEST_F(SimpleExecutorTest, RunsProductStructureThenLayersInOrder)
+{
+    Invocation late = MakeInvocation("/usr/bin/ld", 768, {}, { "/out/late" });
+    Invocation consumer = MakeInvocation("/usr/bin/cc", 512, { "/out/made" }, { "/out/used" });
+    Invocation producer = MakeInvocation("cc", 512, {}, { "/out/made" });
+    Invocation early = MakeInvocation("/usr/bin/cc", 256, {}, { "/out/early" });
+    Invocation folder = MakeInvocation("/bin/mkdir", 1024, {}, { "/out/App.app" });
+    folder.createsProductStructure = true;
+    Invocation planned = MakeInvocation("", 256, {}, { "/out/none" });
+    planned.executable = ext::nullopt;
+
+    SimpleExecutor::TargetResult result = run({ late, consumer, producer, early, folder, planned });
+    EXPECT_TRUE(result.first);
+    EXPECT_TRUE(result.second.empty());
+    EXPECT_EQ(std::vector<std::string>({
+                  "/bin/mkdir",
+                  "/usr/bin/cc",
+                  "/usr/bin/cc",
+                  "/usr/bin/cc /out/made",
+                  "/usr/bin/ld",
+              }),
+              launcher.commands);
+    EXPECT_EQ(std::vector<std::string>({
+                  "beginWriteAuxiliaryFiles",
+                  "finishWriteAuxiliaryFiles",
+                  "beginCreateProductStructure",
+                  "beginInvocation structure /bin/mkdir /out/App.app /bin/mkdir",
+                  "finishInvocation /bin/mkdir /out/App.app",
+                  "finishCreateProductStructure",
+                  "beginInvocation /usr/bin/cc /out/early /usr/bin/cc",
+                  "finishInvocation /usr/bin/cc /out/early",
+                  "beginInvocation cc /out/made /usr/bin/cc",
+                  "finishInvocation cc /out/made",
+                  "beginInvocation /usr/bin/cc /out/used /usr/bin/cc",
+                  "finishInvocation /usr/bin/cc /out/used",
+                  "beginInvocation /usr/bin/ld /out/late /usr/bin/ld",
+                  "finishInvocation /usr/bin/ld /out/late",
+              }),
+              formatter->events);
+    EXPECT_EQ(ext::optional<libutil::FilesystemEntryType>(libutil::FilesystemEntryType::Directory), planning.filesystem.type("/out"));
+}
+
+TEST_F(SimpleExecutorTest, OrdersLargeLayersWithoutQuadraticEdges)
+{
+    /* Two wide layers: every command of the upper one after all of the lower. */
+    std::vector<Invocation> invocations;
+    for (int i = 0; i < 2000; ++i) {
+        invocations.push_back(MakeInvocation("/usr/bin/cc", i % 2 == 0 ? 512 : 256, {}, { "/out/" + std::to_string(i) }));
+    }
+    ext::optional<std::vector<Invocation const *>> ordered = SimpleExecutor::OrderInvocations(invocations);
+    ASSERT_TRUE(ordered);
+    ASSERT_EQ(invocations.size(), ordered->size());
+    for (size_t i = 0; i < ordered->size(); ++i) {
+        EXPECT_EQ(i < 1000 ? 256 : 512, (*ordered)[i]->priority) << i;
+    }
+}
+
+TEST_F(SimpleExecutorTest, FirstProducerWinsAndCyclesFail)
+{
+    Invocation second = MakeInvocation("/usr/bin/ld", 256, {}, { "/out/x" });
+    Invocation consumer = MakeInvocation("/usr/bin/cc", 256, { "/out/x" }, { "/out/y" });
+    Invocation first = MakeInvocation("/bin/mkdir", 256, {}, { "/out/x" });
+    std::vector<Invocation> list = { consumer, first, second };
+    ext::optional<std::vector<Invocation const *>> ordered = SimpleExecutor::OrderInvocations(list);
+    ASSERT_TRUE(ordered);
+    auto position = [&](Invocation const *invocation) { return std::find(ordered->begin(), ordered->end(), invocation) - ordered->begin(); };
+    EXPECT_LT(position(&list[1]), position(&list[0]));
+
+    Invocation own = MakeInvocation("/usr/bin/cc", 256, { "/out/self" }, { "/out/self" });
+    SimpleExecutor::TargetResult result;
+    std::string error = plantest::Stderr([&] { result = run({ own }); });
+    EXPECT_EQ("error: cycle detected building invocation graph\n", error);
+    EXPECT_FALSE(result.first);
+    EXPECT_TRUE(result.second.empty());
+    EXPECT_TRUE(launcher.commands.empty());
+}
+
+TEST_F(SimpleExecutorTest, EachFailureNamesItsCause)
+{
+    planning.filesystem.addFile("/blocked", "a file");
+    struct Case {
+        char const *label;
+        Invocation invocation;
+        char const *error;
+    };
+    Case const cases[] = {
+        { "unknown built-in", MakeInvocation("builtin-nothing", 256, {}, {}), "error: unknown built-in tool builtin-nothing\n" },
+        { "program not on the path", MakeInvocation("nothere", 256, {}, {}), "error: unable to find executable: nothere\n" },
+        { "absolute path not executable", MakeInvocation("/usr/bin/plain", 256, {}, {}), "error: unable to find executable: /usr/bin/plain\n" },
+        { "output folder", MakeInvocation("/usr/bin/cc", 256, {}, { "/blocked/sub/out" }), "error: unable to create directory /blocked/sub\n" },
+        { "tool fails", MakeInvocation("/usr/bin/fail", 256, {}, {}), "" },
+    };
+    for (Case const &row : cases) {
+        SCOPED_TRACE(row.label);
+        formatter->events.clear();
+        SimpleExecutor::TargetResult result;
+        std::string error = plantest::Stderr([&] { result = run({ row.invocation }); });
+        EXPECT_EQ(row.error, error);
+        EXPECT_FALSE(result.first);
+        ASSERT_EQ(1u, result.second.size());
+        EXPECT_EQ(row.invocation.logMessage, result.second.front().logMessage);
+    }
+}
+
+TEST_F(SimpleExecutorTest, EnvironmentOfBuiltinAndExternalTools)
+{
+    Invocation external = MakeInvocation("/usr/bin/cc", 256, {}, {});
+    external.environment = { { "SHARED", "invocation" }, { "ONLY", "1" } };
+    Invocation builtin = MakeInvocation("builtin-remember", 512, {}, {});
+    builtin.environment = { { "ONLY", "2" } };
+    ASSERT_TRUE(run({ external, builtin }).first);
+
+    ASSERT_EQ(1u, launcher.environments.size());
+    EXPECT_EQ((std::map<std::string, std::string>{ { "HOME", "/home/tester" }, { "ONLY", "1" }, { "PATH", "/usr/bin" }, { "SHARED", "invocation" } }), launcher.environments.front());
+    ASSERT_EQ(1u, driver->environments.size());
+    EXPECT_EQ((std::unordered_map<std::string, std::string>{ { "ONLY", "2" } }), driver->environments.front());
+}
+
+TEST_F(SimpleExecutorTest, WritesAuxiliaryFilesAndDryRunChangesNothing)
+{
+    planning.filesystem.addFile("/src/tail", "tail\n");
+    std::vector<AuxiliaryFile> files = {
+        AuxiliaryFile("/tmp/aux/script.sh", { AuxiliaryFile::Chunk::Data({ 'h', 'i', '\n' }), AuxiliaryFile::Chunk::File("/src/tail") }, true),
+    };
+    Invocation compile = MakeInvocation("/usr/bin/cc", 256, {}, { "/out/o" });
+
+    SimpleExecutor::TargetResult dry = run({ compile }, true, files);
+    EXPECT_TRUE(dry.first);
+    EXPECT_TRUE(launcher.commands.empty());
+    EXPECT_FALSE(planning.filesystem.exists("/tmp/aux"));
+    EXPECT_FALSE(planning.filesystem.exists("/out"));
+    EXPECT_EQ(std::vector<std::string>({
+                  "beginWriteAuxiliaryFiles",
+                  "createAuxiliaryDirectory /tmp/aux",
+                  "writeAuxiliaryFile /tmp/aux/script.sh",
+                  "setAuxiliaryExecutable /tmp/aux/script.sh",
+                  "finishWriteAuxiliaryFiles",
+                  "beginCreateProductStructure",
+                  "finishCreateProductStructure",
+              }),
+              formatter->events);
+
+    ASSERT_TRUE(run({}, false, files).first);
+    EXPECT_EQ(std::string("hi\ntail\n"), planning.filesystem.contents("/tmp/aux/script.sh").value_or(""));
+    EXPECT_TRUE(planning.filesystem.isExecutable("/tmp/aux/script.sh"));
+
+    files.push_back(AuxiliaryFile::File("/tmp/aux/copy", "/src/missing", false));
+    std::string error = plantest::Stderr([&] { EXPECT_FALSE(run({}, false, files).first); });
+    EXPECT_EQ("error: unable to read /src/missing for /tmp/aux/copy\n", error);
+}

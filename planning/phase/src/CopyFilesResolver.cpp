@@ -1,0 +1,90 @@
+#include <pbxbuild/Phase/CopyFilesResolver.h>
+
+#include <pbxbuild/Phase/Context.h>
+#include <pbxbuild/Phase/Environment.h>
+#include <pbxbuild/Phase/File.h>
+#include <pbxbuild/Tool/CopyResolver.h>
+#include <libutil/Filesystem.h>
+#include <pbxsetting/Type.h>
+
+#include <cstdio>
+
+namespace Phase = pbxbuild::Phase;
+namespace Tool = pbxbuild::Tool;
+
+Phase::CopyFilesResolver::
+CopyFilesResolver(std::shared_ptr<pbxproj::PBX::CopyFilesBuildPhase> const &buildPhase) :
+    _buildPhase(buildPhase)
+{
+}
+
+Phase::CopyFilesResolver::
+~CopyFilesResolver()
+{
+}
+
+namespace {
+
+/* The folder a destination code names, below the products folder; nothing
+ * for an unknown code. Code 0 is the empty base: the path alone. */
+ext::optional<pbxsetting::Value>
+DestinationBase(int32_t code)
+{
+    char const *folder = nullptr;
+    switch (code) {
+        case 0: return pbxsetting::Value::Empty();
+        case 1: folder = "CONTENTS_FOLDER_PATH"; break;
+        case 6: folder = "EXECUTABLES_FOLDER_PATH"; break;
+        case 7: folder = "UNLOCALIZED_RESOURCES_FOLDER_PATH"; break;
+        case 8: folder = "PUBLIC_HEADERS_FOLDER_PATH"; break;
+        case 9: folder = "PRIVATE_HEADERS_FOLDER_PATH"; break;
+        case 10: folder = "FRAMEWORKS_FOLDER_PATH"; break;
+        case 11: folder = "SHARED_FRAMEWORKS_FOLDER_PATH"; break;
+        case 12: folder = "SHARED_SUPPORT_FOLDER_PATH"; break;
+        case 13: folder = "PLUGINS_FOLDER_PATH"; break;
+        case 14: folder = "SCRIPTS_FOLDER_PATH"; break;
+        case 15: folder = "JAVA_FOLDER_PATH"; break;
+        case 16: return pbxsetting::Value::Variable("BUILT_PRODUCTS_DIR") + pbxsetting::Value::String("/");
+        default: return ext::nullopt;
+    }
+    return pbxsetting::Value::Variable("BUILT_PRODUCTS_DIR") + pbxsetting::Value::String("/") + pbxsetting::Value::Variable(folder);
+}
+
+}
+
+bool Phase::CopyFilesResolver::
+resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext)
+{
+    Tool::CopyResolver *copyResolver = phaseContext->copyResolver(phaseEnvironment);
+    if (copyResolver == nullptr) {
+        return false;
+    }
+
+    pbxsetting::Environment const &environment = phaseEnvironment.targetEnvironment().environment();
+
+    /* An unknown code or a path that does not say where on disk would put
+     * the files below the file-system root: refuse the phase instead. */
+    ext::optional<pbxsetting::Value> base = DestinationBase(_buildPhase->dstSubfolderSpec());
+    if (!base) {
+        fprintf(stderr, "error: unknown destination %d\n", static_cast<int>(_buildPhase->dstSubfolderSpec()));
+        return false;
+    }
+    std::string path = environment.expand(_buildPhase->dstPath());
+    if (_buildPhase->dstSubfolderSpec() == 0 && (path.empty() || path[0] != '/')) {
+        fprintf(stderr, "error: copy files destination path '%s' is not absolute\n", path.c_str());
+        return false;
+    }
+    std::string destination = environment.expand(*base) + "/" + path;
+
+    std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
+
+    if (pbxsetting::Type::ParseBoolean(environment.resolve("APPLY_RULES_IN_COPY_FILES"))) {
+        std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(inputs);
+        return phaseContext->resolveBuildFiles(phaseEnvironment, environment, _buildPhase, groups, destination, "com.apple.compilers.pbxcp");
+    }
+
+    for (Tool::Input const &input : inputs) {
+        copyResolver->resolve(&phaseContext->toolContext(), environment, { input }, destination, "PBXCp");
+    }
+    return true;
+}

@@ -1,0 +1,124 @@
+#include <pbxbuild/Phase/FrameworksResolver.h>
+
+#include <pbxbuild/Phase/Context.h>
+#include <pbxbuild/Phase/Environment.h>
+#include <pbxbuild/Phase/File.h>
+#include <pbxbuild/Tool/LinkerResolver.h>
+#include <pbxbuild/Tool/ToolResolver.h>
+#include <libutil/Filesystem.h>
+#include <libutil/FSUtil.h>
+
+#include <cstdio>
+
+namespace Phase = pbxbuild::Phase;
+namespace Tool = pbxbuild::Tool;
+
+Phase::FrameworksResolver::
+FrameworksResolver(std::shared_ptr<pbxproj::PBX::FrameworksBuildPhase> const &buildPhase) :
+    _buildPhase(buildPhase)
+{
+}
+
+Phase::FrameworksResolver::
+~FrameworksResolver()
+{
+}
+
+namespace {
+
+/* The object files the compiles of one variant and architecture made. */
+std::vector<Tool::Input>
+ObjectFiles(Tool::Context const &toolContext, std::string const &variant, std::string const &arch)
+{
+    std::vector<Tool::Input> objectFiles;
+    auto it = toolContext.variantArchitectureInvocations.find(std::make_pair(variant, arch));
+    if (it != toolContext.variantArchitectureInvocations.end()) {
+        for (Tool::Invocation const &invocation : it->second) {
+            for (std::string const &output : invocation.outputs) {
+                if (libutil::FSUtil::GetFileExtension(output) == "o") {
+                    objectFiles.push_back(Tool::Input(output, nullptr));
+                }
+            }
+        }
+    }
+    return objectFiles;
+}
+
+/* The name with the variant's suffix; a name whose setting already puts
+ * the suffix in (as the package types do) does not get it twice. */
+std::string
+WithSuffix(std::string const &name, std::string const &suffix)
+{
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        return name;
+    }
+    return name + suffix;
+}
+
+}
+
+bool Phase::FrameworksResolver::
+resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext)
+{
+    Target::Environment const &targetEnvironment = phaseEnvironment.targetEnvironment();
+    pbxsetting::Environment const &environment = targetEnvironment.environment();
+    pbxspec::Manager::shared_ptr const &specManager = phaseEnvironment.buildEnvironment().specManager();
+    std::vector<std::string> const &specDomains = targetEnvironment.specDomains();
+    Tool::Context *toolContext = &phaseContext->toolContext();
+
+    std::unique_ptr<Tool::LinkerResolver> linker = Tool::LinkerResolver::Create(specManager, specDomains, "com.apple.pbx.linkers.ld");
+    std::unique_ptr<Tool::LinkerResolver> librarian = Tool::LinkerResolver::Create(specManager, specDomains, "com.apple.pbx.linkers.libtool");
+    std::unique_ptr<Tool::LinkerResolver> universalBinary = Tool::LinkerResolver::Create(specManager, specDomains, "com.apple.xcode.linkers.lipo");
+    std::unique_ptr<Tool::ToolResolver> debugSymbols = Tool::ToolResolver::Create(specManager, specDomains, "com.apple.tools.dsymutil");
+    if (linker == nullptr || librarian == nullptr || universalBinary == nullptr || debugSymbols == nullptr) {
+        fprintf(stderr, "error: couldn't get linker tools\n");
+        return false;
+    }
+
+    std::string machOType = environment.resolve("MACH_O_TYPE");
+    bool staticLibrary = (machOType == "staticlib");
+    Tool::LinkerResolver const *link = staticLibrary ? librarian.get() : linker.get();
+    std::string executable = staticLibrary ? std::string() : toolContext->compilationInfo.linkerDriver;
+    std::vector<std::string> arguments = staticLibrary ? std::vector<std::string>() : toolContext->compilationInfo.linkerArguments;
+
+    std::string productsDirectory = environment.resolve("BUILT_PRODUCTS_DIR");
+
+    std::vector<Tool::Input> libraries = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
+
+    std::vector<std::string> const &architectures = targetEnvironment.architectures();
+    for (std::string const &variant : targetEnvironment.variants()) {
+        pbxsetting::Environment variantEnvironment = environment;
+        variantEnvironment.insertFront(Phase::Environment::VariantLevel(variant), false);
+
+        std::string variantSuffix = variantEnvironment.resolve("EXECUTABLE_VARIANT_SUFFIX");
+        std::string executableName = WithSuffix(variantEnvironment.resolve("EXECUTABLE_NAME"), variantSuffix);
+        std::string objectDirectory = variantEnvironment.resolve("OBJECT_FILE_DIR_" + variant);
+        std::string productPath = productsDirectory + "/" + WithSuffix(variantEnvironment.resolve("EXECUTABLE_PATH"), variantSuffix);
+
+        std::vector<Tool::Input> architectureOutputs;
+        for (std::string const &arch : architectures) {
+            pbxsetting::Environment architectureEnvironment = variantEnvironment;
+            architectureEnvironment.insertFront(Phase::Environment::ArchitectureLevel(arch), false);
+
+            std::vector<Tool::Input> objectFiles = ObjectFiles(*toolContext, variant, arch);
+            if (architectures.size() < 2) {
+                link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, productPath, arguments, executable);
+            } else {
+                std::string output = objectDirectory + "/" + arch + "/" + executableName;
+                link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, executable);
+                architectureOutputs.push_back(Tool::Input(output, nullptr));
+            }
+        }
+
+        if (architectures.size() > 1) {
+            universalBinary->resolve(toolContext, variantEnvironment, architectureOutputs, { }, productPath, { }, std::string());
+        }
+
+        if (variantEnvironment.resolve("DEBUG_INFORMATION_FORMAT") == "dwarf-with-dsym" && machOType != "staticlib" && machOType != "mh_object") {
+            std::string dsymPath = variantEnvironment.resolve("DWARF_DSYM_FOLDER_PATH") + "/" + variantEnvironment.resolve("DWARF_DSYM_FILE_NAME");
+            debugSymbols->resolve(toolContext, variantEnvironment, { Tool::Input(productPath, nullptr) }, std::vector<std::string>({ dsymPath }), std::string());
+        }
+    }
+
+    return true;
+}

@@ -1,0 +1,141 @@
+#include <pbxbuild/Phase/Context.h>
+
+#include "CompilerDispatch.h"
+
+#include <pbxbuild/Phase/Environment.h>
+#include <pbxbuild/Tool/CopyResolver.h>
+#include <pbxbuild/Tool/ScriptResolver.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Phase = pbxbuild::Phase;
+namespace Tool = pbxbuild::Tool;
+
+namespace {
+
+/* The tool for `input`: its rule's tool when that takes the input's type,
+ * else the fallback. */
+std::string
+ToolIdentifier(Tool::Input const &input, std::string const &fallbackToolIdentifier)
+{
+    if (input.buildRule == nullptr || input.buildRule->tool() == nullptr) {
+        return fallbackToolIdentifier;
+    }
+
+    pbxspec::PBX::Tool::shared_ptr const &tool = input.buildRule->tool();
+    if (!tool->fileTypes() && !tool->inputFileTypes()) {
+        return tool->identifier();
+    }
+    if (input.fileType == nullptr) {
+        return fallbackToolIdentifier;
+    }
+
+    std::string const &type = input.fileType->identifier();
+    bool empty = true;
+    for (auto const *list : { &tool->fileTypes(), &tool->inputFileTypes() }) {
+        if (*list) {
+            empty = empty && (*list)->empty();
+            if (std::find((*list)->begin(), (*list)->end(), type) != (*list)->end()) {
+                return tool->identifier();
+            }
+        }
+    }
+    return empty ? tool->identifier() : fallbackToolIdentifier;
+}
+
+std::string
+CopyRuleName(pbxproj::PBX::BuildPhase::shared_ptr const &buildPhase)
+{
+    if (buildPhase != nullptr) {
+        switch (buildPhase->type()) {
+            case pbxproj::PBX::BuildPhase::Type::Headers:
+                return "CpHeader";
+            case pbxproj::PBX::BuildPhase::Type::Resources:
+                return "CpResource";
+            default:
+                break;
+        }
+    }
+    return "PBXCp";
+}
+
+}
+
+bool Phase::Context::
+resolveBuildFiles(
+    Phase::Environment const &phaseEnvironment,
+    pbxsetting::Environment const &environment,
+    pbxproj::PBX::BuildPhase::shared_ptr const &buildPhase,
+    std::vector<std::vector<Tool::Input>> const &groups,
+    std::string const &outputDirectory,
+    std::string const &fallbackToolIdentifier)
+{
+    for (std::vector<Tool::Input> const &group : groups) {
+        if (group.empty()) {
+            continue;
+        }
+        Tool::Input const &first = group.front();
+
+        std::string directory = outputDirectory;
+        if (first.localization) {
+            directory += "/" + *first.localization + ".lproj";
+        }
+
+        if (first.buildRule != nullptr && !first.buildRule->script().empty()) {
+            Tool::ScriptResolver *scriptResolver = this->scriptResolver(phaseEnvironment);
+            if (scriptResolver == nullptr) {
+                return false;
+            }
+            scriptResolver->resolve(&_toolContext, environment, first);
+            continue;
+        }
+
+        if (first.buildRule == nullptr && fallbackToolIdentifier.empty()) {
+            fprintf(stderr, "warning: no matching build rule for %s (type %s)\n",
+                first.path.c_str(), first.fileType != nullptr ? first.fileType->identifier().c_str() : "unknown");
+            continue;
+        }
+
+        std::string identifier = ToolIdentifier(first, fallbackToolIdentifier);
+        if (identifier.empty()) {
+            fprintf(stderr, "warning: no tool available for build rule\n");
+            return false;
+        }
+
+        if (identifier == "com.apple.compilers.assetcatalog") {
+            if (!CompilerDispatch::AssetCatalog(this, phaseEnvironment, environment, group)) {
+                return false;
+            }
+        } else if (identifier == "com.apple.compilers.gcc") {
+            if (!CompilerDispatch::Clang(this, phaseEnvironment, environment, first, directory)) {
+                return false;
+            }
+        } else if (identifier == "com.apple.compilers.pbxcp") {
+            Tool::CopyResolver *copyResolver = this->copyResolver(phaseEnvironment);
+            if (copyResolver == nullptr) {
+                return false;
+            }
+            copyResolver->resolve(&_toolContext, environment, group, directory, CopyRuleName(buildPhase));
+        } else if (identifier == "com.apple.xcode.tools.ibtool.compiler") {
+            if (!CompilerDispatch::InterfaceBuilder(this, phaseEnvironment, environment, group, false)) {
+                return false;
+            }
+        } else if (identifier == "com.apple.xcode.tools.ibtool.storyboard.compiler") {
+            if (!CompilerDispatch::InterfaceBuilder(this, phaseEnvironment, environment, group, true)) {
+                return false;
+            }
+        } else if (identifier == "com.apple.xcode.tools.swift.compiler") {
+            if (!CompilerDispatch::Swift(this, phaseEnvironment, environment, group, directory)) {
+                return false;
+            }
+        } else {
+            Tool::ToolResolver *toolResolver = this->toolResolver(phaseEnvironment, identifier);
+            if (toolResolver == nullptr) {
+                return false;
+            }
+            toolResolver->resolve(&_toolContext, environment, group, directory, std::string());
+        }
+    }
+    return true;
+}

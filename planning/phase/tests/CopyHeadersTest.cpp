@@ -1,0 +1,156 @@
+#include "PhaseTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using phasetest::BuildFile;
+using phasetest::Phase;
+using phasetest::Plan;
+using phasetest::Project;
+using phasetest::Target;
+
+namespace {
+
+Plan PlanPhases(std::string const &name, std::string const &productType, std::vector<Phase> const &phases, std::vector<std::pair<std::string, std::string>> const &overrides = {}, std::vector<std::string> const &objects = {})
+{
+    Target target("Bundle", productType);
+    target.phases = phases;
+    Project project;
+    project.targets = { target };
+    project.objects = objects;
+    return phasetest::SharedPlanner().plan(name, project, "Bundle", overrides);
+}
+
+std::vector<std::string> Outputs(std::vector<pbxbuild::Tool::Invocation const *> const &invocations)
+{
+    std::vector<std::string> outputs;
+    for (auto const *invocation : invocations) {
+        outputs.insert(outputs.end(), invocation->outputs.begin(), invocation->outputs.end());
+    }
+    return outputs;
+}
+
+}
+
+TEST(CopyFiles, DestinationCodes)
+{
+    struct Case {
+        int code;
+        std::string path;
+        std::string output;
+    };
+    std::string contents = "/build/Debug/Bundle.bundle/Contents";
+    for (Case const &c : std::vector<Case>{
+        { 1, "Sub", contents + "/Sub/f.txt" },
+        { 6, "", "/build/Debug///f.txt" },
+        { 7, "", contents + "/Resources//f.txt" },
+        { 8, "", contents + "/Headers//f.txt" },
+        { 9, "", contents + "/PrivateHeaders//f.txt" },
+        /* An empty path still adds its slash. */
+        { 10, "", contents + "/Frameworks//f.txt" },
+        { 13, "In", contents + "/PlugIns/In/f.txt" },
+        /* The products folder itself: two slashes. */
+        { 16, "Extra", "/build/Debug//Extra/f.txt" },
+        /* An absolute path below the root: two slashes in front. */
+        { 0, "/opt/share", "//opt/share/f.txt" },
+        { 0, "$(SHARE_DIR)/x", "//srv/x/f.txt" },
+    }) {
+        std::string name = "Code" + std::to_string(c.code) + std::to_string(c.path.size());
+        Plan plan = PlanPhases(name, "com.apple.product-type.bundle", {
+            Phase("PBXCopyFilesBuildPhase", { BuildFile("f.txt", "text") },
+                "dstSubfolderSpec = " + std::to_string(c.code) + "; dstPath = \"" + c.path + "\"; "),
+        }, { { "SHARE_DIR", "/srv" } });
+        EXPECT_EQ(std::vector<std::string>({ c.output }), Outputs(plan.withLog("PBXCp"))) << c.code << " " << c.path;
+        EXPECT_EQ("", plan.errors) << c.code;
+    }
+}
+
+TEST(CopyFiles, DestinationsThatWouldWriteBelowTheRoot)
+{
+    /* An unknown code, or code 0 with a path that does not say where on
+     * disk, plans nothing and fails the phase with its own line. */
+    struct Case {
+        int code;
+        std::string path;
+        std::string error;
+    };
+    for (Case const &c : std::vector<Case>{
+        { 3, "x", "error: unknown destination 3\n" },
+        { 17, "/abs", "error: unknown destination 17\n" },
+        { -1, "", "error: unknown destination -1\n" },
+        { 0, "", "error: copy files destination path '' is not absolute\n" },
+        { 0, "relative/path", "error: copy files destination path 'relative/path' is not absolute\n" },
+        { 0, "$(UNSET_SETTING)", "error: copy files destination path '' is not absolute\n" },
+    }) {
+        std::string name = "Refused" + std::to_string(c.code + 1) + std::to_string(c.path.size());
+        Plan plan = PlanPhases(name, "com.apple.product-type.tool", {
+            Phase("PBXCopyFilesBuildPhase", { BuildFile("f.txt", "text") },
+                "dstSubfolderSpec = " + std::to_string(c.code) + "; dstPath = \"" + c.path + "\"; "),
+        });
+        EXPECT_EQ(0u, plan.withLog("PBXCp").size()) << c.code;
+        EXPECT_EQ(c.error + "error: unable to resolve copy files\n", plan.errors) << c.code;
+    }
+}
+
+TEST(CopyFiles, RulesAndLocalizedFiles)
+{
+    std::vector<std::string> variantGroup = {
+        "V = {isa = PBXVariantGroup; children = (VE, VD, ); name = Words.txt; sourceTree = \"<group>\"; };",
+        "VE = {isa = PBXFileReference; lastKnownFileType = text; name = en; path = en.lproj/Words.txt; sourceTree = \"<group>\"; };",
+        "VD = {isa = PBXFileReference; lastKnownFileType = text; name = de; path = de.lproj/Words.txt; sourceTree = \"<group>\"; };",
+    };
+    BuildFile localized("");
+    localized.ref = "V";
+    Phase phase("PBXCopyFilesBuildPhase", { BuildFile("main.c", "sourcecode.c.c"), localized }, "dstSubfolderSpec = 16; dstPath = Out; ");
+
+    /* Without rules: every file copied straight into the folder; the two
+     * localized files collide. */
+    Plan copied = PlanPhases("CopiedPlain", "com.apple.product-type.tool", { phase }, {}, variantGroup);
+    EXPECT_EQ("", copied.errors);
+    EXPECT_EQ(std::vector<std::string>({ "/build/Debug//Out/main.c", "/build/Debug//Out/Words.txt", "/build/Debug//Out/Words.txt" }),
+        Outputs(copied.withLog("PBXCp")));
+    EXPECT_EQ(0u, copied.withLog("CompileC").size());
+
+    /* With rules: the source is compiled into the folder, the localized
+     * files copied into region folders below it. */
+    Plan ruled = PlanPhases("CopiedRules", "com.apple.product-type.tool", { phase }, { { "APPLY_RULES_IN_COPY_FILES", "YES" } }, variantGroup);
+    EXPECT_EQ(std::vector<std::string>({ "/build/Debug//Out/en.lproj/Words.txt", "/build/Debug//Out/de.lproj/Words.txt" }),
+        Outputs(ruled.withLog("PBXCp")));
+    ASSERT_EQ(1u, ruled.withLog("CompileC").size());
+    EXPECT_EQ(std::vector<std::string>({ "/build/Debug//Out/main.o" }), Outputs(ruled.withLog("CompileC")));
+}
+
+TEST(Headers, PublicAndPrivate)
+{
+    Plan plan = PlanPhases("Headers", "com.apple.product-type.bundle", {
+        Phase("PBXHeadersBuildPhase", {
+            BuildFile("both.h", "sourcecode.c.h", { "Private", "Public" }),
+            BuildFile("private.h", "sourcecode.c.h", { "Private" }),
+            BuildFile("project.h", "sourcecode.c.h"),
+            BuildFile("other.h", "sourcecode.c.h", { "Weak" }),
+        }),
+    }, { { "TARGET_BUILD_DIR", "/target" } });
+
+    /* Headers go below the target's build folder, not the products folder. */
+    EXPECT_EQ(std::vector<std::string>({
+        "/target/Bundle.bundle/Contents/Headers/both.h",
+        "/target/Bundle.bundle/Contents/PrivateHeaders/private.h",
+    }), Outputs(plan.withLog("CpHeader")));
+    EXPECT_EQ("", plan.errors);
+
+    Plan none = PlanPhases("ProjectHeaders", "com.apple.product-type.tool", {
+        Phase("PBXHeadersBuildPhase", { BuildFile("project.h", "sourcecode.c.h") }),
+    });
+    EXPECT_EQ(0u, none.invocations.size());
+    EXPECT_EQ("", none.errors);
+}
+
+TEST(ShellScript, RunsThePhaseScript)
+{
+    Plan plan = PlanPhases("Script", "com.apple.product-type.tool", {
+        Phase("PBXShellScriptBuildPhase", {}, "shellScript = \"touch $(SCRIPT_OUTPUT_FILE_0)\"; shellPath = /bin/sh; outputPaths = (\"$(DERIVED_FILE_DIR)/out.txt\", ); "),
+    });
+    ASSERT_EQ(1u, plan.invocations.size()) << plan.errors;
+    EXPECT_EQ(std::vector<std::string>({ "/obj/Script.build/Debug/Bundle.build/DerivedSources/out.txt" }), plan.invocations[0].outputs);
+    ASSERT_EQ(1u, plan.auxiliaryFiles.size());
+    EXPECT_TRUE(plan.auxiliaryFiles[0].executable);
+}

@@ -1,0 +1,61 @@
+#ifndef pbxbuild_Tool_ClangResolver_h
+#define pbxbuild_Tool_ClangResolver_h
+
+#include <pbxbuild/Tool/Context.h>
+#include <pbxbuild/Tool/Input.h>
+#include <pbxbuild/Tool/PrecompiledHeaderInfo.h>
+#include <pbxsetting/Environment.h>
+#include <pbxspec/Manager.h>
+#include <pbxspec/PBX/Compiler.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pbxbuild {
+namespace Tool {
+
+/// Compiles C, Objective-C, C++ and Objective-C++ sources into object
+/// files, and each distinct prefix header of a target once, with a compiler
+/// specification. Leaves for the link step which program drives it and the
+/// link arguments the compiler's options asked for.
+class ClangResolver {
+private:
+    pbxspec::PBX::Compiler::shared_ptr _compiler;
+
+public:
+    explicit ClangResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler);
+
+public:
+    pbxspec::PBX::Compiler::shared_ptr const &compiler() const { return _compiler; }
+
+public:
+    /// One compile of `input` into `outputDirectory` (unless the compiler
+    /// names its own folder), filed also under the current variant and
+    /// architecture; plans the precompiled header it needs when no earlier
+    /// compile of the target has.
+    void resolveSource(
+        Context *toolContext,
+        pbxsetting::Environment const &environment,
+        Input const &input,
+        std::string const &outputDirectory) const;
+
+    /// The compile of a precompiled header and the file of its criteria.
+    void resolvePrecompiledHeader(
+        Context *toolContext,
+        pbxsetting::Environment const &environment,
+        PrecompiledHeaderInfo const &precompiledHeaderInfo) const;
+
+public:
+    /// The compiler `<gccVersion>.compiler`, else the default clang
+    /// compiler; empty, after an error line, when neither is known.
+    static std::unique_ptr<ClangResolver> Create(
+        pbxspec::Manager::shared_ptr const &specManager,
+        std::vector<std::string> const &specDomains,
+        std::string const &gccVersion);
+};
+
+}
+}
+
+#endif

@@ -1,0 +1,274 @@
+/*
+ * A compile's arguments, in order: the dialect, the specification's own
+ * options and template, header and framework search paths, the target's
+ * flag settings, the prefix header, the flags kept out of precompiled
+ * headers, the build file's own flags, dependency output, input and output.
+ * A precompiled header takes the arguments up to the prefix header plus the
+ * build file's flags; what it hashes to names it, so compiles that agree on
+ * those share one.
+ */
+
+#include <pbxbuild/Tool/ClangResolver.h>
+
+#include <pbxbuild/Tool/CompilerCommon.h>
+#include <pbxbuild/Tool/Environment.h>
+#include <pbxbuild/Tool/OptionsResult.h>
+#include <pbxbuild/Tool/Tokens.h>
+#include <libutil/FSUtil.h>
+#include <pbxsetting/Type.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using pbxbuild::Tool::ClangResolver;
+using pbxbuild::Tool::CompilerCommon;
+using pbxbuild::Tool::Invocation;
+using libutil::FSUtil;
+
+namespace {
+
+bool
+IsCPlusPlusDialect(ext::optional<std::string> const &dialect)
+{
+    return dialect && dialect->size() >= 3 && dialect->compare(dialect->size() - 2, 2, "++") == 0;
+}
+
+ext::optional<std::string>
+DialectOf(pbxspec::PBX::FileType::shared_ptr const &fileType)
+{
+    if (fileType == nullptr) {
+        return ext::nullopt;
+    }
+    return fileType->gccDialectName();
+}
+
+void
+AppendDialectFlags(std::vector<std::string> *arguments, ext::optional<std::string> const &dialect, std::string const &suffix)
+{
+    if (dialect) {
+        arguments->push_back("-x");
+        arguments->push_back(*dialect + suffix);
+    }
+}
+
+void
+AppendPrefixHeaderFlags(std::vector<std::string> *arguments, std::string const &path)
+{
+    arguments->push_back("-include");
+    arguments->push_back(path);
+}
+
+void
+AppendDependencyInfoFlags(std::vector<std::string> *arguments, pbxspec::PBX::Compiler::shared_ptr const &compiler, pbxsetting::Environment const &environment)
+{
+    if (compiler->dependencyInfoArgs()) {
+        for (pbxsetting::Value const &argument : *compiler->dependencyInfoArgs()) {
+            arguments->push_back(environment.expand(argument));
+        }
+    }
+}
+
+void
+AppendInputOutputFlags(std::vector<std::string> *arguments, pbxspec::PBX::Compiler::shared_ptr const &compiler, std::string const &input, std::string const &output)
+{
+    arguments->push_back(compiler->sourceFileOption().value_or("-c"));
+    arguments->push_back(input);
+    arguments->push_back("-o");
+    arguments->push_back(output);
+}
+
+void
+AppendSettingWords(std::vector<std::string> *arguments, pbxsetting::Environment const &environment, std::string const &name)
+{
+    std::vector<std::string> words = pbxsetting::Type::ParseList(environment.resolve(name));
+    arguments->insert(arguments->end(), words.begin(), words.end());
+}
+
+std::string
+CompileLogMessage(
+    pbxspec::PBX::Compiler::shared_ptr const &compiler,
+    std::string const &title,
+    std::string const &input,
+    ext::optional<std::string> const &dialect,
+    std::string const &output,
+    pbxsetting::Environment const &environment,
+    std::string const &workingDirectory)
+{
+    std::string message = title + " " + output + " " + FSUtil::GetRelativePath(input, workingDirectory) + " " +
+        environment.resolve("variant") + " " + environment.resolve("arch") + " ";
+    if (dialect) {
+        message += *dialect + " ";
+    }
+    return message + compiler->identifier();
+}
+
+std::vector<Invocation::DependencyInfo>
+DependencyInfo(pbxspec::PBX::Compiler::shared_ptr const &compiler, pbxsetting::Environment const &environment)
+{
+    std::vector<Invocation::DependencyInfo> info;
+    if (compiler->dependencyInfoFile()) {
+        info.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Makefile, environment.expand(*compiler->dependencyInfoFile())));
+    }
+    return info;
+}
+
+}
+
+ClangResolver::
+ClangResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler) :
+    _compiler(compiler)
+{
+}
+
+void ClangResolver::
+resolveSource(Context *toolContext, pbxsetting::Environment const &environment, Input const &input, std::string const &outputDirectory) const
+{
+    std::string const &workingDirectory = toolContext->workingDirectory;
+
+    std::string directory = _compiler->outputDir() ? environment.expand(*_compiler->outputDir()) : outputDirectory;
+    std::string baseName = input.fileNameDisambiguator.value_or(FSUtil::GetBaseNameWithoutExtension(input.path));
+    std::string outputPath = directory + "/" + baseName + "." + _compiler->outputFileExtension().value_or("o");
+
+    ext::optional<std::string> dialect = DialectOf(input.fileType);
+    bool cplusplus = IsCPlusPlusDialect(dialect);
+
+    Environment toolEnvironment = Environment::Create(_compiler, environment, workingDirectory, { input }, { outputPath });
+    pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, input.fileType);
+    Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), { });
+
+    std::vector<std::string> inputDependencies = toolContext->headermapInfo.systemHeadermapFiles;
+    inputDependencies.insert(inputDependencies.end(), toolContext->headermapInfo.userHeadermapFiles.begin(), toolContext->headermapInfo.userHeadermapFiles.end());
+
+    std::vector<std::string> arguments;
+    AppendDialectFlags(&arguments, dialect, std::string());
+    size_t dialectFlagCount = arguments.size();
+
+    arguments.insert(arguments.end(), expansions.arguments().begin(), expansions.arguments().end());
+    CompilerCommon::AppendIncludePathFlags(&arguments, settings, toolContext->searchPaths, toolContext->headermapInfo);
+    arguments.push_back("-F" + settings.resolve("BUILT_PRODUCTS_DIR"));
+    CompilerCommon::AppendCompoundFlags(&arguments, "-F", true, toolContext->searchPaths.frameworkSearchPaths);
+
+    AppendSettingWords(&arguments, settings, "WARNING_CFLAGS");
+    AppendSettingWords(&arguments, settings, "OPTIMIZATION_CFLAGS");
+    AppendSettingWords(&arguments, settings, cplusplus ? "OTHER_CPLUSPLUSFLAGS" : "OTHER_CFLAGS");
+    AppendSettingWords(&arguments, settings, "OTHER_CFLAGS_" + settings.resolve("CURRENT_VARIANT"));
+    AppendSettingWords(&arguments, settings, "PER_ARCH_CFLAGS_" + settings.resolve("CURRENT_ARCH"));
+
+    std::shared_ptr<PrecompiledHeaderInfo> precompiledHeader;
+    std::string prefixHeader = settings.resolve("GCC_PREFIX_HEADER");
+    if (!prefixHeader.empty()) {
+        std::string prefixHeaderPath = FSUtil::ResolveRelativePath(prefixHeader, workingDirectory);
+        if (pbxsetting::Type::ParseBoolean(settings.resolve("GCC_PRECOMPILE_PREFIX_HEADER"))) {
+            std::vector<std::string> precompiledArguments;
+            AppendDialectFlags(&precompiledArguments, dialect, "-header");
+            precompiledArguments.insert(precompiledArguments.end(), arguments.begin() + dialectFlagCount, arguments.end());
+            if (input.compilerFlags) {
+                precompiledArguments.insert(precompiledArguments.end(), input.compilerFlags->begin(), input.compilerFlags->end());
+            }
+            precompiledHeader = std::make_shared<PrecompiledHeaderInfo>(PrecompiledHeaderInfo::Create(_compiler, prefixHeaderPath, input.fileType, precompiledArguments));
+            AppendPrefixHeaderFlags(&arguments, settings.expand(precompiledHeader->logicalOutputPath()));
+            inputDependencies.push_back(settings.expand(precompiledHeader->compileOutputPath()));
+        } else {
+            AppendPrefixHeaderFlags(&arguments, prefixHeaderPath);
+            inputDependencies.push_back(prefixHeaderPath);
+        }
+    }
+
+    CompilerCommon::AppendCompoundFlags(&arguments, "-D", true, pbxsetting::Type::ParseList(settings.resolve("GCC_PREPROCESSOR_DEFINITIONS_NOT_USED_IN_PRECOMPS")));
+    AppendSettingWords(&arguments, settings, "GCC_OTHER_CFLAGS_NOT_USED_IN_PRECOMPS");
+    if (input.compilerFlags) {
+        arguments.insert(arguments.end(), input.compilerFlags->begin(), input.compilerFlags->end());
+    }
+    AppendDependencyInfoFlags(&arguments, _compiler, settings);
+    AppendInputOutputFlags(&arguments, _compiler, input.path, outputPath);
+
+    Invocation invocation;
+    invocation.executable = Invocation::Executable::Determine(expansions.executable());
+    invocation.arguments = arguments;
+    invocation.environment = options.environment();
+    invocation.workingDirectory = workingDirectory;
+    invocation.inputs = toolEnvironment.inputs(workingDirectory);
+    invocation.outputs = toolEnvironment.outputs(workingDirectory);
+    invocation.inputDependencies = inputDependencies;
+    invocation.dependencyInfo = DependencyInfo(_compiler, settings);
+    invocation.logMessage = CompileLogMessage(_compiler, "CompileC", input.path, dialect, outputPath, settings, workingDirectory);
+    invocation.waitsForSwiftModules = true;
+    invocation.priority = toolContext->currentPhaseInvocationPriority;
+
+    toolContext->invocations.push_back(invocation);
+    toolContext->variantArchitectureInvocations[std::make_pair(environment.resolve("variant"), environment.resolve("arch"))].push_back(invocation);
+
+    if (precompiledHeader != nullptr) {
+        std::string hash = precompiledHeader->hash();
+        auto &headers = toolContext->compilationInfo.precompiledHeaderInfo;
+        if (headers.find(hash) == headers.end()) {
+            headers.insert({ hash, *precompiledHeader });
+            resolvePrecompiledHeader(toolContext, environment, *precompiledHeader);
+        }
+    }
+
+    CompilationInfo &compilation = toolContext->compilationInfo;
+    if (cplusplus && _compiler->execCPlusPlusLinkerPath()) {
+        compilation.linkerDriver = *_compiler->execCPlusPlusLinkerPath();
+    } else if (compilation.linkerDriver.empty() && _compiler->execPath()) {
+        compilation.linkerDriver = _compiler->execPath()->raw();
+    }
+
+    for (std::string const &argument : options.linkerArgs()) {
+        if (std::find(compilation.linkerArguments.begin(), compilation.linkerArguments.end(), argument) == compilation.linkerArguments.end()) {
+            compilation.linkerArguments.push_back(argument);
+        }
+    }
+}
+
+void ClangResolver::
+resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &environment, PrecompiledHeaderInfo const &precompiledHeaderInfo) const
+{
+    std::string const &workingDirectory = toolContext->workingDirectory;
+    std::string const &input = precompiledHeaderInfo.prefixHeader;
+    std::string output = environment.expand(precompiledHeaderInfo.compileOutputPath());
+
+    Environment toolEnvironment = Environment::Create(_compiler, environment, workingDirectory, { Input(input, precompiledHeaderInfo.fileType) }, { output });
+    pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
+    OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, precompiledHeaderInfo.fileType);
+    Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), { });
+
+    std::vector<std::string> arguments = precompiledHeaderInfo.arguments;
+    AppendDependencyInfoFlags(&arguments, _compiler, settings);
+    AppendInputOutputFlags(&arguments, _compiler, input, output);
+
+    ext::optional<std::string> dialect = DialectOf(precompiledHeaderInfo.fileType);
+    bool cplusplus = dialect && dialect->size() > 2 && dialect->compare(dialect->size() - 2, 2, "++") == 0;
+
+    std::vector<uint8_t> criteria = precompiledHeaderInfo.serialize();
+    std::string criteriaPath = settings.expand(precompiledHeaderInfo.serializedOutputPath());
+
+    Invocation invocation;
+    invocation.executable = Invocation::Executable::Determine(expansions.executable());
+    invocation.arguments = arguments;
+    invocation.environment = options.environment();
+    invocation.workingDirectory = workingDirectory;
+    invocation.inputs = toolEnvironment.inputs(workingDirectory);
+    invocation.outputs = toolEnvironment.outputs(workingDirectory);
+    invocation.dependencyInfo = DependencyInfo(_compiler, settings);
+    invocation.logMessage = CompileLogMessage(_compiler, cplusplus ? "ProcessPCH++" : "ProcessPCH", input, dialect, output, settings, workingDirectory);
+    invocation.priority = toolContext->currentPhaseInvocationPriority;
+
+    toolContext->invocations.push_back(invocation);
+    toolContext->auxiliaryFiles.push_back(AuxiliaryFile::Data(criteriaPath, criteria, false));
+}
+
+std::unique_ptr<ClangResolver> ClangResolver::
+Create(pbxspec::Manager::shared_ptr const &specManager, std::vector<std::string> const &specDomains, std::string const &gccVersion)
+{
+    pbxspec::PBX::Compiler::shared_ptr compiler = specManager->compiler(gccVersion + ".compiler", specDomains);
+    if (compiler == nullptr) {
+        compiler = specManager->compiler("com.apple.compilers.llvm.clang.1_0.compiler", specDomains);
+    }
+    if (compiler == nullptr) {
+        fprintf(stderr, "error: couldn't get default compiler\n");
+        return nullptr;
+    }
+    return std::unique_ptr<ClangResolver>(new ClangResolver(compiler));
+}

@@ -1,0 +1,32 @@
+#ifndef pbxbuild_Tool_LevelIdentity_h
+#define pbxbuild_Tool_LevelIdentity_h
+
+#include <pbxsetting/Environment.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace pbxbuild {
+namespace Tool {
+
+/// Which levels an environment is made of, by the identity of each level's
+/// shared settings, and how many of them are non-default. Two environments
+/// of equal identity resolve every name alike. Whoever keeps an identity to
+/// compare later also keeps the levels alive, so no identity is reused.
+struct LevelIdentity {
+    std::vector<void const *> levels;
+    size_t nonDefaultCount = 0;
+
+    /// The identity of `environment` without its first `skip` levels, which
+    /// must be non-default.
+    static LevelIdentity Of(pbxsetting::Environment const &environment, size_t skip = 0);
+    /// The environment of those levels alone.
+    static pbxsetting::Environment Without(pbxsetting::Environment const &environment, size_t skip);
+
+    bool operator==(LevelIdentity const &other) const { return levels == other.levels && nonDefaultCount == other.nonDefaultCount; }
+};
+
+}
+}
+
+#endif

@@ -1,0 +1,149 @@
+#include <pbxbuild/Tool/LinkerResolver.h>
+
+#include <pbxbuild/Tool/Environment.h>
+#include <pbxbuild/Tool/OptionsResult.h>
+#include <pbxbuild/Tool/Tokens.h>
+#include <libutil/FSUtil.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using pbxbuild::Tool::LinkerResolver;
+using pbxbuild::Tool::Invocation;
+using libutil::FSUtil;
+
+namespace {
+
+char const LinkerIdentifier[] = "com.apple.pbx.linkers.ld";
+char const LibrarianIdentifier[] = "com.apple.pbx.linkers.libtool";
+char const UniversalIdentifier[] = "com.apple.xcode.linkers.lipo";
+
+bool
+IsFramework(pbxbuild::Tool::Input const &library)
+{
+    return library.fileType != nullptr && library.fileType->isFrameworkWrapper().value_or(false);
+}
+
+void
+AppendLibraryArguments(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries)
+{
+    /* Only neighbouring repeats of a folder collapse: link order matters. */
+    std::string previousFolder;
+    bool first = true;
+    for (pbxbuild::Tool::Input const &library : libraries) {
+        if (IsFramework(library)) {
+            continue;
+        }
+        std::string folder = FSUtil::GetDirectoryName(library.path);
+        if (first || folder != previousFolder) {
+            arguments->push_back("-L" + folder);
+        }
+        previousFolder = folder;
+        first = false;
+    }
+}
+
+void
+AppendLibraryNames(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries)
+{
+    for (pbxbuild::Tool::Input const &library : libraries) {
+        std::string base = FSUtil::GetBaseNameWithoutExtension(library.path);
+        if (IsFramework(library)) {
+            arguments->push_back("-framework");
+            arguments->push_back(base);
+        } else if (base.compare(0, 3, "lib") == 0) {
+            arguments->push_back("-l" + base.substr(3));
+        } else {
+            arguments->push_back("-l" + base);
+        }
+    }
+}
+
+}
+
+LinkerResolver::
+LinkerResolver(pbxspec::PBX::Linker::shared_ptr const &linker) :
+    _linker(linker)
+{
+}
+
+void LinkerResolver::
+resolve(
+    Context *toolContext,
+    pbxsetting::Environment const &environment,
+    std::vector<Input> const &inputs,
+    std::vector<Input> const &libraries,
+    std::string const &output,
+    std::vector<std::string> const &specialArguments,
+    std::string const &executable) const
+{
+    std::string const &identifier = _linker->identifier();
+    bool isLinker = identifier == LinkerIdentifier;
+    bool isLibrarian = identifier == LibrarianIdentifier;
+    bool isUniversal = identifier == UniversalIdentifier;
+    std::string const &workingDirectory = toolContext->workingDirectory;
+
+    std::vector<std::string> arguments = specialArguments;
+
+    ext::optional<AuxiliaryFile> fileList;
+    if (_linker->supportsInputFileList().value_or(false) || isLibrarian) {
+        std::string path = environment.expand(pbxsetting::Value::Parse("$(LINK_FILE_LIST_$(variant)_$(arch))"));
+        std::vector<uint8_t> contents;
+        for (Input const &input : inputs) {
+            contents.insert(contents.end(), input.path.begin(), input.path.end());
+            contents.push_back('\n');
+        }
+        fileList = AuxiliaryFile::Data(path, contents, false);
+    }
+
+    AppendLibraryArguments(&arguments, libraries);
+    if (!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") {
+        arguments.push_back("-F" + environment.resolve("BUILT_PRODUCTS_DIR"));
+    }
+    AppendLibraryNames(&arguments, libraries);
+
+    std::vector<Invocation::DependencyInfo> dependencyInfo;
+    if (isLinker && _linker->dependencyInfoFile()) {
+        std::string path = environment.expand(*_linker->dependencyInfoFile());
+        if (!path.empty()) {
+            dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Binary, path));
+            arguments.insert(arguments.end(), { "-Xlinker", "-dependency_info", "-Xlinker", path });
+        }
+    }
+
+    Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
+    OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, nullptr);
+    Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, executable, arguments);
+
+    std::vector<std::string> commandArguments = expansions.arguments();
+    if (isUniversal) {
+        commandArguments.erase(std::remove(commandArguments.begin(), commandArguments.end(), "-arch_only"), commandArguments.end());
+    }
+
+    Invocation invocation;
+    invocation.executable = Invocation::Executable::Determine(expansions.executable());
+    invocation.arguments = commandArguments;
+    invocation.environment = options.environment();
+    invocation.workingDirectory = workingDirectory;
+    invocation.inputs = toolEnvironment.inputs(workingDirectory);
+    invocation.outputs = toolEnvironment.outputs(workingDirectory);
+    invocation.dependencyInfo = dependencyInfo;
+    invocation.logMessage = expansions.logMessage();
+    invocation.priority = toolContext->currentPhaseInvocationPriority;
+    toolContext->invocations.push_back(invocation);
+
+    if (fileList) {
+        toolContext->auxiliaryFiles.push_back(*fileList);
+    }
+}
+
+std::unique_ptr<LinkerResolver> LinkerResolver::
+Create(pbxspec::Manager::shared_ptr const &specManager, std::vector<std::string> const &specDomains, std::string const &identifier)
+{
+    pbxspec::PBX::Linker::shared_ptr linker = specManager->linker(identifier, specDomains);
+    if (linker == nullptr) {
+        fprintf(stderr, "warning: could not find linker %s\n", identifier.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<LinkerResolver>(new LinkerResolver(linker));
+}

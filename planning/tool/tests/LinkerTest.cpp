@@ -1,0 +1,191 @@
+#include "ToolTestSupport.h"
+
+#include <pbxbuild/Tool/LinkerResolver.h>
+#include <libutil/FSUtil.h>
+#include <libutil/MemoryFilesystem.h>
+
+#include <gtest/gtest.h>
+
+using pbxbuild::Tool::Context;
+using pbxbuild::Tool::Input;
+using pbxbuild::Tool::Invocation;
+using pbxbuild::Tool::LinkerResolver;
+using Arguments = std::vector<std::string>;
+
+namespace {
+
+/* A linker as Xcode's: object files through a link file list, and a
+ * dependency-information file. */
+char const ListingLinker[] = R"spec((
+    {
+        Type = Linker;
+        Identifier = com.apple.pbx.linkers.ld;
+        Name = "Linker";
+        ExecPath = "clang";
+        SupportsInputFileList = YES;
+        DependencyInfoFile = "$(LD_DEPENDENCY_INFO_FILE)";
+        CommandLine = "[exec-path] [options] [special-args] -filelist $(LINK_FILE_LIST_$(variant)_$(arch)) -o $(OutputPath)";
+        RuleName = "Ld $(OutputPath) $(variant) $(arch)";
+        Outputs = ( "$(OutputPath)" );
+        Options = (
+            { Name = arch; Type = String; CommandLineArgs = ( "-arch", "$(value)" ); },
+        );
+    },
+))spec";
+
+pbxspec::Manager::shared_ptr const &ListingManager()
+{
+    static pbxspec::Manager::shared_ptr manager = [] {
+        libutil::MemoryFilesystem filesystem;
+        filesystem.addFile("/specs/Linkers.xcspec", std::string(ListingLinker));
+        pbxspec::Manager::shared_ptr result = pbxspec::Manager::Create();
+        result->registerDomains(&filesystem, { { "listing", "/specs" } });
+        return result;
+    }();
+    return manager;
+}
+
+pbxsetting::Environment LinkSettings(std::vector<std::pair<std::string, std::string>> const &more = {})
+{
+    std::vector<std::pair<std::string, std::string>> settings = {
+        { "variant", "normal" }, { "arch", "x86_64" },
+        { "BUILT_PRODUCTS_DIR", "/p/build" },
+        { "LINK_FILE_LIST_normal_x86_64", "/p/obj/x86_64/App.LinkFileList" },
+        { "LD_DEPENDENCY_INFO_FILE", "/p/obj/x86_64/App_dependency_info.dat" },
+        { "MACH_O_TYPE", "mh_execute" },
+    };
+    settings.insert(settings.end(), more.begin(), more.end());
+    return tooltest::Settings(settings);
+}
+
+Context MakeContext()
+{
+    Context context(nullptr, {}, "/p", pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
+    context.currentPhaseInvocationPriority = 768;
+    return context;
+}
+
+std::vector<Input> Libraries(std::vector<std::string> const &paths)
+{
+    std::vector<Input> libraries;
+    for (std::string const &path : paths) {
+        std::string type = libutil::FSUtil::GetFileExtension(path) == "framework" ? "wrapper.framework" : "archive.ar";
+        libraries.push_back(Input(path, tooltest::Manager()->fileType(type, tooltest::Domains())));
+    }
+    return libraries;
+}
+
+}
+
+TEST(LinkerResolver, LibraryArguments)
+{
+    struct Case {
+        std::vector<std::string> libraries;
+        Arguments arguments;
+    };
+    std::vector<Case> cases = {
+        { { "/a/libz.dylib", "/a/libc++.tbd", "/b/x.a" }, { "-L/a", "-L/b", "-F/p/build", "-lz", "-lc++", "-lx" } },
+        { { "/a/libx.a", "/b/liby.a", "/a/libz.a" }, { "-L/a", "-L/b", "-L/a", "-F/p/build", "-lx", "-ly", "-lz" } },
+        { { "/l/mylib.a", "/l/li.a", "/l/lib.a" }, { "-L/l", "-F/p/build", "-lmylib", "-lli", "-l" } },
+        { { "/F/Foo.framework", "/a/libz.a" }, { "-L/a", "-F/p/build", "-framework", "Foo", "-lz" } },
+        { {}, { "-F/p/build" } },
+    };
+
+    auto linker = LinkerResolver::Create(tooltest::Manager(), tooltest::Domains(), "com.apple.pbx.linkers.ld");
+    ASSERT_NE(nullptr, linker);
+    for (Case const &c : cases) {
+        Context context = MakeContext();
+        linker->resolve(&context, LinkSettings(), { Input("obj/a.o", nullptr) }, Libraries(c.libraries), "/p/build/App", { "-special" }, "");
+        ASSERT_EQ(1u, context.invocations.size());
+        Invocation const &link = context.invocations[0];
+
+        Arguments expected = { "-arch", "x86_64", "-special" };
+        expected.insert(expected.end(), c.arguments.begin(), c.arguments.end());
+        expected.insert(expected.end(), { "obj/a.o", "-o", "/p/build/App" });
+        EXPECT_EQ(expected, link.arguments) << c.libraries.size();
+
+        /* Libraries are arguments, never inputs; no list, no dependency file. */
+        EXPECT_EQ(Arguments({ "/p/obj/a.o" }), link.inputs);
+        EXPECT_EQ(Arguments({ "/p/build/App" }), link.outputs);
+        EXPECT_TRUE(link.dependencyInfo.empty());
+        EXPECT_TRUE(context.auxiliaryFiles.empty());
+        EXPECT_EQ(768, link.priority);
+        EXPECT_EQ("Ld /p/build/App normal x86_64", link.logMessage);
+        ASSERT_TRUE(link.executable);
+        EXPECT_EQ(std::string("clang"), link.executable->path);
+    }
+}
+
+TEST(LinkerResolver, LinkFileListDependencyInfoAndDriver)
+{
+    auto linker = LinkerResolver::Create(ListingManager(), { "listing" }, "com.apple.pbx.linkers.ld");
+    ASSERT_NE(nullptr, linker);
+    Context context = MakeContext();
+    linker->resolve(&context, LinkSettings(), { Input("/p/obj/a.o", nullptr), Input("obj/b c.o", nullptr) }, {}, "/p/build/App", { "-lc++" }, "clang++");
+
+    ASSERT_EQ(1u, context.invocations.size());
+    Invocation const &link = context.invocations[0];
+    ASSERT_TRUE(link.executable);
+    EXPECT_EQ(std::string("clang++"), link.executable->path);
+    EXPECT_EQ(Arguments({ "-arch", "x86_64", "-lc++", "-F/p/build",
+        "-Xlinker", "-dependency_info", "-Xlinker", "/p/obj/x86_64/App_dependency_info.dat",
+        "-filelist", "/p/obj/x86_64/App.LinkFileList", "-o", "/p/build/App" }), link.arguments);
+    EXPECT_EQ(std::vector<Invocation::DependencyInfo>({
+        Invocation::DependencyInfo(dependency::DependencyInfoFormat::Binary, "/p/obj/x86_64/App_dependency_info.dat") }), link.dependencyInfo);
+    EXPECT_EQ(Arguments({ "/p/obj/a.o", "/p/obj/b c.o" }), link.inputs);
+
+    ASSERT_EQ(1u, context.auxiliaryFiles.size());
+    EXPECT_EQ("/p/obj/x86_64/App.LinkFileList", context.auxiliaryFiles[0].path);
+    std::string list = "/p/obj/a.o\nobj/b c.o\n";
+    EXPECT_EQ(std::vector<uint8_t>(list.begin(), list.end()), *context.auxiliaryFiles[0].chunks.at(0).data);
+
+    /* An empty dependency-information path leaves it out. */
+    Context empty = MakeContext();
+    linker->resolve(&empty, LinkSettings({ { "LD_DEPENDENCY_INFO_FILE", "" } }), {}, {}, "/p/build/App", {}, "");
+    ASSERT_EQ(1u, empty.invocations.size());
+    EXPECT_TRUE(empty.invocations[0].dependencyInfo.empty());
+    EXPECT_EQ(Arguments({ "-arch", "x86_64", "-F/p/build", "-filelist", "/p/obj/x86_64/App.LinkFileList", "-o", "/p/build/App" }), empty.invocations[0].arguments);
+    ASSERT_EQ(1u, empty.auxiliaryFiles.size());
+    EXPECT_TRUE(empty.auxiliaryFiles[0].chunks.at(0).data->empty());
+}
+
+TEST(LinkerResolver, LibrarianAndUniversalBinaryTool)
+{
+    auto librarian = LinkerResolver::Create(tooltest::Manager(), tooltest::Domains(), "com.apple.pbx.linkers.libtool");
+    auto universal = LinkerResolver::Create(tooltest::Manager(), tooltest::Domains(), "com.apple.xcode.linkers.lipo");
+    ASSERT_NE(nullptr, librarian);
+    ASSERT_NE(nullptr, universal);
+
+    /* The librarian always writes a list; a static library gets no "-F". */
+    for (std::string const type : { "staticlib", "mh_dylib" }) {
+        Context context = MakeContext();
+        librarian->resolve(&context, LinkSettings({ { "MACH_O_TYPE", type } }), { Input("/p/obj/a.o", nullptr) }, Libraries({ "/a/libz.a" }), "/p/build/libKit.a", {}, "");
+        ASSERT_EQ(1u, context.invocations.size());
+        Arguments expected = { "-static", "-arch_only", "x86_64", "-filelist", "/p/obj/x86_64/App.LinkFileList", "-L/a" };
+        if (type != "staticlib") {
+            expected.push_back("-F/p/build");
+        }
+        expected.insert(expected.end(), { "-lz", "-o", "/p/build/libKit.a" });
+        EXPECT_EQ(expected, context.invocations[0].arguments) << type;
+        ASSERT_EQ(1u, context.auxiliaryFiles.size());
+        EXPECT_EQ("/p/obj/x86_64/App.LinkFileList", context.auxiliaryFiles[0].path);
+    }
+
+    /* The universal-binary tool never passes "-arch_only". */
+    Context context = MakeContext();
+    universal->resolve(&context, LinkSettings(), { Input("/p/obj/x86_64/App", nullptr), Input("/p/obj/arm64/App", nullptr) }, {},
+        "/p/build/App", { "-arch_only", "x86_64" }, "");
+    ASSERT_EQ(1u, context.invocations.size());
+    EXPECT_EQ(Arguments({ "-create", "/p/obj/x86_64/App", "/p/obj/arm64/App", "x86_64", "-F/p/build", "-output", "/p/build/App" }), context.invocations[0].arguments);
+    EXPECT_TRUE(context.auxiliaryFiles.empty());
+    EXPECT_TRUE(context.invocations[0].dependencyInfo.empty());
+}
+
+TEST(LinkerResolver, MissingLinker)
+{
+    std::unique_ptr<LinkerResolver> linker;
+    EXPECT_EQ("warning: could not find linker com.example.ld\n", tooltest::Stderr([&] {
+        linker = LinkerResolver::Create(tooltest::Manager(), tooltest::Domains(), "com.example.ld");
+    }));
+    EXPECT_EQ(nullptr, linker);
+}
