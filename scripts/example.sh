@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The main job on the bundled example (tests/fixtures/example and the
-# developer directory of our own, tests/fixtures/developer): builds only the
-# programs it runs, in the given configured build folder, then runs them and
-# shows what they write.
+# The main job on the bundled example: zendrel builds the Sample project
+# (tests/fixtures/projects/Sample: the Greeter tool and the GreetKit static
+# library) with the developer directory of our own (tests/fixtures/developer)
+# through its Ninja executor, then runs the program that comes out. Builds
+# only the programs it needs, in the given configured build folder.
 set -euo pipefail
 
 usage() {
@@ -17,27 +18,43 @@ fi
 
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-example="$root/tests/fixtures/example"
-programs=(prereqconv packlistdump toolfetch)
 
+# zendrel and the companions its Ninja files run beside it.
+programs=(zendrel prereqconv
+    builtin-copy builtin-copyPlist builtin-copyStrings builtin-copyTiff builtin-infoPlistUtility
+    builtin-lsRegisterURL builtin-productPackagingUtility builtin-validationUtility
+    builtin-embeddedBinaryValidationUtility)
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${programs[@]}"
 
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-
-echo
-echo "== prereqconv: compiler dependency file -> Ninja depfile"
-(cd "$example" && "$build/bin/prereqconv" --name main.o --output "$out/main.ninja.d" makefile:main.d)
-cat "$out/main.ninja.d"
-
-echo
-echo "== packlistdump: bill-of-materials archive"
-"$build/bin/packlistdump" "$root/tests/fixtures/bom/branched-tree.bom"
-
-echo
-echo "== toolfetch: the default SDK and a tool of the developer directory of our own"
+# A copy of the project, and a home folder of its own for the derived data.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -R "$root/tests/fixtures/projects/Sample" "$work/Sample"
+mkdir "$work/home"
+export HOME="$work/home"
 export DEVELOPER_DIR="$root/tests/fixtures/developer"
-"$build/bin/toolfetch" --show-sdk-path
-# The system's /usr/bin is never searched itself; on Debian 12 /bin holds the same files.
-"$build/bin/toolfetch" -find cc || echo "(cc is in no folder of PATH but /usr/bin)"
-"$build/bin/toolfetch" sh -c 'echo "a tool run by toolfetch sees SDKROOT=$SDKROOT"'
+cd "$work/Sample"
+
+echo
+echo "== zendrel -list"
+"$build/bin/zendrel" -list
+
+# The project asks for the macOS SDK, as real ones do; -sdk linux builds it
+# with the host's clang and ar.
+echo
+echo "== zendrel -sdk linux -executor ninja -target Greeter -target GreetKit"
+"$build/bin/zendrel" -sdk linux -executor ninja -target Greeter -target GreetKit
+
+products="$HOME/Library/Developer/Xcode/DerivedData"
+greeter=$(find "$products" -path '*/Build/Products/*' -name Greeter -type f | head -n 1)
+if [ -z "$greeter" ]; then
+    echo "error: the build left no Greeter program below $products" >&2
+    exit 1
+fi
+echo
+echo "== the program zendrel built: ${greeter#"$HOME/"}"
+"$greeter"
+
+echo
+echo "== zendrel again: nothing to do"
+"$build/bin/zendrel" -sdk linux -executor ninja -target Greeter -target GreetKit

@@ -32,13 +32,14 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 # What builds and runs the programs: the compiler and build tools, expat
 # under the property-list layer, libmd for MD5, libpng under the
-# asset-catalogue compiler's PNG decoding.
-packages=(cmake ninja-build g++ libexpat1-dev libmd-dev libpng-dev)
+# asset-catalogue compiler's PNG decoding; clang, which the developer
+# directory of our own compiles and links with (ar and objcopy come with g++).
+packages=(cmake ninja-build g++ clang libexpat1-dev libmd-dev libpng-dev)
 if [ "$mode" = test ]; then
     # GoogleTest; clang with its sanitizer and fuzzer runtimes for the
     # sanitizer and fuzz builds; llvm's lipo and objdump for the tests that
     # build real Mach-O files; make for the legacy-target tests.
-    packages+=(libgtest-dev clang llvm libclang-rt-14-dev make)
+    packages+=(libgtest-dev llvm libclang-rt-14-dev make)
 fi
 
 install_missing() {

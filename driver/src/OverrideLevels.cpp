@@ -4,6 +4,7 @@
 #include <pbxsetting/XC/Config.h>
 #include <libutil/FSUtil.h>
 #include <process/Context.h>
+#include <xcexecution/Parameters.h>
 
 #include <cstdio>
 
@@ -30,9 +31,13 @@ CreateOverrideLevels(
     libutil::Filesystem const *filesystem,
     pbxsetting::Environment const &baseEnvironment,
     Options const &options,
-    std::string const &workingDirectory)
+    std::string const &workingDirectory,
+    size_t *environmentLevelCount)
 {
     std::vector<pbxsetting::Level> levels;
+    if (environmentLevelCount != nullptr) {
+        *environmentLevelCount = 0;
+    }
 
     /* The SDK and architecture options, as literal text. */
     std::vector<pbxsetting::Setting> chosen;
@@ -59,12 +64,34 @@ CreateOverrideLevels(
         std::string path = libutil::FSUtil::ResolveRelativePath(*file, workingDirectory);
         if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path)) {
             levels.push_back(*level);
+            if (environmentLevelCount != nullptr) {
+                *environmentLevelCount = 1;
+            }
         } else {
             fprintf(stderr, "warning: unable to open xcconfig from environment '%s'\n", path.c_str());
         }
     }
 
     return levels;
+}
+
+xcexecution::Parameters Action::
+CreateParameters(Options const &options, std::vector<pbxsetting::Level> const &overrideLevels, size_t environmentLevelCount)
+{
+    ext::optional<std::vector<std::string>> targets;
+    if (!options.targets.empty()) {
+        targets = options.targets;
+    }
+    return xcexecution::Parameters(
+        options.workspace,
+        options.project,
+        options.scheme,
+        targets,
+        IsSet(options.allTargets),
+        options.actions,
+        options.configuration,
+        overrideLevels,
+        environmentLevelCount);
 }
 
 bool Action::

@@ -48,7 +48,6 @@ class Build : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        ZENDREL_REQUIRE_BUILD_ACTIONS();
         ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
         if (GetParam() == "ninja") {
             ZENDREL_REQUIRE_PROGRAMS("ninja");
@@ -211,7 +210,6 @@ protected:
 
     void SetUp() override
     {
-        ZENDREL_REQUIRE_BUILD_ACTIONS();
         ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
         ProgramResult first = sandbox.zendrel(BuildAll("ninja"));
         ASSERT_EQ(0, first.status) << Log(first);
@@ -269,7 +267,6 @@ TEST_F(NinjaBuild, ChangedLibraryRelinksTheTool)
 
 TEST(NinjaGenerate, WritesTheFilesWithoutBuilding)
 {
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
     ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
     e2e::Sandbox sandbox;
     std::vector<std::string> arguments = BuildAll("ninja");
@@ -290,7 +287,6 @@ TEST(NinjaGenerate, WritesTheFilesWithoutBuilding)
 
 TEST(SimpleBuild, SecondBuildStillSucceeds)
 {
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
     ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
     e2e::Sandbox sandbox;
     std::vector<std::string> arguments = { "-project", "CalcTool/CalcTool.xcodeproj", "-sdk", e2e::BuildSDK };

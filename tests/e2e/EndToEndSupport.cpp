@@ -78,20 +78,6 @@ std::string Sandbox::product(std::string const &configuration, std::string const
     return found.front();
 }
 
-std::string const &BuildActionsMissing()
-{
-    static std::string const reason = [] {
-        Sandbox sandbox;
-        testsupport::ProgramResult result = sandbox.zendrel({ "-list", "-project", "CalcTool/CalcTool.xcodeproj" });
-        if ((result.out + result.err).find("not available yet") != std::string::npos) {
-            return std::string("zendrel's build, list and show-build-settings actions are not available yet "
-                               "(zendrel -list prints \"not available yet\"); this test runs once they are wired");
-        }
-        return std::string();
-    }();
-    return reason;
-}
-
 long long ModificationTime(std::string const &path)
 {
     struct stat status;

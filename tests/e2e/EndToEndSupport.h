@@ -55,10 +55,6 @@ public:
     std::string product(std::string const &configuration, std::string const &name) const;
 };
 
-/// Empty when zendrel's build, list and show-build-settings actions work;
-/// otherwise the reason the tests that need them skip.
-std::string const &BuildActionsMissing();
-
 /// Modification time of `path` in nanoseconds, or -1.
 long long ModificationTime(std::string const &path);
 
@@ -67,15 +63,6 @@ long long ModificationTime(std::string const &path);
 int LibraryVersionNumber(std::string const &path);
 
 }
-
-/// Skips a test that needs zendrel to build, list or show settings while
-/// those actions are not wired into the program yet.
-#define ZENDREL_REQUIRE_BUILD_ACTIONS()                     \
-    do {                                                    \
-        if (!e2e::BuildActionsMissing().empty()) {          \
-            GTEST_SKIP() << e2e::BuildActionsMissing();     \
-        }                                                   \
-    } while (0)
 
 /// Skips a test when one of the host programs a build runs is missing.
 #define ZENDREL_REQUIRE_PROGRAMS(...)                                        \

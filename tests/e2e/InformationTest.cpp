@@ -59,7 +59,6 @@ TEST(Information, FindExecutableInTheToolchain)
 
 TEST(Information, ListProjectFoundInTheWorkingFolder)
 {
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
     e2e::Sandbox sandbox;
     ProgramResult result = sandbox.zendrel({ "-list" }, "CalcTool");
     EXPECT_EQ(0, result.status) << result.err;
@@ -83,7 +82,6 @@ TEST(Information, ListProjectFoundInTheWorkingFolder)
 
 TEST(Information, ListWorkspace)
 {
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
     e2e::Sandbox sandbox;
     ProgramResult result = sandbox.zendrel({ "-list", "-workspace", "Calc.xcworkspace" });
     EXPECT_EQ(0, result.status) << result.err;
@@ -98,7 +96,6 @@ TEST(Information, ListWorkspace)
 
 TEST(Information, ListErrors)
 {
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
     e2e::Sandbox sandbox;
     /* The fixture's own folder holds no project bundle. */
     ProgramResult none = sandbox.zendrel({ "-list" });
@@ -112,7 +109,6 @@ TEST(Information, ListErrors)
 
 TEST(Information, ShowBuildSettingsInDependencyOrder)
 {
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
     e2e::Sandbox sandbox;
     ProgramResult debug = sandbox.zendrel({ "-showBuildSettings", "-project", "CalcTool/CalcTool.xcodeproj", "-target", "calc", "-configuration", "Debug" });
     EXPECT_EQ(0, debug.status) << debug.err;
@@ -150,7 +146,6 @@ TEST(Information, ShowBuildSettingsInDependencyOrder)
 
 TEST(Information, ShowBuildSettingsOfASchemeOrderTheLibraryFirst)
 {
-    ZENDREL_REQUIRE_BUILD_ACTIONS();
     e2e::Sandbox sandbox;
     ProgramResult result = sandbox.zendrel({ "-showBuildSettings", "-workspace", "Calc.xcworkspace", "-scheme", "Calc" });
     EXPECT_EQ(0, result.status) << result.err;

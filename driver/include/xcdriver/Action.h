@@ -9,6 +9,7 @@
 namespace libutil { class Filesystem; }
 namespace pbxsetting { class Environment; }
 namespace process { class Context; }
+namespace xcexecution { class Parameters; }
 
 namespace xcdriver {
 
@@ -45,13 +46,21 @@ public:
     /// The settings levels the command line overrides, weakest first:
     /// `-sdk` and `-arch`, the assignments, the `-xcconfig` file, the file
     /// named by XCODE_XCCONFIG_FILE. A file that cannot be loaded is left
-    /// out with a warning.
+    /// out with a warning. `environmentLevelCount`, when given, receives how
+    /// many of the levels, at the end, come from the process environment.
     static std::vector<pbxsetting::Level> CreateOverrideLevels(
         process::Context const *processContext,
         libutil::Filesystem const *filesystem,
         pbxsetting::Environment const &baseEnvironment,
         Options const &options,
-        std::string const &workingDirectory);
+        std::string const &workingDirectory,
+        size_t *environmentLevelCount = nullptr);
+
+    /// The build request of the options with those levels.
+    static xcexecution::Parameters CreateParameters(
+        Options const &options,
+        std::vector<pbxsetting::Level> const &overrideLevels,
+        size_t environmentLevelCount = 0);
 
     /// True when every word names a build action; else prints an error for
     /// the first that does not.

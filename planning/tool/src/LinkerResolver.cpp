@@ -127,6 +127,17 @@ resolve(
     invocation.workingDirectory = workingDirectory;
     invocation.inputs = toolEnvironment.inputs(workingDirectory);
     invocation.outputs = toolEnvironment.outputs(workingDirectory);
+    /*
+     * The libraries are named in the arguments, not passed as inputs; the
+     * link still has to run again when one of them changes. Libraries that
+     * no step produces (those of the SDK) are phony inputs as well, so a
+     * missing one does not stop the build before the linker reports it.
+     */
+    for (Input const &library : libraries) {
+        std::string path = FSUtil::ResolveRelativePath(library.path, workingDirectory);
+        invocation.inputDependencies.push_back(path);
+        invocation.phonyInputs.push_back(path);
+    }
     invocation.dependencyInfo = dependencyInfo;
     invocation.logMessage = expansions.logMessage();
     invocation.priority = toolContext->currentPhaseInvocationPriority;

@@ -104,8 +104,12 @@ TEST(LinkerResolver, LibraryArguments)
         expected.insert(expected.end(), { "obj/a.o", "-o", "/p/build/App" });
         EXPECT_EQ(expected, link.arguments) << c.libraries.size();
 
-        /* Libraries are arguments, never inputs; no list, no dependency file. */
+        /* Libraries are arguments, never inputs; no list, no dependency file.
+         * A changed library still relinks: each is a dependency of the link,
+         * and a phony one where no step makes it. */
         EXPECT_EQ(Arguments({ "/p/obj/a.o" }), link.inputs);
+        EXPECT_EQ(c.libraries, link.inputDependencies);
+        EXPECT_EQ(c.libraries, link.phonyInputs);
         EXPECT_EQ(Arguments({ "/p/build/App" }), link.outputs);
         EXPECT_TRUE(link.dependencyInfo.empty());
         EXPECT_TRUE(context.auxiliaryFiles.empty());
