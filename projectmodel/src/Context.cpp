@@ -116,13 +116,13 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
     }
 }
 
-std::unordered_set<std::string> *Context::seenKeys()
+plist::Keys::Seen *Context::seenKeys()
 {
     size_t depth = static_cast<size_t>(_depth);
     while (_seenKeys.size() <= depth) {
-        _seenKeys.push_back(std::make_unique<std::unordered_set<std::string>>());
+        _seenKeys.push_back(std::make_unique<plist::Keys::Seen>());
     }
-    std::unordered_set<std::string> *seen = _seenKeys[depth].get();
+    plist::Keys::Seen *seen = _seenKeys[depth].get();
     seen->clear();
     return seen;
 }

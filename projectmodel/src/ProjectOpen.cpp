@@ -73,7 +73,7 @@ Project::shared_ptr Project::Open(libutil::Filesystem const *filesystem, std::st
         return nullptr;
     }
 
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Root", dictionary, &seen);
     std::unique_ptr<plist::Integer> archiveVersion = unpack.coerce<plist::Integer>("archiveVersion");
     std::unique_ptr<plist::Integer> objectVersion = unpack.coerce<plist::Integer>("objectVersion");

@@ -53,7 +53,7 @@ TEST(PbxprojContext, IndirectLookupRecordsTypeErrorsAndHandsOutTheIdentifier)
     auto objects = plist::CastTo<plist::Dictionary>(root.get());
     auto dictionary = plist::CastTo<plist::Dictionary>(referrer.get());
 
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Thing", dictionary, &seen);
     std::string identifier;
     EXPECT_NE(PlistDictionaryGetIndirectPBXObject(objects, &unpack, "good", ISA::PBXGroup, &identifier), nullptr);
@@ -61,7 +61,9 @@ TEST(PbxprojContext, IndirectLookupRecordsTypeErrorsAndHandsOutTheIdentifier)
     EXPECT_EQ(PlistDictionaryGetIndirectPBXObject(objects, &unpack, "bad", ISA::PBXGroup), nullptr);
     EXPECT_EQ(PlistDictionaryGetIndirectPBXObject(objects, &unpack, "absent", ISA::PBXGroup), nullptr);
     EXPECT_EQ(unpack.errors(), std::vector<std::string>({ "Thing key bad was type array; expected string" }));
-    EXPECT_EQ(seen, std::unordered_set<std::string>({ "good", "bad" }));
+    EXPECT_EQ(seen.count("good"), 1u);
+    EXPECT_EQ(seen.count("bad"), 1u);
+    EXPECT_EQ(seen.count("absent"), 0u);
 }
 
 TEST(PbxprojContext, EveryObjectIsRegisteredOnceWithItsIdentifier)

@@ -115,7 +115,7 @@ public:
 
 private:
     int _depth;
-    std::vector<std::unique_ptr<std::unordered_set<std::string>>> _seenKeys;
+    std::vector<std::unique_ptr<plist::Keys::Seen>> _seenKeys;
 
 public:
     Context();
@@ -189,7 +189,7 @@ public:
 
     /// An empty set of consumed keys for the object being read at the
     /// current depth; reused by the next object read at that depth.
-    std::unordered_set<std::string> *seenKeys();
+    plist::Keys::Seen *seenKeys();
 
 private:
     bool enter(std::string const &identifier);

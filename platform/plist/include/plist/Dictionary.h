@@ -39,6 +39,8 @@ public:
     /// The value under `key`, or null.
     Object const *value(std::string const &key) const;
     Object *value(std::string const &key);
+    /// The position of `key` in insertion order, or `count()` when absent.
+    size_t position(std::string const &key) const { return find(key); }
     /// The value under `key` as a `T`, or null when absent or of another type.
     template<typename T>
     T const *value(std::string const &key) const { return CastTo<T>(value(key)); }
