@@ -82,7 +82,8 @@ Context::Context() :
     buildConfigurations(ArenaAllocator<char>(&_arena)),
     configurationLists(ArenaAllocator<char>(&_arena)),
     versionGroups(ArenaAllocator<char>(&_arena)),
-    _depth(0)
+    _depth(0),
+    _releasable(nullptr)
 {
 }
 
@@ -125,6 +126,17 @@ plist::Keys::Seen *Context::seenKeys()
     plist::Keys::Seen *seen = _seenKeys[depth].get();
     seen->clear();
     return seen;
+}
+
+void Context::release(std::string const &identifier, plist::Dictionary const *dictionary)
+{
+    if (_releasable == nullptr) {
+        return;
+    }
+    plist::Dictionary *object = plist::CastTo<plist::Dictionary>(_releasable->value(identifier));
+    if (object == dictionary) {
+        object->retainOnly("isa");
+    }
 }
 
 bool Context::enter(std::string const &identifier)
