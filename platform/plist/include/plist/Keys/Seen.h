@@ -18,7 +18,8 @@ namespace Keys {
 /// Readers nearly always consume keys of one dictionary, so a key is kept as
 /// a bit at its position in that dictionary: marking and testing cost no
 /// allocation and no hashing. Keys consumed from any other dictionary are
-/// kept by name.
+/// kept by name. The set refers to the dictionaries it was used with: clear
+/// it before using it again once they may have changed or gone.
 class Seen {
 private:
     Dictionary const *_dictionary;
