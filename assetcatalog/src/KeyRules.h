@@ -155,7 +155,7 @@ KeyRule<Record> RecordKey(std::string key, ext::optional<T> Record::*field)
 /// Reads the keys of `rules` from `dict` with one key reader named `name`
 /// on the set `seen`, reports, then fills the fields of `record`.
 template<typename Record>
-void ReadKeys(std::string const &name, KeyRules<Record> const &rules, plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check, Record *record)
+void ReadKeys(std::string const &name, KeyRules<Record> const &rules, plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check, Record *record)
 {
     plist::Keys::Unpack unpack(name, dict, seen);
     std::vector<ReadValue> values;
@@ -176,7 +176,7 @@ void ReadKeys(std::string const &name, KeyRules<Record> const &rules, plist::Dic
 template<typename Record>
 bool ReadRecord(std::string const &name, KeyRules<Record> const &rules, plist::Dictionary const *dict, Record *record)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     ReadKeys(name, rules, dict, &seen, true, record);
     return true;
 }

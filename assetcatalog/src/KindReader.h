@@ -66,7 +66,7 @@ std::function<void(plist::Array const *, Kind *)> ListOf(ext::optional<std::vect
 
 /// The steps every kind's `parse` shares. `kind` has loaded its children.
 template<typename Kind>
-bool ReadKind(Kind *kind, KindDescription<Kind> const &description, plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool ReadKind(Kind *kind, KindDescription<Kind> const &description, plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     if (description.warnsOnChildren && !kind->children().empty()) {
         PrintWarning("unexpected child assets");
@@ -90,7 +90,7 @@ bool ReadKind(Kind *kind, KindDescription<Kind> const &description, plist::Dicti
     ReportKeys(&unpack, check);
 
     if (properties != nullptr) {
-        std::unordered_set<std::string> propertiesSeen;
+        plist::Keys::Seen propertiesSeen;
         ReadKeys(*description.propertiesReader, description.properties, properties, &propertiesSeen, description.propertiesFollowCheck ? check : true, kind);
     }
     if (list != nullptr) {

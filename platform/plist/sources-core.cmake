@@ -5,6 +5,7 @@ set(PLIST_CORE_SOURCES
     src/Array.cpp
     src/Dictionary.cpp
     src/Unpack.cpp
+    src/Seen.cpp
     src/ASCII.cpp
     src/ASCIIParser.cpp
     src/ASCIIWriter.cpp

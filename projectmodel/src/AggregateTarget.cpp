@@ -17,7 +17,7 @@ char const *AggregateTarget::IsaName()
     return ISA::PBXAggregateTarget;
 }
 
-bool AggregateTarget::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool AggregateTarget::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Target::parse(context, dictionary, seen, false)) {
         return false;

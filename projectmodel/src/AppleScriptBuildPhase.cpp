@@ -18,7 +18,7 @@ char const *AppleScriptBuildPhase::IsaName()
     return ISA::PBXAppleScriptBuildPhase;
 }
 
-bool AppleScriptBuildPhase::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool AppleScriptBuildPhase::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!BuildPhase::parse(context, dictionary, seen, false)) {
         return false;

@@ -19,7 +19,7 @@ BaseGroup::BaseGroup(char const *isa, Type type) :
 {
 }
 
-bool BaseGroup::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool BaseGroup::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!GroupItem::parse(context, dictionary, seen, false)) {
         return false;

@@ -23,7 +23,7 @@ char const *BuildFile::IsaName()
     return ISA::PBXBuildFile;
 }
 
-bool BuildFile::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool BuildFile::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

@@ -20,7 +20,7 @@ BuildPhase::BuildPhase(char const *isa, Type type) :
 {
 }
 
-bool BuildPhase::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool BuildPhase::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

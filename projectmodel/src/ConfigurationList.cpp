@@ -18,7 +18,7 @@ char const *ConfigurationList::IsaName()
     return ISA::XCConfigurationList;
 }
 
-bool ConfigurationList::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool ConfigurationList::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

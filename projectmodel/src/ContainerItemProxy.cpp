@@ -18,7 +18,7 @@ char const *ContainerItemProxy::IsaName()
     return ISA::PBXContainerItemProxy;
 }
 
-bool ContainerItemProxy::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool ContainerItemProxy::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

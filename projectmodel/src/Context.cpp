@@ -82,7 +82,8 @@ Context::Context() :
     buildConfigurations(ArenaAllocator<char>(&_arena)),
     configurationLists(ArenaAllocator<char>(&_arena)),
     versionGroups(ArenaAllocator<char>(&_arena)),
-    _depth(0)
+    _depth(0),
+    _releasable(nullptr)
 {
 }
 
@@ -116,15 +117,26 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
     }
 }
 
-std::unordered_set<std::string> *Context::seenKeys()
+plist::Keys::Seen *Context::seenKeys()
 {
     size_t depth = static_cast<size_t>(_depth);
     while (_seenKeys.size() <= depth) {
-        _seenKeys.push_back(std::make_unique<std::unordered_set<std::string>>());
+        _seenKeys.push_back(std::make_unique<plist::Keys::Seen>());
     }
-    std::unordered_set<std::string> *seen = _seenKeys[depth].get();
+    plist::Keys::Seen *seen = _seenKeys[depth].get();
     seen->clear();
     return seen;
+}
+
+void Context::release(std::string const &identifier, plist::Dictionary const *dictionary)
+{
+    if (_releasable == nullptr) {
+        return;
+    }
+    plist::Dictionary *object = plist::CastTo<plist::Dictionary>(_releasable->value(identifier));
+    if (object == dictionary) {
+        object->retainOnly("isa");
+    }
 }
 
 bool Context::enter(std::string const &identifier)

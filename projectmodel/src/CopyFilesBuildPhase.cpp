@@ -19,7 +19,7 @@ char const *CopyFilesBuildPhase::IsaName()
     return ISA::PBXCopyFilesBuildPhase;
 }
 
-bool CopyFilesBuildPhase::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool CopyFilesBuildPhase::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!BuildPhase::parse(context, dictionary, seen, false)) {
         return false;

@@ -20,7 +20,7 @@ char const *FileReference::IsaName()
     return ISA::PBXFileReference;
 }
 
-bool FileReference::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool FileReference::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!GroupItem::parse(context, dictionary, seen, false)) {
         return false;

@@ -19,7 +19,7 @@ char const *Group::IsaName()
     return ISA::PBXGroup;
 }
 
-bool Group::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Group::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!BaseGroup::parse(context, dictionary, seen, false)) {
         return false;

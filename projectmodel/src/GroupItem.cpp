@@ -14,7 +14,7 @@ GroupItem::GroupItem(char const *isa, Type type) :
 {
 }
 
-bool GroupItem::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool GroupItem::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

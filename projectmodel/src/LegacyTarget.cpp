@@ -19,7 +19,7 @@ char const *LegacyTarget::IsaName()
     return ISA::PBXLegacyTarget;
 }
 
-bool LegacyTarget::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool LegacyTarget::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Target::parse(context, dictionary, seen, false)) {
         return false;

@@ -20,7 +20,7 @@ bool Object::isa(std::string const &isa) const
     return isa == _isa;
 }
 
-bool Object::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Object::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     plist::Keys::Unpack unpack("Object", dictionary, seen);
     unpack.cast<plist::String>("isa");

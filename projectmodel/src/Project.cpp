@@ -37,7 +37,7 @@ char const *Project::IsaName()
 
 bool Project::ProjectReference::parse(Context &context, plist::Dictionary const *dictionary)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("ProjectReference", dictionary, &seen);
     std::string productGroupIdentifier;
     plist::Dictionary const *productGroup = context.indirect<Group>(&unpack, "ProductGroup", &productGroupIdentifier);
@@ -85,7 +85,7 @@ Target::shared_ptr ParseTarget(Context &context, std::string const &identifier, 
 
 }
 
-bool Project::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Project::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

@@ -73,7 +73,7 @@ Project::shared_ptr Project::Open(libutil::Filesystem const *filesystem, std::st
         return nullptr;
     }
 
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Root", dictionary, &seen);
     std::unique_ptr<plist::Integer> archiveVersion = unpack.coerce<plist::Integer>("archiveVersion");
     std::unique_ptr<plist::Integer> objectVersion = unpack.coerce<plist::Integer>("objectVersion");
@@ -111,6 +111,10 @@ Project::shared_ptr Project::Open(libutil::Filesystem const *filesystem, std::st
 
     Context context;
     context.objects = objects;
+    /* The tree is this load's own and goes when it ends: give back each
+     * object's part of it once the object is read, so that the whole tree
+     * and the whole model never need memory at the same time. */
+    context.releaseReadObjects(plist::CastTo<plist::Dictionary>(plist::CastTo<plist::Dictionary>(root.get())->value("objects")));
 
     std::string rootIdentifier;
     plist::Dictionary const *rootObject = context.indirect<Project>(&unpack, "rootObject", &rootIdentifier);

@@ -17,7 +17,7 @@ char const *ReferenceProxy::IsaName()
     return ISA::PBXReferenceProxy;
 }
 
-bool ReferenceProxy::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool ReferenceProxy::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!GroupItem::parse(context, dictionary, seen, false)) {
         return false;

@@ -34,7 +34,7 @@ void AppendValues(std::vector<pbxsetting::Value> *values, plist::Array const *ar
 
 }
 
-bool ShellScriptBuildPhase::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool ShellScriptBuildPhase::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!BuildPhase::parse(context, dictionary, seen, false)) {
         return false;

@@ -65,7 +65,7 @@ BuildPhase::shared_ptr ParsePhase(Context &context, std::string const &identifie
 
 }
 
-bool Target::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Target::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

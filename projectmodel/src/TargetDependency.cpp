@@ -20,7 +20,7 @@ char const *TargetDependency::IsaName()
     return ISA::PBXTargetDependency;
 }
 
-bool TargetDependency::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool TargetDependency::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Object::parse(context, dictionary, seen, false)) {
         return false;

@@ -17,7 +17,7 @@ char const *VersionGroup::IsaName()
     return ISA::XCVersionGroup;
 }
 
-bool VersionGroup::parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool VersionGroup::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!BaseGroup::parse(context, dictionary, seen, false)) {
         return false;

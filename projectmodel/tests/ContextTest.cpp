@@ -53,7 +53,7 @@ TEST(PbxprojContext, IndirectLookupRecordsTypeErrorsAndHandsOutTheIdentifier)
     auto objects = plist::CastTo<plist::Dictionary>(root.get());
     auto dictionary = plist::CastTo<plist::Dictionary>(referrer.get());
 
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Thing", dictionary, &seen);
     std::string identifier;
     EXPECT_NE(PlistDictionaryGetIndirectPBXObject(objects, &unpack, "good", ISA::PBXGroup, &identifier), nullptr);
@@ -61,7 +61,9 @@ TEST(PbxprojContext, IndirectLookupRecordsTypeErrorsAndHandsOutTheIdentifier)
     EXPECT_EQ(PlistDictionaryGetIndirectPBXObject(objects, &unpack, "bad", ISA::PBXGroup), nullptr);
     EXPECT_EQ(PlistDictionaryGetIndirectPBXObject(objects, &unpack, "absent", ISA::PBXGroup), nullptr);
     EXPECT_EQ(unpack.errors(), std::vector<std::string>({ "Thing key bad was type array; expected string" }));
-    EXPECT_EQ(seen, std::unordered_set<std::string>({ "good", "bad" }));
+    EXPECT_EQ(seen.count("good"), 1u);
+    EXPECT_EQ(seen.count("bad"), 1u);
+    EXPECT_EQ(seen.count("absent"), 0u);
 }
 
 TEST(PbxprojContext, EveryObjectIsRegisteredOnceWithItsIdentifier)
@@ -229,4 +231,46 @@ TEST(PbxprojContext, AFailedReadLeavesTheCacheButStaysRegistered)
         "warning: object 'G999' is nested more than 1000 references deep; not loaded",
         "warning: object 'G996' is nested more than 1000 references deep; not loaded",
     }));
+}
+
+TEST(PbxprojContext, AnObjectReadAgainAfterAFailedReadKeepsAllItsKeys)
+{
+    /* The product group reaches the G chain too deep: the chain fails, but
+     * the file reference of each group is read on the way down. The build
+     * file then reaches the chain from a shallow point and reads it whole:
+     * the failed groups still have all their keys, and the file references
+     * come from the cache complete. */
+    std::string objects = ProjectObjects("productRefGroup = D0; targets = (T1);", "");
+    for (int n = 0; n < 700; n++) {
+        std::string next = n + 1 < 700 ? "D" + std::to_string(n + 1) : "G0";
+        objects += "D" + std::to_string(n) + " = {isa = PBXGroup; children = (" + next + "); sourceTree = \"<group>\"; };\n";
+    }
+    for (int n = 0; n < 400; n++) {
+        std::string id = std::to_string(n);
+        std::string next = n + 1 < 400 ? "G" + std::to_string(n + 1) : std::string();
+        objects += "G" + id + " = {isa = PBXGroup; children = (F" + id + ", " + next + "); name = g" + id + "; sourceTree = \"<group>\"; };\n";
+        objects += "F" + id + " = {isa = PBXFileReference; path = f" + id + ".c; sourceTree = \"<group>\"; };\n";
+    }
+    objects +=
+        "T1 = {isa = PBXNativeTarget; name = T; buildPhases = (P1); };\n"
+        "P1 = {isa = PBXSourcesBuildPhase; files = (B1); };\n"
+        "B1 = {isa = PBXBuildFile; fileRef = G0; };\n";
+    auto load = OpenObjects(objects);
+    ASSERT_NE(load.project, nullptr) << load.errors.substr(0, 300);
+    EXPECT_EQ(load.project->productRefGroup(), nullptr);
+
+    auto file = Object<PBX::BuildFile>(load.project, "B1");
+    ASSERT_NE(file, nullptr);
+    auto item = std::dynamic_pointer_cast<PBX::Group>(file->fileRef());
+    for (int n = 0; n < 400; n++) {
+        SCOPED_TRACE(n);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->name(), "g" + std::to_string(n));
+        ASSERT_EQ(item->children().size(), n + 1 < 400 ? 2u : 1u);
+        auto reference = std::dynamic_pointer_cast<PBX::FileReference>(item->children()[0]);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(reference->path(), "f" + std::to_string(n) + ".c");
+        EXPECT_EQ(reference->sourceTree(), "<group>");
+        item = n + 1 < 400 ? std::dynamic_pointer_cast<PBX::Group>(item->children()[1]) : nullptr;
+    }
 }

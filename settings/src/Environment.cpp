@@ -78,7 +78,7 @@ std::unordered_map<std::string, std::string> Environment::computeValues(Conditio
         for (size_t i = 0; i < settings.size(); ++i) {
             auto inserted = values.try_emplace(settings[i].name());
             if (inserted.second) {
-                resolver.resolveAssignment(settings[i].name(), level.nameHash(i), true, &inserted.first->second);
+                resolver.resolveInto(settings[i].name(), level.nameHash(i), &inserted.first->second);
             }
         }
     }

@@ -119,12 +119,30 @@ void Resolver::resolveInheritance(InheritanceContext const &context, std::string
 
 void Resolver::resolveAssignment(std::string_view name, size_t hash, bool lasting, std::string *result)
 {
+    resolveName(name, hash, lasting, result, false);
+}
+
+void Resolver::resolveInto(std::string_view name, size_t hash, std::string *text)
+{
+    resolveName(name, hash, true, text, true);
+}
+
+/* With `owned`, `result` is the caller's lasting text (see resolveInto). */
+void Resolver::resolveName(std::string_view name, size_t hash, bool lasting, std::string *result, bool owned)
+{
     Name *known = nullptr;
     auto found = _names.find(Key { name, hash });
     if (found != _names.end()) {
         known = &found->second;
         if (known->resolved) {
-            result->append(known->text);
+            if (owned && known->kept == nullptr && result->empty()) {
+                /* Resolved earlier through a reference: hand the text over. */
+                result->swap(known->text);
+                std::string().swap(known->text);
+                known->kept = result;
+            } else {
+                result->append(known->value());
+            }
             return;
         }
     } else if (_indexed) {
@@ -160,7 +178,11 @@ void Resolver::resolveAssignment(std::string_view name, size_t hash, bool lastin
     }
     if (known != nullptr) {
         known->resolved = true;
-        known->text.assign(*result, start, std::string::npos);
+        if (owned && start == 0) {
+            known->kept = result;
+        } else {
+            known->text.assign(*result, start, std::string::npos);
+        }
     }
 }
 

@@ -63,7 +63,11 @@ private:
         /* Ordinals of the levels holding the name (indexed resolvers). */
         std::vector<uint32_t> levels;
         bool resolved = false;
+        /* The resolved text: kept here, or in the caller's string that
+         * `resolveInto` filled. */
         std::string text;
+        std::string const *kept = nullptr;
+        std::string const &value() const { return kept != nullptr ? *kept : text; }
     };
 
 private:
@@ -98,8 +102,14 @@ public:
     /// from the first level that sets it. With `lasting`, `name` outlives the
     /// resolver and the text may be kept for later references.
     void resolveAssignment(std::string_view name, size_t hash, bool lasting, std::string *result);
+    /// Resolves the setting `name` as `resolveAssignment` does into `*text`,
+    /// which is empty, outlives the resolver and is not changed while it
+    /// lives (an entry of a result map): later references to the setting
+    /// read that text, so the resolver keeps no copy of it.
+    void resolveInto(std::string_view name, size_t hash, std::string *text);
 
 private:
+    void resolveName(std::string_view name, size_t hash, bool lasting, std::string *result, bool owned);
     void resolveReference(ReferenceName const &name, InheritanceContext const &context, bool lasting, std::string *result);
     void resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result);
     void warnOnce(std::string const &name, char const *format);

@@ -180,6 +180,15 @@ TEST(Environment, ComputeValues)
     EXPECT_EQ("1", withSdk.at("B"));
 
     EXPECT_TRUE(Environment().computeValues(Condition::Empty()).empty());
+
+    /* D is first met through C's reference, then as a name of its own, then
+     * referenced again by E and through inheritance by the top D. */
+    Environment later = Stack({
+        Lines({ "D = $(inherited)+" }),
+        Lines({ "C = $(D)/c", "D = d$(B:upper)", "E = $(D)$(D)", "B = b" }),
+    });
+    EXPECT_EQ((std::unordered_map<std::string, std::string> { { "B", "b" }, { "C", "dB+/c" }, { "D", "dB+" }, { "E", "dB+dB+" } }),
+        later.computeValues(Condition::Empty()));
 }
 
 TEST(Environment, SameLevelTwiceInheritsFromTheCopyBelow)

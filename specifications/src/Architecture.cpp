@@ -19,7 +19,7 @@ Architecture::shared_ptr Architecture::Parse(Context const *context, plist::Dict
     return ParseAs<Architecture>(context, dictionary);
 }
 
-bool Architecture::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Architecture::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

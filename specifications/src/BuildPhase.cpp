@@ -17,7 +17,7 @@ BuildPhase::shared_ptr BuildPhase::Parse(Context const *context, plist::Dictiona
     return ParseAs<BuildPhase>(context, dictionary);
 }
 
-bool BuildPhase::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool BuildPhase::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

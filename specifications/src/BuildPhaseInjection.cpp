@@ -10,7 +10,7 @@ BuildPhaseInjection::BuildPhaseInjection()
 
 bool BuildPhaseInjection::parse(plist::Dictionary const *dictionary)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("BuildPhaseInjection", dictionary, &seen);
 
     auto BP = unpack.cast<plist::String>("BuildPhase");

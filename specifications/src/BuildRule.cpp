@@ -17,7 +17,7 @@ BuildRule::BuildRule(std::vector<std::string> const &fileTypes, std::string cons
 
 bool BuildRule::parse(plist::Dictionary const *dictionary)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("BuildRule", dictionary, &seen);
 
     auto N = unpack.cast<plist::String>("Name");

@@ -17,7 +17,7 @@ BuildSettings::shared_ptr BuildSettings::Parse(Context const *context, plist::Di
     return ParseAs<BuildSettings>(context, dictionary);
 }
 
-bool BuildSettings::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool BuildSettings::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

@@ -18,7 +18,7 @@ BuildStep::shared_ptr BuildStep::Parse(Context const *context, plist::Dictionary
     return ParseAs<BuildStep>(context, dictionary);
 }
 
-bool BuildStep::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool BuildStep::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

@@ -18,7 +18,7 @@ BuildSystem::shared_ptr BuildSystem::Parse(Context const *context, plist::Dictio
     return ParseAs<BuildSystem>(context, dictionary);
 }
 
-bool BuildSystem::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool BuildSystem::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

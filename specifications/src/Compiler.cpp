@@ -19,7 +19,7 @@ Compiler::shared_ptr Compiler::Parse(Context const *context, plist::Dictionary c
     return ParseAs<Compiler>(context, dictionary);
 }
 
-bool Compiler::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Compiler::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Tool::parse(context, dictionary, seen, false)) {
         return false;

@@ -83,7 +83,7 @@ static std::vector<FileType::ComponentPart> ComponentParts(plist::Dictionary con
     return parts;
 }
 
-bool FileType::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool FileType::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

@@ -19,7 +19,7 @@ Linker::shared_ptr Linker::Parse(Context const *context, plist::Dictionary const
     return ParseAs<Linker>(context, dictionary);
 }
 
-bool Linker::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Linker::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Tool::parse(context, dictionary, seen, false)) {
         return false;

@@ -11,7 +11,7 @@ PackageType::ProductReference::ProductReference()
 
 bool PackageType::ProductReference::parse(plist::Dictionary const *dictionary)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("ProductReference", dictionary, &seen);
 
     auto N = unpack.cast<plist::String>("Name");
@@ -41,7 +41,7 @@ PackageType::shared_ptr PackageType::Parse(Context const *context, plist::Dictio
     return ParseAs<PackageType>(context, dictionary);
 }
 
-bool PackageType::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool PackageType::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

@@ -18,7 +18,7 @@ ProductType::Validation::Validation()
 
 bool ProductType::Validation::parse(plist::Dictionary const *dictionary)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Validation", dictionary, &seen);
 
     auto VTS = unpack.cast<plist::String>("ValidationToolSpec");
@@ -45,7 +45,7 @@ ProductType::FileReference::FileReference()
 
 bool ProductType::FileReference::parse(plist::Dictionary const *dictionary)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("FileReference", dictionary, &seen);
 
     auto RVN = unpack.cast<plist::String>("RegionVariantName");
@@ -103,7 +103,7 @@ static std::unordered_map<std::string, std::vector<ProductType::FileReference>> 
     return result;
 }
 
-bool ProductType::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool ProductType::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

@@ -21,7 +21,7 @@ static std::unique_ptr<plist::Object> Copy(plist::Object const *object)
 bool PropertyOption::parse(plist::Dictionary const *dictionary)
 {
     /* Options never share the consumed keys of their specification. */
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Property/Option", dictionary, &seen);
 
     auto N = unpack.cast<plist::String>("Name");

@@ -15,7 +15,7 @@ Specification::~Specification()
 {
 }
 
-bool Specification::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Specification::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     plist::Keys::Unpack unpack("Specification", dictionary, seen);
 

@@ -73,7 +73,7 @@ static std::vector<int32_t> ExitCodes(plist::Array const *array)
     return codes;
 }
 
-bool Tool::parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check)
+bool Tool::parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
 {
     if (!Specification::parse(context, dictionary, seen, false)) {
         return false;

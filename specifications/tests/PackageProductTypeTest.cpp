@@ -176,7 +176,7 @@ TEST(SpecProductType, ReadingAgainKeepsFieldsTheDictionaryLacks)
     auto again = spectest::Dictionary("{ Type = ProductType; Identifier = p; IsWrapper = YES; IsEmbeddable = ( ); }");
     pbxspec::Context context;
     context.domain = "default";
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     std::string errors = spectest::Stderr([&] { EXPECT_TRUE(product->parse(&context, again.get(), &seen, true)); });
     EXPECT_EQ("warning: ProductType key IsEmbeddable was type array; could not coerce to boolean\n", errors);
     EXPECT_EQ(true, product->hasInfoPlist());

@@ -29,7 +29,7 @@ bool AppIconSet::Image::parse(plist::Dictionary const *dict)
     return ReadRecord("AppIconSetImage", rules, dict, this);
 }
 
-bool AppIconSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool AppIconSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<AppIconSet> const description = [] {
         KindDescription<AppIconSet> d;

@@ -165,7 +165,7 @@ bool Asset::load(libutil::Filesystem const *filesystem)
 
     loadChildren(filesystem, ProvidesNamespace(dict));
 
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     return parse(dict, &seen, true);
 }
 
@@ -240,7 +240,7 @@ std::unique_ptr<Asset> Asset::Load(libutil::Filesystem const *filesystem, std::s
     return Create(filesystem, path, groups, extension, nullptr);
 }
 
-bool Asset::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool Asset::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     if (dict == nullptr) {
         return true;
@@ -253,7 +253,7 @@ bool Asset::parse(plist::Dictionary const *dict, std::unordered_set<std::string>
         return true;
     }
 
-    std::unordered_set<std::string> infoSeen;
+    plist::Keys::Seen infoSeen;
     plist::Keys::Unpack infoUnpack("Info", info, &infoSeen);
     plist::String const *author = infoUnpack.cast<plist::String>("author");
     plist::Integer const *version = infoUnpack.cast<plist::Integer>("version");

@@ -25,7 +25,7 @@ bool BrandAssets::BrandAsset::parse(plist::Dictionary const *dict)
     return ReadRecord("BrandAssetsBrandAsset", rules, dict, this);
 }
 
-bool BrandAssets::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool BrandAssets::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<BrandAssets> const description = [] {
         KindDescription<BrandAssets> d;

@@ -14,7 +14,7 @@ Catalog::~Catalog()
 {
 }
 
-bool Catalog::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool Catalog::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<Catalog> const description = [] {
         KindDescription<Catalog> d;

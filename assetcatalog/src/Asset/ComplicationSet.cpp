@@ -24,7 +24,7 @@ bool ComplicationSet::ComplicationAsset::parse(plist::Dictionary const *dict)
     return ReadRecord("ComplicationSetComplicationAsset", rules, dict, this);
 }
 
-bool ComplicationSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool ComplicationSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<ComplicationSet> const description = [] {
         KindDescription<ComplicationSet> d;

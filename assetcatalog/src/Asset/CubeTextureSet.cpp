@@ -29,7 +29,7 @@ bool CubeTextureSet::Texture::parse(plist::Dictionary const *dict)
     return ReadRecord("CubeTextureSetTexture", rules, dict, this);
 }
 
-bool CubeTextureSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool CubeTextureSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<CubeTextureSet> const description = [] {
         KindDescription<CubeTextureSet> d;

@@ -27,7 +27,7 @@ bool DataSet::Data::parse(plist::Dictionary const *dict)
     return ReadRecord("DataSetData", rules, dict, this);
 }
 
-bool DataSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool DataSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<DataSet> const description = [] {
         KindDescription<DataSet> d;

@@ -14,7 +14,7 @@ GCDashboardImage::~GCDashboardImage()
 {
 }
 
-bool GCDashboardImage::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool GCDashboardImage::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<GCDashboardImage> const description = [] {
         KindDescription<GCDashboardImage> d;

@@ -14,7 +14,7 @@ GCLeaderboard::~GCLeaderboard()
 {
 }
 
-bool GCLeaderboard::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool GCLeaderboard::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<GCLeaderboard> const description = [] {
         KindDescription<GCLeaderboard> d;

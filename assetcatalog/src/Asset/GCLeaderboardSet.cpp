@@ -14,7 +14,7 @@ GCLeaderboardSet::~GCLeaderboardSet()
 {
 }
 
-bool GCLeaderboardSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool GCLeaderboardSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<GCLeaderboardSet> const description = [] {
         KindDescription<GCLeaderboardSet> d;

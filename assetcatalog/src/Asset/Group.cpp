@@ -14,7 +14,7 @@ Group::~Group()
 {
 }
 
-bool Group::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool Group::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<Group> const description = [] {
         KindDescription<Group> d;

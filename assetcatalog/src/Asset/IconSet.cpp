@@ -83,7 +83,7 @@ bool IconSet::load(libutil::Filesystem const *filesystem)
     return true;
 }
 
-bool IconSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool IconSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<IconSet> const description = [] {
         KindDescription<IconSet> d;

@@ -35,7 +35,7 @@ bool ImageSet::Image::parse(plist::Dictionary const *dict)
     return ReadRecord("ImageSetImage", rules, dict, this);
 }
 
-bool ImageSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool ImageSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<ImageSet> const description = [] {
         KindDescription<ImageSet> d;

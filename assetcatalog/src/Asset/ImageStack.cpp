@@ -22,7 +22,7 @@ bool ImageStack::Layer::parse(plist::Dictionary const *dict)
     return ReadRecord("ImageStackLayer", rules, dict, this);
 }
 
-bool ImageStack::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool ImageStack::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<ImageStack> const description = [] {
         KindDescription<ImageStack> d;

@@ -14,7 +14,7 @@ ImageStackLayer::~ImageStackLayer()
 {
 }
 
-bool ImageStackLayer::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool ImageStackLayer::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<ImageStackLayer> const description = [] {
         KindDescription<ImageStackLayer> d;

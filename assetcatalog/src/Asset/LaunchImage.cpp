@@ -28,7 +28,7 @@ bool LaunchImage::Image::parse(plist::Dictionary const *dict)
     return ReadRecord("LaunchImageImage", rules, dict, this);
 }
 
-bool LaunchImage::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool LaunchImage::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<LaunchImage> const description = [] {
         KindDescription<LaunchImage> d;

@@ -23,7 +23,7 @@ bool MipmapSet::Level::parse(plist::Dictionary const *dict)
     return ReadRecord("MipmapSetLevel", rules, dict, this);
 }
 
-bool MipmapSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool MipmapSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<MipmapSet> const description = [] {
         KindDescription<MipmapSet> d;

@@ -14,7 +14,7 @@ SpriteAtlas::~SpriteAtlas()
 {
 }
 
-bool SpriteAtlas::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool SpriteAtlas::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<SpriteAtlas> const description = [] {
         KindDescription<SpriteAtlas> d;

@@ -14,7 +14,7 @@ Sticker::~Sticker()
 {
 }
 
-bool Sticker::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool Sticker::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<Sticker> const description = [] {
         KindDescription<Sticker> d;

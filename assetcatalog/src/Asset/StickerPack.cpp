@@ -22,7 +22,7 @@ bool StickerPack::Sticker::parse(plist::Dictionary const *dict)
     return ReadRecord("StickerPackSticker", rules, dict, this);
 }
 
-bool StickerPack::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool StickerPack::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<StickerPack> const description = [] {
         KindDescription<StickerPack> d;

@@ -22,7 +22,7 @@ bool StickerSequence::Frame::parse(plist::Dictionary const *dict)
     return ReadRecord("StickerSequenceFrame", rules, dict, this);
 }
 
-bool StickerSequence::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool StickerSequence::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<StickerSequence> const description = [] {
         KindDescription<StickerSequence> d;

@@ -14,7 +14,7 @@ Stickers::~Stickers()
 {
 }
 
-bool Stickers::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool Stickers::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<Stickers> const description = [] {
         KindDescription<Stickers> d;

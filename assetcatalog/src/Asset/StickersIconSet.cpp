@@ -47,7 +47,7 @@ bool StickersIconSet::Image::parse(plist::Dictionary const *dict)
     return ReadRecord("StickersIconSetImage", rules, dict, this);
 }
 
-bool StickersIconSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool StickersIconSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<StickersIconSet> const description = [] {
         KindDescription<StickersIconSet> d;

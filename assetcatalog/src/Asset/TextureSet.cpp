@@ -28,7 +28,7 @@ bool TextureSet::Texture::parse(plist::Dictionary const *dict)
     return ReadRecord("TextureSetTexture", rules, dict, this);
 }
 
-bool TextureSet::parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check)
+bool TextureSet::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)
 {
     static KindDescription<TextureSet> const description = [] {
         KindDescription<TextureSet> d;

@@ -178,6 +178,18 @@ void Dictionary::clear()
     _index.clear();
 }
 
+void Dictionary::retainOnly(std::string const &key)
+{
+    size_t position = find(key);
+    std::vector<std::pair<std::string, std::unique_ptr<Object>>> kept;
+    if (position < _entries.size()) {
+        kept.reserve(1);
+        kept.push_back(std::move(_entries[position]));
+    }
+    _entries.swap(kept);
+    std::vector<uint64_t>().swap(_index);
+}
+
 void Dictionary::reserve(size_t count)
 {
     _entries.reserve(count);

@@ -3,7 +3,7 @@
 namespace plist {
 namespace Keys {
 
-Unpack::Unpack(std::string const &name, Dictionary const *dictionary, std::unordered_set<std::string> *seen) :
+Unpack::Unpack(std::string const &name, Dictionary const *dictionary, Seen *seen) :
     _name(name),
     _dictionary(dictionary),
     _seen(seen)
@@ -15,9 +15,10 @@ Object const *Unpack::value(std::string const &key)
     if (_dictionary == nullptr) {
         return nullptr;
     }
-    Object const *object = _dictionary->value(key);
+    size_t position = _dictionary->position(key);
+    Object const *object = _dictionary->value(position);
     if (object != nullptr && _seen != nullptr) {
-        _seen->insert(key);
+        _seen->insert(_dictionary, position);
     }
     return object;
 }
@@ -27,9 +28,8 @@ bool Unpack::complete(bool check)
     _unused.clear();
     if (check && _dictionary != nullptr) {
         for (size_t i = 0; i < _dictionary->count(); ++i) {
-            std::string const &key = _dictionary->key(i);
-            if (_seen == nullptr || _seen->find(key) == _seen->end()) {
-                _unused.push_back(key);
+            if (_seen == nullptr || !_seen->contains(_dictionary, i)) {
+                _unused.push_back(_dictionary->key(i));
             }
         }
     }

@@ -23,7 +23,7 @@ std::unique_ptr<Dictionary> Sample()
 TEST(Unpack, MissingKeyIsNeitherAnErrorNorSeen)
 {
     auto dictionary = Sample();
-    std::unordered_set<std::string> seen;
+    Keys::Seen seen;
     Keys::Unpack unpack("Architecture", dictionary.get(), &seen);
     EXPECT_EQ(nullptr, unpack.cast<String>("Missing"));
     EXPECT_EQ(nullptr, unpack.coerce<Boolean>("Missing"));
@@ -36,7 +36,7 @@ TEST(Unpack, MissingKeyIsNeitherAnErrorNorSeen)
 TEST(Unpack, TypedReads)
 {
     auto dictionary = Sample();
-    std::unordered_set<std::string> seen;
+    Keys::Seen seen;
     Keys::Unpack unpack("Architecture", dictionary.get(), &seen);
 
     String const *name = unpack.cast<String>("Name");
@@ -59,7 +59,7 @@ TEST(Unpack, TypedReads)
 TEST(Unpack, WrongTypeRecordsOneErrorAndCountsAsSeen)
 {
     auto dictionary = Sample();
-    std::unordered_set<std::string> seen;
+    Keys::Seen seen;
     Keys::Unpack unpack("Architecture", dictionary.get(), &seen);
     EXPECT_EQ(nullptr, unpack.cast<Array>("Name"));
     EXPECT_EQ((std::vector<std::string>{ "Architecture key Name was type string; expected array" }), unpack.errors());
@@ -75,7 +75,7 @@ TEST(Unpack, WrongTypeRecordsOneErrorAndCountsAsSeen)
 TEST(Unpack, TwoReadsOfOneKeyGiveTwoErrors)
 {
     auto dictionary = Sample();
-    std::unordered_set<std::string> seen;
+    Keys::Seen seen;
     Keys::Unpack unpack("Architecture", dictionary.get(), &seen);
     EXPECT_EQ(nullptr, unpack.coerce<Integer>("Count"));
     EXPECT_EQ(nullptr, unpack.cast<Dictionary>("Count"));
@@ -99,7 +99,7 @@ TEST(Unpack, NameKeepsItsPunctuation)
 TEST(Unpack, UnreadKeysInDictionaryOrder)
 {
     auto dictionary = Sample();
-    std::unordered_set<std::string> seen;
+    Keys::Seen seen;
 
     /* A base-class reader reads some keys and does not check. */
     Keys::Unpack base("Specification", dictionary.get(), &seen);
@@ -128,7 +128,7 @@ TEST(Unpack, ErrorsComeBeforeUnreadKeys)
     auto dictionary = Dictionary::New();
     dictionary->set("A", Integer::New(1));
     dictionary->set("B", Integer::New(2));
-    std::unordered_set<std::string> seen;
+    Keys::Seen seen;
     Keys::Unpack unpack("BuildRule", dictionary.get(), &seen);
     unpack.cast<String>("B");
     EXPECT_FALSE(unpack.complete(true));
@@ -140,9 +140,66 @@ TEST(Unpack, ErrorsComeBeforeUnreadKeys)
 
 TEST(Unpack, NullDictionary)
 {
-    std::unordered_set<std::string> seen;
+    Keys::Seen seen;
     Keys::Unpack unpack("Object", nullptr, &seen);
     EXPECT_EQ(nullptr, unpack.cast<String>("isa"));
     EXPECT_TRUE(unpack.complete(true));
     EXPECT_EQ("", unpack.errorText());
+}
+
+TEST(Unpack, LargeDictionaryReportsExactlyTheUnreadKeys)
+{
+    /* Keys past the first 64 positions are tracked as well. */
+    auto dictionary = Dictionary::New();
+    for (int i = 0; i < 150; ++i) {
+        dictionary->set("K" + std::to_string(i), Integer::New(i));
+    }
+    Keys::Seen seen;
+    Keys::Unpack unpack("Specification", dictionary.get(), &seen);
+    for (int i = 0; i < 150; ++i) {
+        if (i != 3 && i != 64 && i != 149) {
+            unpack.value("K" + std::to_string(i));
+        }
+    }
+    EXPECT_FALSE(unpack.complete(true));
+    EXPECT_EQ(
+        "warning: Specification key \"K3\" was not read\n"
+        "warning: Specification key \"K64\" was not read\n"
+        "warning: Specification key \"K149\" was not read\n",
+        unpack.errorText());
+    EXPECT_EQ(1u, seen.count("K130"));
+    EXPECT_EQ(0u, seen.count("K64"));
+}
+
+TEST(Unpack, SeenKeysAreNamesWhateverDictionaryTheyCameFrom)
+{
+    /* One set shared by readers of two dictionaries: a key read from either
+     * counts as read in both. */
+    auto first = Sample();
+    auto second = Dictionary::New();
+    second->set("Count", Integer::New(2));
+    second->set("Name", String::New("x86_64"));
+    second->set("Fresh", Integer::New(3));
+
+    Keys::Seen seen;
+    Keys::Unpack one("Architecture", first.get(), &seen);
+    for (char const *key : { "Name", "List", "Flag" }) {
+        one.value(key);
+    }
+    Keys::Unpack two("Architecture", second.get(), &seen);
+    two.value("Count");
+    EXPECT_TRUE(two.complete(false));
+    EXPECT_FALSE(two.complete(true));
+    EXPECT_EQ("warning: Architecture key \"Fresh\" was not read\n", two.errorText());
+
+    Keys::Unpack again("Architecture", first.get(), &seen);
+    EXPECT_FALSE(again.complete(true));
+    EXPECT_EQ(
+        "warning: Architecture key \"Extra\" was not read\n"
+        "warning: Architecture key \"Other\" was not read\n",
+        again.errorText());
+
+    seen.clear();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(0u, seen.count("Name"));
 }

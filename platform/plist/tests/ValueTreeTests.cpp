@@ -142,6 +142,29 @@ TEST(Dictionary, RemoveKeepsOrderAndLookups)
     }
 }
 
+TEST(Dictionary, RetainOnlyKeepsOneValueInPlace)
+{
+    for (size_t count : { size_t(3), size_t(200) }) {
+        SCOPED_TRACE(count);
+        auto dictionary = Numbered(count);
+        Object const *kept = dictionary->value("k2");
+        dictionary->retainOnly("k2");
+        ASSERT_EQ(1u, dictionary->count());
+        EXPECT_EQ("k2", dictionary->key(0));
+        EXPECT_EQ(kept, dictionary->value("k2"));
+        EXPECT_EQ(nullptr, dictionary->value("k1"));
+
+        /* Still usable afterwards, at any size. */
+        for (size_t i = 0; i < count; ++i) {
+            dictionary->set("n" + std::to_string(i), Integer::New(static_cast<int64_t>(i)));
+        }
+        ASSERT_NE(nullptr, dictionary->value<Integer>("n" + std::to_string(count - 1)));
+
+        dictionary->retainOnly("missing");
+        EXPECT_TRUE(dictionary->empty());
+    }
+}
+
 TEST(Dictionary, Merge)
 {
     for (size_t count : { size_t(2), size_t(40) }) {

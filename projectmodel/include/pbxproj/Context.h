@@ -115,7 +115,8 @@ public:
 
 private:
     int _depth;
-    std::vector<std::unique_ptr<std::unordered_set<std::string>>> _seenKeys;
+    std::vector<std::unique_ptr<plist::Keys::Seen>> _seenKeys;
+    plist::Dictionary *_releasable;
 
 public:
     Context();
@@ -180,8 +181,18 @@ public:
             cache->erase(dictionary);
             return nullptr;
         }
+        release(identifier, dictionary);
         return object;
     }
+
+    /// Lets the load give back the memory of each object's dictionary as
+    /// soon as that object is read: `table` is the objects table itself
+    /// (what `objects` points to), owned by the caller and changed by the
+    /// load. A read object's dictionary keeps only its "isa", which lookups
+    /// still compare; nothing reads the rest again, as an object is read
+    /// once and then comes from its cache. A failed read keeps everything,
+    /// so that a later reference may read it again.
+    void releaseReadObjects(plist::Dictionary *table) { _releasable = table; }
 
     /// Gives `object` its identifier and enters it in the project's
     /// identifier map; the first project registered becomes `project`.
@@ -189,9 +200,10 @@ public:
 
     /// An empty set of consumed keys for the object being read at the
     /// current depth; reused by the next object read at that depth.
-    std::unordered_set<std::string> *seenKeys();
+    plist::Keys::Seen *seenKeys();
 
 private:
+    void release(std::string const &identifier, plist::Dictionary const *dictionary);
     bool enter(std::string const &identifier);
     void leave() { _depth--; }
 };

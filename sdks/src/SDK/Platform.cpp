@@ -38,7 +38,7 @@ std::vector<std::string> Platform::executablePaths() const
 
 bool Platform::parse(plist::Dictionary const *dict)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Platform", dict, &seen);
 
     auto identifier = ReadString(&unpack, "Identifier");

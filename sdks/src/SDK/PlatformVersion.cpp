@@ -16,7 +16,7 @@ PlatformVersion::PlatformVersion()
 
 bool PlatformVersion::parse(plist::Dictionary const *dict)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("PlatformVersion", dict, &seen);
 
     auto projectName = ReadString(&unpack, "ProjectName");

@@ -16,7 +16,7 @@ Product::Product()
 
 bool Product::parse(plist::Dictionary const *dict)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Product", dict, &seen);
 
     auto name = ReadString(&unpack, "ProductName");

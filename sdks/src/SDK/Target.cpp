@@ -29,7 +29,7 @@ std::vector<std::string> Target::executablePaths() const
 
 bool Target::parse(plist::Dictionary const *dict)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Target", dict, &seen);
 
     auto toolchains = ReadStrings(&unpack, "Toolchains");

@@ -35,7 +35,7 @@ std::vector<std::string> Toolchain::executablePaths() const
 
 bool Toolchain::parse(plist::Dictionary const *dict)
 {
-    std::unordered_set<std::string> seen;
+    plist::Keys::Seen seen;
     plist::Keys::Unpack unpack("Toolchain", dict, &seen);
 
     auto identifier = ReadString(&unpack, "Identifier");

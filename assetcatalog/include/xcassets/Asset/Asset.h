@@ -5,6 +5,7 @@
 #include <xcassets/FullyQualifiedName.h>
 
 #include <ext/optional.h>
+#include <plist/Keys/Seen.h>
 
 #include <cstdint>
 #include <memory>
@@ -74,7 +75,7 @@ public:
     /// by every level of the class chain; with `check`, keys that no level
     /// read are reported. Reports never fail an asset; false only when the
     /// asset is not acceptable.
-    virtual bool parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check);
+    virtual bool parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check);
 
 public:
     /// The asset in the folder `path`, its kind chosen by `extension` when

@@ -45,7 +45,7 @@ public:
 
 public:
     AssetType type() const override { return AssetType::MipmapSet; }
-    bool parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check) override;
 };
 
 }

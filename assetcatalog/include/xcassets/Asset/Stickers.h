@@ -25,7 +25,7 @@ public:
 
 public:
     AssetType type() const override { return AssetType::Stickers; }
-    bool parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check) override;
 
 public:
     /// The sticker catalogue folder at `path`, whatever its extension, with no

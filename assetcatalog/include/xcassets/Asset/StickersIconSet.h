@@ -63,7 +63,7 @@ public:
 
 public:
     AssetType type() const override { return AssetType::StickersIconSet; }
-    bool parse(plist::Dictionary const *dict, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check) override;
 };
 
 }

@@ -39,6 +39,8 @@ public:
     /// The value under `key`, or null.
     Object const *value(std::string const &key) const;
     Object *value(std::string const &key);
+    /// The position of `key` in insertion order, or `count()` when absent.
+    size_t position(std::string const &key) const { return find(key); }
     /// The value under `key` as a `T`, or null when absent or of another type.
     template<typename T>
     T const *value(std::string const &key) const { return CastTo<T>(value(key)); }
@@ -51,6 +53,9 @@ public:
     /// Removes a key; later keys keep their order.
     void remove(std::string const &key);
     void clear();
+    /// Removes every key but `key` and gives back the memory of what was
+    /// removed; the kept value stays where it is, so pointers to it hold.
+    void retainOnly(std::string const &key);
     void reserve(size_t count);
     /// Copies every entry of `other` into this dictionary; with `replace`, a
     /// key present in both takes `other`'s value, otherwise it keeps its own.

@@ -24,7 +24,7 @@ public:
     bool isSharedContext() const { return _isSharedContext; }
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 };
 
 }

@@ -32,7 +32,7 @@ public:
     GroupItem::vector const &children() const { return _children; }
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 
 private:
     bool parseChildren(Context &context, plist::Array const *children);

@@ -28,7 +28,7 @@ public:
     int32_t dstSubfolderSpec() const { return _dstSubfolderSpec; }
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 };
 
 }

@@ -24,7 +24,7 @@ public:
     int32_t tabWidth() const { return _tabWidth; }
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 };
 
 }

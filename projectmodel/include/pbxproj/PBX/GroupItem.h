@@ -61,7 +61,7 @@ public:
     pbxsetting::Value resolve() const;
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 
 private:
     friend class BaseGroup;

@@ -32,7 +32,7 @@ public:
     bool passBuildSettingsInEnvironment() const { return _passBuildSettingsInEnvironment; }
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 };
 
 }

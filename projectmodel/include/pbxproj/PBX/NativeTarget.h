@@ -34,7 +34,7 @@ public:
     BuildRule::vector const &buildRules() const { return _buildRules; }
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 };
 
 }

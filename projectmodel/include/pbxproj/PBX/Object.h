@@ -1,6 +1,8 @@
 #ifndef pbxproj_PBX_Object_h
 #define pbxproj_PBX_Object_h
 
+#include <plist/Keys/Seen.h>
+
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -44,7 +46,7 @@ public:
     /// collects the keys read by every level; with `check`, keys that no
     /// level read are reported on standard error. False when the object
     /// could not be read.
-    virtual bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check);
+    virtual bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check);
 
 public:
     /// The kind, one of the `pbxproj::ISA` names.

@@ -117,7 +117,7 @@ public:
     std::string sourceRoot() const;
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 
 public:
     /// Loads the project.pbxproj file inside the project bundle at `path`.

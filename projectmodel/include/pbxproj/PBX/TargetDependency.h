@@ -33,7 +33,7 @@ public:
     ContainerItemProxy::shared_ptr const &targetProxy() const { return _targetProxy; }
 
 public:
-    bool parse(Context &context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
 
 private:
     /* Targets may depend on one another in a cycle; the project lets go of

@@ -28,7 +28,7 @@ public:
 public:
     static SpecificationType Type() { return SpecificationType::BuildSystem; }
     SpecificationType type() const override { return Type(); }
-    bool parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check) override;
+    bool parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;
     bool inherit(Specification::shared_ptr const &base) override;
     ~BuildSystem() override;
     virtual bool inherit(shared_ptr const &base);

@@ -4,6 +4,7 @@
 #include <pbxspec/Context.h>
 #include <pbxspec/SpecificationType.h>
 #include <ext/optional.h>
+#include <plist/Keys/Seen.h>
 
 #include <memory>
 #include <string>
@@ -53,7 +54,7 @@ public:
     /// Reads this level's keys (after its parent's) into the object. `seen`
     /// collects the keys read by every level; with `check`, keys that no
     /// level read are reported. True when the object was read.
-    virtual bool parse(Context const *context, plist::Dictionary const *dictionary, std::unordered_set<std::string> *seen, bool check);
+    virtual bool parse(Context const *context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check);
 
     /// Takes over what this specification leaves unset from `base`. False,
     /// with nothing changed, for an empty base, the object itself or a base
@@ -105,7 +106,7 @@ protected:
             return nullptr;
         }
         std::shared_ptr<T> result = std::shared_ptr<T>(new T());
-        std::unordered_set<std::string> seen;
+        plist::Keys::Seen seen;
         if (!result->parse(context, dictionary, &seen, true)) {
             return nullptr;
         }

@@ -1,11 +1,11 @@
 #ifndef plist_Keys_Unpack_h
 #define plist_Keys_Unpack_h
 
+#include <plist/Keys/Seen.h>
 #include <plist/plist.h>
 
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace plist {
@@ -19,14 +19,14 @@ class Unpack {
 private:
     std::string _name;
     Dictionary const *_dictionary;
-    std::unordered_set<std::string> *_seen;
+    Seen *_seen;
     std::vector<std::string> _errors;
     std::vector<std::string> _unused;
 
 public:
     /// `name` begins every message ("Specification", "Property/Option").
     /// `seen` is owned by the caller.
-    Unpack(std::string const &name, Dictionary const *dictionary, std::unordered_set<std::string> *seen);
+    Unpack(std::string const &name, Dictionary const *dictionary, Seen *seen);
 
 public:
     /// The value under `key`, or null. A present key is marked as read.
