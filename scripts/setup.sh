@@ -3,11 +3,11 @@
 # runs the mode. Safe to run again: it rebuilds only what changed.
 #
 #   example  build the programs of the bundled example and run it
-#   test     build everything, run every test and the example, run the
-#            tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-#            and run each fuzz target for ZENDREL_FUZZ_SECONDS (default 10)
-#            seconds; ends with one line "N passed, N failed" counting every
-#            stage
+#   test     build everything, run every test and the example, build again
+#            with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+#            (with the fuzz targets), run the tests there and each fuzz
+#            target for ZENDREL_FUZZ_SECONDS (default 10) seconds; ends with
+#            one line "N passed, N failed" counting every stage
 set -euo pipefail
 
 usage() {
@@ -128,21 +128,20 @@ run_tests() {
         not_run "example" "build failed"
     fi
 
+    # One clang build serves both the sanitizer tests and the fuzz targets:
+    # everything is compiled once with AddressSanitizer, UndefinedBehavior-
+    # Sanitizer and the fuzzer's coverage instrumentation.
     local clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-    if stage "sanitizer build" eval 'configure build-asan "${clang[@]}" -DZENDREL_TESTS=ON -DZENDREL_SANITIZE=ON && build build-asan all_tests'; then
+    if stage "sanitizer build" eval 'configure build-asan "${clang[@]}" -DZENDREL_TESTS=ON -DZENDREL_SANITIZE=ON -DZENDREL_FUZZ=ON && build build-asan all_tests && build build-asan all_fuzzers'; then
         stage "sanitizer tests" sanitizer_tests || true
-    else
-        not_run "sanitizer tests" "sanitizer build failed"
-    fi
-
-    if stage "fuzz build" eval 'configure build-fuzz "${clang[@]}" -DZENDREL_TESTS=OFF -DZENDREL_FUZZ=ON && build build-fuzz all_fuzzers'; then
         local target
-        for target in "$root"/build-fuzz/fuzz/*; do
+        for target in "$root"/build-asan/fuzz/*; do
             [ -x "$target" ] || continue
-            stage "fuzz $(basename "$target")" bash "$root/scripts/fuzz.sh" "$root/build-fuzz" "$seconds" "$(basename "$target")" || true
+            stage "fuzz $(basename "$target")" bash "$root/scripts/fuzz.sh" "$root/build-asan" "$seconds" "$(basename "$target")" || true
         done
     else
-        not_run "fuzz targets" "fuzz build failed"
+        not_run "sanitizer tests" "sanitizer build failed"
+        not_run "fuzz targets" "sanitizer build failed"
     fi
 
     if [ ${#failures[@]} -gt 0 ]; then
