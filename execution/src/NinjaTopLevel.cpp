@@ -48,7 +48,7 @@ void WriteHeader(ninja::Writer *writer, pbxbuild::Build::Context const &buildCon
     if (buildContext.scheme() != nullptr) {
         writer->comment("Scheme: " + buildContext.scheme()->name());
     }
-    writer->comment("Configuation: " + buildContext.configuration());
+    writer->comment("Configuration: " + buildContext.configuration());
     writer->newline();
 }
 

@@ -88,6 +88,7 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
     EXPECT_LT(static_cast<size_t>(target - writes.begin()), writeIndex(hash));
     EXPECT_LT(writeIndex(hash), writeIndex(topLevel));
     std::string text = planning.filesystem.contents(topLevel).value_or("");
+    EXPECT_EQ(0u, text.find("# zendrel ninja\n# Action: build\n# Project: /work/App.xcodeproj\n# Configuration: Debug\n\n")) << text;
     EXPECT_NE(std::string::npos, text.find("build " + topLevel + ": regenerate " + hash + " /work/App.xcodeproj/project.pbxproj /usr/bin/zendrel\n")) << text;
     EXPECT_NE(std::string::npos, text.find("  exec = /usr/bin/zendrel -generate -executor ninja -project /work/App.xcodeproj -configuration Debug build A=1\n")) << text;
 
