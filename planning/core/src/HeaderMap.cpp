@@ -91,8 +91,10 @@ HeaderMap::
 HeaderMap() :
     _header({ 0, 0, 0, 0, 0, InitialBuckets, 0 }),
     _buckets(InitialBuckets, HMapBucket({ 0, 0, 0 })),
-    _dirty(false)
+    _dirty(false),
+    _usedBuckets(0)
 {
+    indexFreeBuckets();
 }
 
 bool HeaderMap::
@@ -189,17 +191,43 @@ bool HeaderMap::
 set(uint32_t start, uint32_t key, uint32_t prefix, uint32_t suffix, bool replacing)
 {
     size_t count = _buckets.size();
-    for (size_t probe = 0; probe < count; ++probe) {
-        HMapBucket &bucket = _buckets[(start + probe) % count];
-        if (bucket.key == 0) {
-            bucket = HMapBucket({ key, prefix, suffix });
-            if (!replacing) {
-                _header.numEntries++;
-            }
-            return true;
+    if (_usedBuckets >= count) {
+        return false;
+    }
+
+    /* Follow the free-bucket links from the start, halving the path as we
+     * go; a used bucket links to a bucket past it and no further than the
+     * first empty one, so this ends at the first empty bucket upward from
+     * the start, with wrap-around. */
+    uint32_t index = start % static_cast<uint32_t>(count);
+    while (_nextFree[index] != index) {
+        _nextFree[index] = _nextFree[_nextFree[index]];
+        index = _nextFree[index];
+    }
+
+    _buckets[index] = HMapBucket({ key, prefix, suffix });
+    _nextFree[index] = static_cast<uint32_t>((index + 1) % count);
+    _usedBuckets++;
+    if (!replacing) {
+        _header.numEntries++;
+    }
+    return true;
+}
+
+void HeaderMap::
+indexFreeBuckets()
+{
+    size_t count = _buckets.size();
+    _nextFree.resize(count);
+    _usedBuckets = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (_buckets[i].key == 0) {
+            _nextFree[i] = static_cast<uint32_t>(i);
+        } else {
+            _nextFree[i] = static_cast<uint32_t>((i + 1) % count);
+            _usedBuckets++;
         }
     }
-    return false;
 }
 
 bool HeaderMap::
@@ -238,6 +266,7 @@ rehash(uint32_t count)
     });
 
     _buckets.assign(count, HMapBucket({ 0, 0, 0 }));
+    indexFreeBuckets();
     for (Entry const &entry : entries) {
         (void)set(entry.home, entry.bucket.key, entry.bucket.prefix, entry.bucket.suffix, true);
     }
@@ -315,6 +344,7 @@ read(std::vector<uint8_t> const &data)
         _buckets[i] = HMapBucket({ Read32(bucket), Read32(bucket + 4), Read32(bucket + 8) });
     }
     _strings.assign(data.begin() + header.stringsOffset, data.end());
+    indexFreeBuckets();
 
     for (HMapBucket const &bucket : _buckets) {
         if (bucket.key == 0) {
@@ -345,6 +375,7 @@ invalidate()
     _keys.clear();
     _stringOffsets.clear();
     _dirty = false;
+    indexFreeBuckets();
 }
 
 void HeaderMap::

@@ -46,6 +46,12 @@ private:
     std::unordered_map<std::string, uint32_t> _stringOffsets;
     bool _dirty;
 
+    /* Where to look for the first empty bucket from each bucket onward
+     * (an empty bucket points to itself), and how many buckets are used:
+     * finding a free bucket does not walk every used one before it. */
+    std::vector<uint32_t> _nextFree;
+    size_t _usedBuckets;
+
 public:
     /// An empty map of eight buckets.
     HeaderMap();
@@ -76,6 +82,7 @@ private:
     void rehash(uint32_t count);
     bool grow();
     bool set(uint32_t start, uint32_t key, uint32_t prefix, uint32_t suffix, bool replacing);
+    void indexFreeBuckets();
 };
 
 }
