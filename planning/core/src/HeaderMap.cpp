@@ -47,14 +47,30 @@ Lower(std::string const &string)
 
 /* The format's hash: 13 times each lowered byte, taken as signed. */
 uint32_t
-Hash(std::string const &key)
+Hash(char const *begin, char const *end)
 {
     uint32_t hash = 0;
-    for (char c : key) {
-        int32_t code = static_cast<int8_t>(Lower(c));
+    for (char const *c = begin; c != end; ++c) {
+        int32_t code = static_cast<int8_t>(Lower(*c));
         hash += static_cast<uint32_t>(code * 13);
     }
     return hash;
+}
+
+uint32_t
+Hash(std::string const &key)
+{
+    return Hash(key.data(), key.data() + key.size());
+}
+
+/* The hash of the string at `offset` of a string table (which must hold
+ * it), read in place: up to its NUL, or to the end of the table. */
+uint32_t
+HashAt(std::vector<uint8_t> const &strings, uint32_t offset)
+{
+    char const *begin = reinterpret_cast<char const *>(strings.data() + offset);
+    void const *end = std::memchr(begin, '\0', strings.size() - offset);
+    return Hash(begin, end != nullptr ? static_cast<char const *>(end) : begin + (strings.size() - offset));
 }
 
 uint32_t
@@ -103,7 +119,8 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
     if (key.empty() || prefix.empty() || suffix.empty()) {
         return false;
     }
-    if (_keys.find(Lower(key)) != _keys.end()) {
+    std::string lowered = Lower(key);
+    if (_keys.find(lowered) != _keys.end()) {
         return false;
     }
 
@@ -123,9 +140,10 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
         }
     }
 
-    uint32_t keyOffset = storeString(key, true);
-    uint32_t prefixOffset = storeString(prefix, false);
-    uint32_t suffixOffset = storeString(suffix, false);
+    _keys.insert(std::move(lowered));
+    uint32_t keyOffset = storeString(key);
+    uint32_t prefixOffset = storeString(prefix);
+    uint32_t suffixOffset = storeString(suffix);
 
     uint32_t home = Hash(key) % static_cast<uint32_t>(_buckets.size());
     if (!set(home, keyOffset, prefixOffset, suffixOffset, false)) {
@@ -147,12 +165,8 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
 }
 
 uint32_t HeaderMap::
-storeString(std::string const &string, bool isKey)
+storeString(std::string const &string)
 {
-    if (isKey) {
-        _keys.insert(Lower(string));
-    }
-
     auto it = _stringOffsets.find(string);
     if (it != _stringOffsets.end()) {
         return it->second;
@@ -251,15 +265,16 @@ rehash(uint32_t count)
     /* Buckets whose strings lie outside the table cannot be hashed; they
      * are dropped, and the entry count becomes the entries placed. */
     std::vector<Entry> entries;
+    entries.reserve(std::min<size_t>(_header.numEntries, _buckets.size()));
+    size_t size = _strings.size();
     for (HMapBucket const &bucket : _buckets) {
         if (bucket.key == 0) {
             continue;
         }
-        ext::optional<std::string> key = stringAt(bucket.key);
-        if (!key || !stringAt(bucket.prefix) || !stringAt(bucket.suffix)) {
+        if (bucket.key >= size || bucket.prefix >= size || bucket.suffix >= size) {
             continue;
         }
-        entries.push_back({ Hash(*key) % count, bucket });
+        entries.push_back({ HashAt(_strings, bucket.key) % count, bucket });
     }
     std::stable_sort(entries.begin(), entries.end(), [](Entry const &a, Entry const &b) {
         return a.home < b.home;

@@ -77,7 +77,7 @@ public:
     void dump() const;
 
 private:
-    uint32_t storeString(std::string const &string, bool isKey);
+    uint32_t storeString(std::string const &string);
     ext::optional<std::string> stringAt(uint32_t offset) const;
     void rehash(uint32_t count);
     bool grow();
