@@ -9,6 +9,12 @@
  * re-placed in order of home bucket, so the bytes of a map depend only on
  * its entries and its bucket count, not on the history of growth.
  *
+ * The format's hash is a plain sum, so generated names (Module012_File0034.h
+ * and the like) pile into long runs of buckets. Building a map therefore
+ * never walks those runs: a used bucket links towards the next free one,
+ * and keys and strings are found through indexes of their own, with a
+ * proper hash, over offsets into the string table.
+ *
  * Reading trusts nothing: every count and offset is checked against the
  * data in 64-bit arithmetic before anything is allocated or read. A bucket
  * with an offset outside the string table is kept but never followed (and
@@ -37,12 +43,39 @@ Lower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string
-Lower(std::string const &string)
+/* The length of the string at `offset` of a string table (which must hold
+ * it): up to its NUL, or to the end of the table. */
+size_t
+LengthAt(std::vector<uint8_t> const &strings, uint32_t offset)
 {
-    std::string result = string;
-    std::transform(result.begin(), result.end(), result.begin(), [](char c) { return Lower(c); });
-    return result;
+    void const *end = std::memchr(strings.data() + offset, '\0', strings.size() - offset);
+    return end != nullptr ? static_cast<size_t>(static_cast<uint8_t const *>(end) - (strings.data() + offset)) : strings.size() - offset;
+}
+
+/* FNV-1a, of the lowered bytes when ignoring case. */
+size_t
+Fingerprint(char const *text, size_t length, bool ignoreCase)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<uint8_t>(ignoreCase ? Lower(text[i]) : text[i]);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool
+Equal(char const *a, char const *b, size_t length, bool ignoreCase)
+{
+    if (!ignoreCase) {
+        return std::memcmp(a, b, length) == 0;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /* The format's hash: 13 times each lowered byte, taken as signed. */
@@ -69,8 +102,7 @@ uint32_t
 HashAt(std::vector<uint8_t> const &strings, uint32_t offset)
 {
     char const *begin = reinterpret_cast<char const *>(strings.data() + offset);
-    void const *end = std::memchr(begin, '\0', strings.size() - offset);
-    return Hash(begin, end != nullptr ? static_cast<char const *>(end) : begin + (strings.size() - offset));
+    return Hash(begin, begin + LengthAt(strings, offset));
 }
 
 uint32_t
@@ -86,19 +118,21 @@ Read16(uint8_t const *data)
     return static_cast<uint16_t>(data[0] | data[1] << 8);
 }
 
-void
-Write32(std::vector<uint8_t> *data, uint32_t value)
+uint8_t *
+Write32(uint8_t *out, uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8) {
-        data->push_back(static_cast<uint8_t>(value >> shift));
+        *out++ = static_cast<uint8_t>(value >> shift);
     }
+    return out;
 }
 
-void
-Write16(std::vector<uint8_t> *data, uint16_t value)
+uint8_t *
+Write16(uint8_t *out, uint16_t value)
 {
-    data->push_back(static_cast<uint8_t>(value));
-    data->push_back(static_cast<uint8_t>(value >> 8));
+    *out++ = static_cast<uint8_t>(value);
+    *out++ = static_cast<uint8_t>(value >> 8);
+    return out;
 }
 
 }
@@ -107,6 +141,8 @@ HeaderMap::
 HeaderMap() :
     _header({ 0, 0, 0, 0, 0, InitialBuckets, 0 }),
     _buckets(InitialBuckets, HMapBucket({ 0, 0, 0 })),
+    _keys(true),
+    _stringOffsets(false),
     _dirty(false),
     _usedBuckets(0)
 {
@@ -119,8 +155,8 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
     if (key.empty() || prefix.empty() || suffix.empty()) {
         return false;
     }
-    std::string lowered = Lower(key);
-    if (_keys.find(lowered) != _keys.end()) {
+    size_t keyPosition = _keys.find(_strings, key.data(), key.size());
+    if (_keys.found(keyPosition)) {
         return false;
     }
 
@@ -140,10 +176,10 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
         }
     }
 
-    _keys.insert(std::move(lowered));
     uint32_t keyOffset = storeString(key);
     uint32_t prefixOffset = storeString(prefix);
     uint32_t suffixOffset = storeString(suffix);
+    _keys.insert(_strings, keyPosition, keyOffset, key.size());
 
     uint32_t home = Hash(key) % static_cast<uint32_t>(_buckets.size());
     if (!set(home, keyOffset, prefixOffset, suffixOffset, false)) {
@@ -167,9 +203,9 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
 uint32_t HeaderMap::
 storeString(std::string const &string)
 {
-    auto it = _stringOffsets.find(string);
-    if (it != _stringOffsets.end()) {
-        return it->second;
+    size_t position = _stringOffsets.find(_strings, string.data(), string.size());
+    if (_stringOffsets.found(position)) {
+        return _stringOffsets.offset(position);
     }
 
     /* No string may start at offset 0: a key of 0 marks an empty bucket.
@@ -182,7 +218,7 @@ storeString(std::string const &string)
     uint32_t offset = static_cast<uint32_t>(_strings.size());
     _strings.insert(_strings.end(), string.begin(), string.end());
     _strings.push_back('\0');
-    _stringOffsets.emplace(string, offset);
+    _stringOffsets.insert(_strings, position, offset, string.size());
     return offset;
 }
 
@@ -276,13 +312,23 @@ rehash(uint32_t count)
         }
         entries.push_back({ HashAt(_strings, bucket.key) % count, bucket });
     }
-    std::stable_sort(entries.begin(), entries.end(), [](Entry const &a, Entry const &b) {
-        return a.home < b.home;
-    });
+
+    /* In order of home bucket, ties in bucket order: a counting sort. */
+    std::vector<uint32_t> starts(static_cast<size_t>(count) + 1, 0);
+    for (Entry const &entry : entries) {
+        starts[entry.home + 1]++;
+    }
+    for (size_t home = 0; home < count; ++home) {
+        starts[home + 1] += starts[home];
+    }
+    std::vector<Entry> ordered(entries.size());
+    for (Entry const &entry : entries) {
+        ordered[starts[entry.home]++] = entry;
+    }
 
     _buckets.assign(count, HMapBucket({ 0, 0, 0 }));
     indexFreeBuckets();
-    for (Entry const &entry : entries) {
+    for (Entry const &entry : ordered) {
         (void)set(entry.home, entry.bucket.key, entry.bucket.prefix, entry.bucket.suffix, true);
     }
 
@@ -303,21 +349,21 @@ write()
     _header.reserved = 0;
     _header.stringsOffset = static_cast<uint32_t>(HeaderSize + BucketSize * _header.numBuckets);
 
-    std::vector<uint8_t> data;
-    data.reserve(HeaderSize + BucketSize * _buckets.size() + _strings.size());
-    Write32(&data, _header.magic);
-    Write16(&data, _header.version);
-    Write16(&data, _header.reserved);
-    Write32(&data, _header.stringsOffset);
-    Write32(&data, _header.numEntries);
-    Write32(&data, _header.numBuckets);
-    Write32(&data, _header.maxValueLength);
+    std::vector<uint8_t> data(HeaderSize + BucketSize * _buckets.size() + _strings.size());
+    uint8_t *out = data.data();
+    out = Write32(out, _header.magic);
+    out = Write16(out, _header.version);
+    out = Write16(out, _header.reserved);
+    out = Write32(out, _header.stringsOffset);
+    out = Write32(out, _header.numEntries);
+    out = Write32(out, _header.numBuckets);
+    out = Write32(out, _header.maxValueLength);
     for (HMapBucket const &bucket : _buckets) {
-        Write32(&data, bucket.key);
-        Write32(&data, bucket.prefix);
-        Write32(&data, bucket.suffix);
+        out = Write32(out, bucket.key);
+        out = Write32(out, bucket.prefix);
+        out = Write32(out, bucket.suffix);
     }
-    data.insert(data.end(), _strings.begin(), _strings.end());
+    std::copy(_strings.begin(), _strings.end(), out);
     return data;
 }
 
@@ -365,16 +411,15 @@ read(std::vector<uint8_t> const &data)
         if (bucket.key == 0) {
             continue;
         }
-        ext::optional<std::string> key = stringAt(bucket.key);
-        ext::optional<std::string> prefix = stringAt(bucket.prefix);
-        ext::optional<std::string> suffix = stringAt(bucket.suffix);
-        if (!key || !prefix || !suffix) {
+        size_t size = _strings.size();
+        if (bucket.key >= size || bucket.prefix >= size || bucket.suffix >= size) {
             continue;
         }
-        _keys.insert(Lower(*key));
-        _stringOffsets.emplace(*key, bucket.key);
-        _stringOffsets.emplace(*prefix, bucket.prefix);
-        _stringOffsets.emplace(*suffix, bucket.suffix);
+        size_t keyLength = LengthAt(_strings, bucket.key);
+        _keys.add(_strings, bucket.key, keyLength);
+        _stringOffsets.add(_strings, bucket.key, keyLength);
+        _stringOffsets.add(_strings, bucket.prefix, LengthAt(_strings, bucket.prefix));
+        _stringOffsets.add(_strings, bucket.suffix, LengthAt(_strings, bucket.suffix));
     }
 
     _dirty = false;
@@ -415,4 +460,71 @@ dump() const
         std::fprintf(stderr, "Bucket #%zu: [%u] Key = '%s' Prefix = '%s' Suffix = '%s'\n",
             i, home, key->c_str(), prefix->c_str(), suffix->c_str());
     }
+}
+
+HeaderMap::StringIndex::
+StringIndex(bool ignoreCase) :
+    _count(0),
+    _ignoreCase(ignoreCase)
+{
+    clear();
+}
+
+size_t HeaderMap::StringIndex::
+find(std::vector<uint8_t> const &strings, char const *text, size_t length) const
+{
+    /* At most half full, so an empty slot ends every probe. */
+    size_t mask = _slots.size() - 1;
+    for (size_t position = Fingerprint(text, length, _ignoreCase) & mask;; position = (position + 1) & mask) {
+        Slot const &slot = _slots[position];
+        if (slot.offset == NoOffset ||
+            (slot.length == length && Equal(reinterpret_cast<char const *>(strings.data()) + slot.offset, text, length, _ignoreCase))) {
+            return position;
+        }
+    }
+}
+
+void HeaderMap::StringIndex::
+insert(std::vector<uint8_t> const &strings, size_t position, uint32_t offset, size_t length)
+{
+    _slots[position] = Slot({ offset, length });
+    _count++;
+    if (2 * _count <= _slots.size()) {
+        return;
+    }
+
+    std::vector<Slot> slots(2 * _slots.size(), Slot({ NoOffset, 0 }));
+    size_t mask = slots.size() - 1;
+    for (Slot const &slot : _slots) {
+        if (slot.offset == NoOffset) {
+            continue;
+        }
+        char const *text = reinterpret_cast<char const *>(strings.data()) + slot.offset;
+        size_t at = Fingerprint(text, slot.length, _ignoreCase) & mask;
+        while (slots[at].offset != NoOffset) {
+            at = (at + 1) & mask;
+        }
+        slots[at] = slot;
+    }
+    _slots.swap(slots);
+}
+
+void HeaderMap::StringIndex::
+add(std::vector<uint8_t> const &strings, uint32_t offset, size_t length)
+{
+    /* Only offsets below the largest can be told from an empty slot. */
+    if (offset == NoOffset) {
+        return;
+    }
+    size_t position = find(strings, reinterpret_cast<char const *>(strings.data()) + offset, length);
+    if (!found(position)) {
+        insert(strings, position, offset, length);
+    }
+}
+
+void HeaderMap::StringIndex::
+clear()
+{
+    _slots.assign(16, Slot({ NoOffset, 0 }));
+    _count = 0;
 }

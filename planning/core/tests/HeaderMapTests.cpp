@@ -337,7 +337,8 @@ public:
 /* Names as a generated project has them: few distinct characters, so the
  * format's hash sends thousands of them into a few long runs of buckets;
  * short names spread over the table and wrap past its end. Every third
- * name comes back in another letter case, to be refused. */
+ * name comes back in another letter case, to be refused; now and then a
+ * key holds a NUL. */
 std::vector<std::array<std::string, 3>>
 GeneratedEntries(int count)
 {
@@ -354,6 +355,13 @@ GeneratedEntries(int count)
         entries.push_back({ shortName, "/short/", shortName + ".h" });
         if (i % 3 == 0) {
             entries.push_back({ std::string(module) + "/" + Image::Lower(file), "/other/", "x.h" });
+        }
+        /* A string is its bytes, a NUL included; the table holds it up to the NUL. */
+        if (i % 97 == 0) {
+            std::string cut = "cut" + std::to_string(i);
+            entries.push_back({ cut + std::string(1, '\0') + "tail", "/cut/", cut + ".h" });
+            entries.push_back({ cut, "/cut/", cut + ".h" });
+            entries.push_back({ "CUT" + std::to_string(i) + std::string(1, '\0') + "TAIL", "/other/", "x.h" });
         }
     }
     entries.resize(count);
