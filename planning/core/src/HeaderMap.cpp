@@ -9,6 +9,12 @@
  * re-placed in order of home bucket, so the bytes of a map depend only on
  * its entries and its bucket count, not on the history of growth.
  *
+ * The format's hash is a plain sum, so generated names (Module012_File0034.h
+ * and the like) pile into long runs of buckets. Building a map therefore
+ * never walks those runs: a used bucket links towards the next free one,
+ * and keys and strings are found through indexes of their own, with a
+ * proper hash, over offsets into the string table.
+ *
  * Reading trusts nothing: every count and offset is checked against the
  * data in 64-bit arithmetic before anything is allocated or read. A bucket
  * with an offset outside the string table is kept but never followed (and
@@ -37,24 +43,66 @@ Lower(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string
-Lower(std::string const &string)
+/* The length of the string at `offset` of a string table (which must hold
+ * it): up to its NUL, or to the end of the table. */
+size_t
+LengthAt(std::vector<uint8_t> const &strings, uint32_t offset)
 {
-    std::string result = string;
-    std::transform(result.begin(), result.end(), result.begin(), [](char c) { return Lower(c); });
-    return result;
+    void const *end = std::memchr(strings.data() + offset, '\0', strings.size() - offset);
+    return end != nullptr ? static_cast<size_t>(static_cast<uint8_t const *>(end) - (strings.data() + offset)) : strings.size() - offset;
+}
+
+/* FNV-1a, of the lowered bytes when ignoring case. */
+size_t
+Fingerprint(char const *text, size_t length, bool ignoreCase)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < length; ++i) {
+        hash ^= static_cast<uint8_t>(ignoreCase ? Lower(text[i]) : text[i]);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool
+Equal(char const *a, char const *b, size_t length, bool ignoreCase)
+{
+    if (!ignoreCase) {
+        return std::memcmp(a, b, length) == 0;
+    }
+    for (size_t i = 0; i < length; ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 /* The format's hash: 13 times each lowered byte, taken as signed. */
 uint32_t
-Hash(std::string const &key)
+Hash(char const *begin, char const *end)
 {
     uint32_t hash = 0;
-    for (char c : key) {
-        int32_t code = static_cast<int8_t>(Lower(c));
+    for (char const *c = begin; c != end; ++c) {
+        int32_t code = static_cast<int8_t>(Lower(*c));
         hash += static_cast<uint32_t>(code * 13);
     }
     return hash;
+}
+
+uint32_t
+Hash(std::string const &key)
+{
+    return Hash(key.data(), key.data() + key.size());
+}
+
+/* The hash of the string at `offset` of a string table (which must hold
+ * it), read in place: up to its NUL, or to the end of the table. */
+uint32_t
+HashAt(std::vector<uint8_t> const &strings, uint32_t offset)
+{
+    char const *begin = reinterpret_cast<char const *>(strings.data() + offset);
+    return Hash(begin, begin + LengthAt(strings, offset));
 }
 
 uint32_t
@@ -70,19 +118,21 @@ Read16(uint8_t const *data)
     return static_cast<uint16_t>(data[0] | data[1] << 8);
 }
 
-void
-Write32(std::vector<uint8_t> *data, uint32_t value)
+uint8_t *
+Write32(uint8_t *out, uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8) {
-        data->push_back(static_cast<uint8_t>(value >> shift));
+        *out++ = static_cast<uint8_t>(value >> shift);
     }
+    return out;
 }
 
-void
-Write16(std::vector<uint8_t> *data, uint16_t value)
+uint8_t *
+Write16(uint8_t *out, uint16_t value)
 {
-    data->push_back(static_cast<uint8_t>(value));
-    data->push_back(static_cast<uint8_t>(value >> 8));
+    *out++ = static_cast<uint8_t>(value);
+    *out++ = static_cast<uint8_t>(value >> 8);
+    return out;
 }
 
 }
@@ -91,8 +141,12 @@ HeaderMap::
 HeaderMap() :
     _header({ 0, 0, 0, 0, 0, InitialBuckets, 0 }),
     _buckets(InitialBuckets, HMapBucket({ 0, 0, 0 })),
-    _dirty(false)
+    _keys(true),
+    _stringOffsets(false),
+    _dirty(false),
+    _usedBuckets(0)
 {
+    indexFreeBuckets();
 }
 
 bool HeaderMap::
@@ -101,7 +155,8 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
     if (key.empty() || prefix.empty() || suffix.empty()) {
         return false;
     }
-    if (_keys.find(Lower(key)) != _keys.end()) {
+    size_t keyPosition = _keys.find(_strings, key.data(), key.size());
+    if (_keys.found(keyPosition)) {
         return false;
     }
 
@@ -121,9 +176,10 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
         }
     }
 
-    uint32_t keyOffset = storeString(key, true);
-    uint32_t prefixOffset = storeString(prefix, false);
-    uint32_t suffixOffset = storeString(suffix, false);
+    uint32_t keyOffset = storeString(key);
+    uint32_t prefixOffset = storeString(prefix);
+    uint32_t suffixOffset = storeString(suffix);
+    _keys.insert(_strings, keyPosition, keyOffset, key.size());
 
     uint32_t home = Hash(key) % static_cast<uint32_t>(_buckets.size());
     if (!set(home, keyOffset, prefixOffset, suffixOffset, false)) {
@@ -145,15 +201,11 @@ add(std::string const &key, std::string const &prefix, std::string const &suffix
 }
 
 uint32_t HeaderMap::
-storeString(std::string const &string, bool isKey)
+storeString(std::string const &string)
 {
-    if (isKey) {
-        _keys.insert(Lower(string));
-    }
-
-    auto it = _stringOffsets.find(string);
-    if (it != _stringOffsets.end()) {
-        return it->second;
+    size_t position = _stringOffsets.find(_strings, string.data(), string.size());
+    if (_stringOffsets.found(position)) {
+        return _stringOffsets.offset(position);
     }
 
     /* No string may start at offset 0: a key of 0 marks an empty bucket.
@@ -166,7 +218,7 @@ storeString(std::string const &string, bool isKey)
     uint32_t offset = static_cast<uint32_t>(_strings.size());
     _strings.insert(_strings.end(), string.begin(), string.end());
     _strings.push_back('\0');
-    _stringOffsets.emplace(string, offset);
+    _stringOffsets.insert(_strings, position, offset, string.size());
     return offset;
 }
 
@@ -189,17 +241,43 @@ bool HeaderMap::
 set(uint32_t start, uint32_t key, uint32_t prefix, uint32_t suffix, bool replacing)
 {
     size_t count = _buckets.size();
-    for (size_t probe = 0; probe < count; ++probe) {
-        HMapBucket &bucket = _buckets[(start + probe) % count];
-        if (bucket.key == 0) {
-            bucket = HMapBucket({ key, prefix, suffix });
-            if (!replacing) {
-                _header.numEntries++;
-            }
-            return true;
+    if (_usedBuckets >= count) {
+        return false;
+    }
+
+    /* Follow the free-bucket links from the start, halving the path as we
+     * go; a used bucket links to a bucket past it and no further than the
+     * first empty one, so this ends at the first empty bucket upward from
+     * the start, with wrap-around. */
+    uint32_t index = start % static_cast<uint32_t>(count);
+    while (_nextFree[index] != index) {
+        _nextFree[index] = _nextFree[_nextFree[index]];
+        index = _nextFree[index];
+    }
+
+    _buckets[index] = HMapBucket({ key, prefix, suffix });
+    _nextFree[index] = static_cast<uint32_t>((index + 1) % count);
+    _usedBuckets++;
+    if (!replacing) {
+        _header.numEntries++;
+    }
+    return true;
+}
+
+void HeaderMap::
+indexFreeBuckets()
+{
+    size_t count = _buckets.size();
+    _nextFree.resize(count);
+    _usedBuckets = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (_buckets[i].key == 0) {
+            _nextFree[i] = static_cast<uint32_t>(i);
+        } else {
+            _nextFree[i] = static_cast<uint32_t>((i + 1) % count);
+            _usedBuckets++;
         }
     }
-    return false;
 }
 
 bool HeaderMap::
@@ -223,22 +301,34 @@ rehash(uint32_t count)
     /* Buckets whose strings lie outside the table cannot be hashed; they
      * are dropped, and the entry count becomes the entries placed. */
     std::vector<Entry> entries;
+    entries.reserve(std::min<size_t>(_header.numEntries, _buckets.size()));
+    size_t size = _strings.size();
     for (HMapBucket const &bucket : _buckets) {
         if (bucket.key == 0) {
             continue;
         }
-        ext::optional<std::string> key = stringAt(bucket.key);
-        if (!key || !stringAt(bucket.prefix) || !stringAt(bucket.suffix)) {
+        if (bucket.key >= size || bucket.prefix >= size || bucket.suffix >= size) {
             continue;
         }
-        entries.push_back({ Hash(*key) % count, bucket });
+        entries.push_back({ HashAt(_strings, bucket.key) % count, bucket });
     }
-    std::stable_sort(entries.begin(), entries.end(), [](Entry const &a, Entry const &b) {
-        return a.home < b.home;
-    });
+
+    /* In order of home bucket, ties in bucket order: a counting sort. */
+    std::vector<uint32_t> starts(static_cast<size_t>(count) + 1, 0);
+    for (Entry const &entry : entries) {
+        starts[entry.home + 1]++;
+    }
+    for (size_t home = 0; home < count; ++home) {
+        starts[home + 1] += starts[home];
+    }
+    std::vector<Entry> ordered(entries.size());
+    for (Entry const &entry : entries) {
+        ordered[starts[entry.home]++] = entry;
+    }
 
     _buckets.assign(count, HMapBucket({ 0, 0, 0 }));
-    for (Entry const &entry : entries) {
+    indexFreeBuckets();
+    for (Entry const &entry : ordered) {
         (void)set(entry.home, entry.bucket.key, entry.bucket.prefix, entry.bucket.suffix, true);
     }
 
@@ -259,21 +349,21 @@ write()
     _header.reserved = 0;
     _header.stringsOffset = static_cast<uint32_t>(HeaderSize + BucketSize * _header.numBuckets);
 
-    std::vector<uint8_t> data;
-    data.reserve(HeaderSize + BucketSize * _buckets.size() + _strings.size());
-    Write32(&data, _header.magic);
-    Write16(&data, _header.version);
-    Write16(&data, _header.reserved);
-    Write32(&data, _header.stringsOffset);
-    Write32(&data, _header.numEntries);
-    Write32(&data, _header.numBuckets);
-    Write32(&data, _header.maxValueLength);
+    std::vector<uint8_t> data(HeaderSize + BucketSize * _buckets.size() + _strings.size());
+    uint8_t *out = data.data();
+    out = Write32(out, _header.magic);
+    out = Write16(out, _header.version);
+    out = Write16(out, _header.reserved);
+    out = Write32(out, _header.stringsOffset);
+    out = Write32(out, _header.numEntries);
+    out = Write32(out, _header.numBuckets);
+    out = Write32(out, _header.maxValueLength);
     for (HMapBucket const &bucket : _buckets) {
-        Write32(&data, bucket.key);
-        Write32(&data, bucket.prefix);
-        Write32(&data, bucket.suffix);
+        out = Write32(out, bucket.key);
+        out = Write32(out, bucket.prefix);
+        out = Write32(out, bucket.suffix);
     }
-    data.insert(data.end(), _strings.begin(), _strings.end());
+    std::copy(_strings.begin(), _strings.end(), out);
     return data;
 }
 
@@ -315,21 +405,21 @@ read(std::vector<uint8_t> const &data)
         _buckets[i] = HMapBucket({ Read32(bucket), Read32(bucket + 4), Read32(bucket + 8) });
     }
     _strings.assign(data.begin() + header.stringsOffset, data.end());
+    indexFreeBuckets();
 
     for (HMapBucket const &bucket : _buckets) {
         if (bucket.key == 0) {
             continue;
         }
-        ext::optional<std::string> key = stringAt(bucket.key);
-        ext::optional<std::string> prefix = stringAt(bucket.prefix);
-        ext::optional<std::string> suffix = stringAt(bucket.suffix);
-        if (!key || !prefix || !suffix) {
+        size_t size = _strings.size();
+        if (bucket.key >= size || bucket.prefix >= size || bucket.suffix >= size) {
             continue;
         }
-        _keys.insert(Lower(*key));
-        _stringOffsets.emplace(*key, bucket.key);
-        _stringOffsets.emplace(*prefix, bucket.prefix);
-        _stringOffsets.emplace(*suffix, bucket.suffix);
+        size_t keyLength = LengthAt(_strings, bucket.key);
+        _keys.add(_strings, bucket.key, keyLength);
+        _stringOffsets.add(_strings, bucket.key, keyLength);
+        _stringOffsets.add(_strings, bucket.prefix, LengthAt(_strings, bucket.prefix));
+        _stringOffsets.add(_strings, bucket.suffix, LengthAt(_strings, bucket.suffix));
     }
 
     _dirty = false;
@@ -345,6 +435,7 @@ invalidate()
     _keys.clear();
     _stringOffsets.clear();
     _dirty = false;
+    indexFreeBuckets();
 }
 
 void HeaderMap::
@@ -369,4 +460,71 @@ dump() const
         std::fprintf(stderr, "Bucket #%zu: [%u] Key = '%s' Prefix = '%s' Suffix = '%s'\n",
             i, home, key->c_str(), prefix->c_str(), suffix->c_str());
     }
+}
+
+HeaderMap::StringIndex::
+StringIndex(bool ignoreCase) :
+    _count(0),
+    _ignoreCase(ignoreCase)
+{
+    clear();
+}
+
+size_t HeaderMap::StringIndex::
+find(std::vector<uint8_t> const &strings, char const *text, size_t length) const
+{
+    /* At most half full, so an empty slot ends every probe. */
+    size_t mask = _slots.size() - 1;
+    for (size_t position = Fingerprint(text, length, _ignoreCase) & mask;; position = (position + 1) & mask) {
+        Slot const &slot = _slots[position];
+        if (slot.offset == NoOffset ||
+            (slot.length == length && Equal(reinterpret_cast<char const *>(strings.data()) + slot.offset, text, length, _ignoreCase))) {
+            return position;
+        }
+    }
+}
+
+void HeaderMap::StringIndex::
+insert(std::vector<uint8_t> const &strings, size_t position, uint32_t offset, size_t length)
+{
+    _slots[position] = Slot({ offset, length });
+    _count++;
+    if (2 * _count <= _slots.size()) {
+        return;
+    }
+
+    std::vector<Slot> slots(2 * _slots.size(), Slot({ NoOffset, 0 }));
+    size_t mask = slots.size() - 1;
+    for (Slot const &slot : _slots) {
+        if (slot.offset == NoOffset) {
+            continue;
+        }
+        char const *text = reinterpret_cast<char const *>(strings.data()) + slot.offset;
+        size_t at = Fingerprint(text, slot.length, _ignoreCase) & mask;
+        while (slots[at].offset != NoOffset) {
+            at = (at + 1) & mask;
+        }
+        slots[at] = slot;
+    }
+    _slots.swap(slots);
+}
+
+void HeaderMap::StringIndex::
+add(std::vector<uint8_t> const &strings, uint32_t offset, size_t length)
+{
+    /* Only offsets below the largest can be told from an empty slot. */
+    if (offset == NoOffset) {
+        return;
+    }
+    size_t position = find(strings, reinterpret_cast<char const *>(strings.data()) + offset, length);
+    if (!found(position)) {
+        insert(strings, position, offset, length);
+    }
+}
+
+void HeaderMap::StringIndex::
+clear()
+{
+    _slots.assign(16, Slot({ NoOffset, 0 }));
+    _count = 0;
 }

@@ -7,9 +7,13 @@
 #include <testsupport/Paths.h>
 #include <testsupport/RunProgram.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -227,6 +231,178 @@ TEST(HeaderMap, WritingPlacesEntriesInOrderOfHomeBucket)
     }
     std::map<uint32_t, std::string> expected = { { 0, "h" }, { 1, "c" }, { 5, "a" }, { 6, "i" }, { 7, "k" } };
     EXPECT_EQ(expected, placed);
+}
+
+namespace {
+
+/* The map as first built, probing bucket by bucket for a free one: the
+ * reference for the bytes the class must keep writing. */
+class ProbingMap {
+    uint32_t _entries = 0;
+    uint32_t _maxValueLength = 0;
+    std::vector<uint32_t> _buckets = std::vector<uint32_t>(3 * 8, 0);
+    std::string _strings;
+    std::set<std::string> _keys;
+    std::map<std::string, uint32_t> _offsets;
+    bool _dirty = false;
+
+    uint32_t count() const { return static_cast<uint32_t>(_buckets.size() / 3); }
+
+    uint32_t
+    store(std::string const &string)
+    {
+        auto it = _offsets.find(string);
+        if (it != _offsets.end()) {
+            return it->second;
+        }
+        if (_strings.empty()) {
+            _strings.push_back('\0');
+        }
+        uint32_t offset = static_cast<uint32_t>(_strings.size());
+        _strings += string;
+        _strings.push_back('\0');
+        _offsets.emplace(string, offset);
+        return offset;
+    }
+
+    void
+    place(uint32_t home, uint32_t const *bucket)
+    {
+        for (uint32_t probe = 0;; ++probe) {
+            uint32_t index = (home + probe) % count();
+            if (_buckets[3 * index] == 0) {
+                std::copy(bucket, bucket + 3, &_buckets[3 * index]);
+                return;
+            }
+        }
+    }
+
+    void
+    rehash(uint32_t newCount)
+    {
+        std::vector<std::pair<uint32_t, std::vector<uint32_t>>> entries;
+        for (uint32_t i = 0; i < count(); ++i) {
+            if (_buckets[3 * i] != 0) {
+                std::string key(&_strings[_buckets[3 * i]]);
+                entries.push_back({ Image::Hash(key) % newCount, { _buckets.begin() + 3 * i, _buckets.begin() + 3 * i + 3 } });
+            }
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](auto const &a, auto const &b) { return a.first < b.first; });
+        _buckets.assign(3 * newCount, 0);
+        for (auto const &entry : entries) {
+            place(entry.first, entry.second.data());
+        }
+        _dirty = false;
+    }
+
+public:
+    bool
+    add(std::string const &key, std::string const &prefix, std::string const &suffix)
+    {
+        if (!_keys.insert(Image::Lower(key)).second) {
+            return false;
+        }
+        uint32_t bucket[3] = { store(key), store(prefix), store(suffix) };
+        if (_entries + 1 >= 3 * count() / 4) {
+            rehash(2 * count());
+        }
+        place(Image::Hash(key) % count(), bucket);
+        _entries++;
+        _maxValueLength = std::max<uint32_t>(_maxValueLength, static_cast<uint32_t>(prefix.size() + suffix.size()));
+        _dirty = true;
+        return true;
+    }
+
+    std::vector<uint8_t>
+    write()
+    {
+        if (_dirty) {
+            rehash(count());
+        }
+        std::vector<uint8_t> bytes = EmptyHeader;
+        Put32(&bytes, 8, 24 + 12 * count());
+        Put32(&bytes, 12, _entries);
+        Put32(&bytes, 16, count());
+        Put32(&bytes, 20, _maxValueLength);
+        for (uint32_t value : _buckets) {
+            for (int shift = 0; shift < 32; shift += 8) {
+                bytes.push_back(static_cast<uint8_t>(value >> shift));
+            }
+        }
+        bytes.insert(bytes.end(), _strings.begin(), _strings.end());
+        return bytes;
+    }
+};
+
+/* Names as a generated project has them: few distinct characters, so the
+ * format's hash sends thousands of them into a few long runs of buckets;
+ * short names spread over the table and wrap past its end. Every third
+ * name comes back in another letter case, to be refused; now and then a
+ * key holds a NUL. */
+std::vector<std::array<std::string, 3>>
+GeneratedEntries(int count)
+{
+    std::vector<std::array<std::string, 3>> entries;
+    for (int i = 0; entries.size() < static_cast<size_t>(count); ++i) {
+        char module[16];
+        char file[32];
+        std::snprintf(module, sizeof(module), "Module%03d", i / 40);
+        std::snprintf(file, sizeof(file), "%s_File%04d.h", module, i % 40);
+        std::string folder = std::string("/project/") + module + "/";
+        entries.push_back({ file, folder, file });
+        entries.push_back({ std::string(module) + "/" + file, folder, file });
+        std::string shortName = std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i * 7919 % 1000);
+        entries.push_back({ shortName, "/short/", shortName + ".h" });
+        if (i % 3 == 0) {
+            entries.push_back({ std::string(module) + "/" + Image::Lower(file), "/other/", "x.h" });
+        }
+        /* A string is its bytes, a NUL included; the table holds it up to the NUL. */
+        if (i % 97 == 0) {
+            std::string cut = "cut" + std::to_string(i);
+            entries.push_back({ cut + std::string(1, '\0') + "tail", "/cut/", cut + ".h" });
+            entries.push_back({ cut, "/cut/", cut + ".h" });
+            entries.push_back({ "CUT" + std::to_string(i) + std::string(1, '\0') + "TAIL", "/other/", "x.h" });
+        }
+    }
+    entries.resize(count);
+    return entries;
+}
+
+}
+
+TEST(HeaderMap, WritesTheBytesOfBucketByBucketProbing)
+{
+    std::vector<std::array<std::string, 3>> const entries = GeneratedEntries(4000);
+
+    /* Written often while small, so that growth, re-placement on write and
+     * wrap-around all shape later layouts; then written now and then. */
+    HeaderMap map;
+    ProbingMap reference;
+    size_t added = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::array<std::string, 3> const &entry = entries[i];
+        bool expected = reference.add(entry[0], entry[1], entry[2]);
+        ASSERT_EQ(expected, map.add(entry[0], entry[1], entry[2])) << entry[0];
+        added += expected ? 1 : 0;
+        if (i < 200 || i % 301 == 0 || i + 1 == entries.size()) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(reference.write(), map.write());
+        }
+    }
+    EXPECT_GT(added, 3000u);
+
+    /* A map read from written bytes goes on as the one that wrote them. */
+    HeaderMap fromFile;
+    ProbingMap continued;
+    for (size_t i = 0; i < 1000; ++i) {
+        continued.add(entries[i][0], entries[i][1], entries[i][2]);
+    }
+    ASSERT_TRUE(fromFile.read(continued.write()));
+    for (size_t i = 1000; i < entries.size(); ++i) {
+        bool expected = continued.add(entries[i][0], entries[i][1], entries[i][2]);
+        ASSERT_EQ(expected, fromFile.add(entries[i][0], entries[i][1], entries[i][2])) << entries[i][0];
+    }
+    EXPECT_EQ(continued.write(), fromFile.write());
 }
 
 TEST(HeaderMap, LongestValueIgnoresTheKey)

@@ -8,59 +8,25 @@
 
 #include <pbxbuild/Tool/HeadermapResolver.h>
 
-#include <pbxbuild/FileTypeResolver.h>
+#include "ProjectHeaders.h"
+
 #include <pbxbuild/HeaderMap.h>
 #include <pbxbuild/Tool/Environment.h>
 #include <libutil/Filesystem.h>
 #include <libutil/FSUtil.h>
 #include <pbxproj/PBX/BuildPhase.h>
-#include <pbxproj/PBX/FileReference.h>
-#include <pbxproj/PBX/NativeTarget.h>
 #include <pbxproj/PBX/Project.h>
 #include <pbxsetting/Type.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 using pbxbuild::Tool::HeadermapResolver;
+using pbxbuild::Tool::ProjectHeaders;
 using pbxbuild::HeaderMap;
 using libutil::FSUtil;
 
 namespace {
-
-bool
-IsHeaderType(pbxspec::PBX::FileType::shared_ptr const &fileType)
-{
-    return fileType != nullptr && (fileType->identifier() == "sourcecode.c.h" || fileType->identifier() == "sourcecode.cpp.h");
-}
-
-bool
-HasWord(std::vector<std::string> const &words, char const *word)
-{
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-/* The type of a project file as the file-type resolver gives it, the path
- * expanded only when the project declares no known type: most files of a
- * large project are not headers, and their paths are never needed. */
-pbxspec::PBX::FileType::shared_ptr
-FileTypeOf(
-    libutil::Filesystem const *filesystem,
-    pbxspec::Manager::shared_ptr const &manager,
-    std::vector<std::string> const &domains,
-    pbxproj::PBX::FileReference::shared_ptr const &fileReference,
-    std::function<std::string const &()> const &path)
-{
-    for (std::string const *name : { &fileReference->explicitFileType(), &fileReference->lastKnownFileType() }) {
-        if (!name->empty()) {
-            if (pbxspec::PBX::FileType::shared_ptr type = manager->fileType(*name, domains)) {
-                return type;
-            }
-        }
-    }
-    return pbxbuild::FileTypeResolver::Resolve(filesystem, manager, domains, path());
-}
 
 void
 AddFolder(std::vector<std::string> *folders, std::string const &folder)
@@ -96,14 +62,9 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, pbxpro
 
     HeaderMap combined;
     HeaderMap ownTarget;
-    HeaderMap allTargets;
-    HeaderMap nonFrameworkTargets;
-    HeaderMap generatedFiles;
-    HeaderMap projectFiles;
 
     libutil::Filesystem *filesystem = libutil::Filesystem::GetDefaultUNSAFE();
     std::string const &workingDirectory = toolContext->workingDirectory;
-    std::vector<std::string> const anyDomain = { pbxspec::Manager::AnyDomain() };
 
     /* Folders of the target's sources and its header search paths. */
     std::vector<std::string> folders;
@@ -133,80 +94,36 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, pbxpro
         });
     }
 
-    pbxproj::PBX::Project::shared_ptr targetProject = target->project();
-    if (targetProject != nullptr) {
-        for (pbxproj::PBX::FileReference::shared_ptr const &fileReference : targetProject->fileReferences()) {
-            ext::optional<std::string> expanded;
-            auto path = [&]() -> std::string const & {
-                if (!expanded) {
-                    expanded = settings.expand(fileReference->resolve());
-                }
-                return *expanded;
-            };
-            if (!IsHeaderType(FileTypeOf(filesystem, _specManager, anyDomain, fileReference, path))) {
-                continue;
-            }
-            std::string name = FSUtil::GetBaseName(path());
-            std::string folder = FSUtil::GetDirectoryName(path()) + "/";
-            projectFiles.add(name, folder, name);
-            if (project) {
-                combined.add(name, folder, name);
+    /* The project's headers are the same for each of its targets: worked
+     * out once, with the maps that take nothing else. */
+    std::shared_ptr<ProjectHeaders const> projectHeaders;
+    if (pbxproj::PBX::Project::shared_ptr targetProject = target->project()) {
+        projectHeaders = ProjectHeaders::Get(filesystem, _specManager, targetProject, settings);
+    }
+    if (projectHeaders != nullptr) {
+        if (project) {
+            for (ProjectHeaders::Header const &header : projectHeaders->projectHeaders) {
+                combined.add(header.name, header.folder, header.name);
             }
         }
 
-        for (pbxproj::PBX::Target::shared_ptr const &projectTarget : targetProject->targets()) {
-            for (pbxproj::PBX::BuildPhase::shared_ptr const &phase : projectTarget->buildPhases()) {
-                if (phase->type() != pbxproj::PBX::BuildPhase::Type::Headers) {
-                    continue;
-                }
-                for (pbxproj::PBX::BuildFile::shared_ptr const &file : phase->files()) {
-                    if (file->fileRef() == nullptr || file->fileRef()->type() != pbxproj::PBX::GroupItem::Type::FileReference) {
-                        continue;
-                    }
-                    auto fileReference = std::static_pointer_cast<pbxproj::PBX::FileReference>(file->fileRef());
-                    ext::optional<std::string> expanded;
-                    auto path = [&]() -> std::string const & {
-                        if (!expanded) {
-                            expanded = settings.expand(fileReference->resolve());
-                        }
-                        return *expanded;
-                    };
-                    if (!IsHeaderType(FileTypeOf(filesystem, _specManager, anyDomain, fileReference, path))) {
-                        continue;
-                    }
-
-                    std::string name = FSUtil::GetBaseName(path());
-                    std::string folder = FSUtil::GetDirectoryName(path()) + "/";
-                    std::string qualified = projectTarget->productName() + "/" + name;
-                    bool exported = HasWord(file->attributes(), "Public") || HasWord(file->attributes(), "Private");
-
-                    if (projectTarget == target) {
-                        ownTarget.add(name, folder, name);
-                        if (!exported) {
-                            ownTarget.add(qualified, folder, name);
-                            if (flat) {
-                                combined.add(qualified, folder, name);
-                            }
-                        }
-                    }
-                    if (!exported) {
-                        continue;
-                    }
-
-                    allTargets.add(qualified, folder, name);
-                    if (framework) {
-                        combined.add(qualified, folder, name);
-                    }
-                    if (projectTarget->type() == pbxproj::PBX::Target::Type::Native) {
-                        auto native = std::static_pointer_cast<pbxproj::PBX::NativeTarget>(projectTarget);
-                        if (native->productType().find("framework") == std::string::npos) {
-                            nonFrameworkTargets.add(qualified, folder, name);
-                            if (!framework) {
-                                combined.add(qualified, folder, name);
-                            }
-                        }
+        for (ProjectHeaders::PhaseHeader const &phaseHeader : projectHeaders->phaseHeaders) {
+            std::string const &name = phaseHeader.header.name;
+            std::string const &folder = phaseHeader.header.folder;
+            if (phaseHeader.target == target.get()) {
+                ownTarget.add(name, folder, name);
+                if (!phaseHeader.exported) {
+                    ownTarget.add(phaseHeader.qualified, folder, name);
+                    if (flat) {
+                        combined.add(phaseHeader.qualified, folder, name);
                     }
                 }
+            }
+            if (!phaseHeader.exported) {
+                continue;
+            }
+            if (framework || phaseHeader.nonFramework) {
+                combined.add(phaseHeader.qualified, folder, name);
             }
         }
     }
@@ -218,18 +135,25 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, pbxpro
     std::string generatedPath = settings.resolve("CPP_HEADERMAP_FILE_FOR_GENERATED_FILES");
     std::string projectPath = settings.resolve("CPP_HEADERMAP_FILE_FOR_PROJECT_FILES");
 
+    std::vector<uint8_t> const combinedMap = combined.write();
+    std::vector<uint8_t> const ownTargetMap = ownTarget.write();
+    std::vector<uint8_t> const noEntries = HeaderMap().write();
+    auto shared = [&](std::vector<uint8_t> ProjectHeaders::*map) {
+        return projectHeaders != nullptr ? &((*projectHeaders).*map) : &noEntries;
+    };
+
     /* A map without a path would be written nowhere. */
-    std::pair<std::string const *, HeaderMap *> const maps[] = {
-        { &combinedPath, &combined },
-        { &ownTargetPath, &ownTarget },
-        { &allTargetsPath, &allTargets },
-        { &nonFrameworkPath, &nonFrameworkTargets },
-        { &generatedPath, &generatedFiles },
-        { &projectPath, &projectFiles },
+    std::pair<std::string const *, std::vector<uint8_t> const *> const maps[] = {
+        { &combinedPath, &combinedMap },
+        { &ownTargetPath, &ownTargetMap },
+        { &allTargetsPath, shared(&ProjectHeaders::allTargetsMap) },
+        { &nonFrameworkPath, shared(&ProjectHeaders::nonFrameworkMap) },
+        { &generatedPath, &noEntries },
+        { &projectPath, shared(&ProjectHeaders::projectFilesMap) },
     };
     for (auto const &map : maps) {
         if (!map.first->empty()) {
-            toolContext->auxiliaryFiles.push_back(AuxiliaryFile::Data(*map.first, map.second->write(), false));
+            toolContext->auxiliaryFiles.push_back(AuxiliaryFile::Data(*map.first, *map.second, false));
         }
     }
 

@@ -50,6 +50,8 @@ std::map<std::string, std::string> Entries(std::vector<uint8_t> const &data)
 struct HeaderFile {
     std::string path;
     std::string attributes;
+    /* Declares no file type: typed from the file. */
+    bool untyped = false;
 };
 
 struct TargetText {
@@ -67,11 +69,12 @@ std::string ProjectText(std::vector<TargetText> const &targets)
     std::string children;
     std::string targetList;
     int next = 0;
-    auto file = [&](std::string const &path, std::string const &settings, std::string *phaseFiles) {
+    auto file = [&](std::string const &path, std::string const &settings, std::string *phaseFiles, bool untyped = false) {
         std::string reference = "R" + std::to_string(next);
         std::string build = "B" + std::to_string(next++);
         std::string type = path.size() > 2 && path.compare(path.size() - 2, 2, ".c") == 0 ? "sourcecode.c.c" : "sourcecode.c.h";
-        objects += reference + " = {isa = PBXFileReference; lastKnownFileType = " + type + "; path = \"" + path + "\"; sourceTree = \"<group>\"; };\n";
+        std::string declared = untyped ? "" : "lastKnownFileType = " + type + "; ";
+        objects += reference + " = {isa = PBXFileReference; " + declared + "path = \"" + path + "\"; sourceTree = \"<group>\"; };\n";
         objects += build + " = {isa = PBXBuildFile; fileRef = " + reference + "; " + settings + "};\n";
         children += reference + ", ";
         *phaseFiles += build + ", ";
@@ -83,7 +86,7 @@ std::string ProjectText(std::vector<TargetText> const &targets)
             file(source, "", &sources);
         }
         for (HeaderFile const &header : target.headers) {
-            file(header.path, header.attributes.empty() ? "" : "settings = {ATTRIBUTES = (" + header.attributes + ", ); }; ", &headers);
+            file(header.path, header.attributes.empty() ? "" : "settings = {ATTRIBUTES = (" + header.attributes + ", ); }; ", &headers, header.untyped);
         }
         std::string t = target.name;
         objects += "H_" + t + " = {isa = PBXHeadersBuildPhase; files = (" + headers + "); };\n";
@@ -155,6 +158,8 @@ protected:
         }
         return tooltest::Settings(all);
     }
+
+    std::string t() const { return temporary.path(); }
 
     std::unique_ptr<HeadermapResolver> resolver()
     {
@@ -290,6 +295,93 @@ TEST_F(Headermaps, OffOrWithoutAPathPlansNothing)
     EXPECT_EQ(std::vector<std::string>({ "/o/all.hmap", "/o/own.hmap", "/o/nonframework.hmap", "/o/project.hmap" }), paths);
     EXPECT_EQ(std::vector<std::string>({ "/o/own.hmap" }), unnamed.headermapInfo.systemHeadermapFiles);
     EXPECT_EQ(std::vector<std::string>({ "/o/project.hmap" }), unnamed.headermapInfo.userHeadermapFiles);
+}
+
+TEST_F(Headermaps, EachTargetGetsTheMapsItWouldGetAlone)
+{
+    std::vector<TargetText> const targets = AppAndFramework();
+    write("src/main.c", "");
+    write("src/a.h", "");
+    write("src/Pub.h", "");
+    auto plan = [&](std::string const &name) {
+        std::vector<std::string> searched = name == "App" ? std::vector<std::string>({ "src" }) : std::vector<std::string>();
+        Context context(nullptr, {}, temporary.path(), pbxbuild::Tool::SearchPaths({}, searched, {}, {}));
+        resolver()->resolve(&context, settings({ { "HEADERMAP_INCLUDES_FRAMEWORK_ENTRIES_FOR_ALL_PRODUCT_TYPES", "NO" } }), target(name));
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+        for (AuxiliaryFile const &file : context.auxiliaryFiles) {
+            files.emplace_back(file.path, *file.chunks.at(0).data);
+        }
+        return files;
+    };
+
+    /* Each project loaded is new: its first target is worked out alone. */
+    open(targets);
+    auto app = plan("App");
+    auto fw = plan("Fw");
+    open(targets);
+    auto fwAlone = plan("Fw");
+    auto appAfterFw = plan("App");
+
+    ASSERT_EQ(6u, fw.size());
+    EXPECT_EQ(fwAlone, fw);
+    EXPECT_EQ(app, appAfterFw);
+    /* Only the combined and own-target maps are the target's own. */
+    for (size_t n = 0; n < 6; ++n) {
+        SCOPED_TRACE(app[n].first);
+        EXPECT_EQ(n < 2, app[n].second != fw[n].second);
+    }
+    EXPECT_EQ(t() + "/src/Pub.h", Entries(app[0].second)["Pub.h"]);
+    EXPECT_EQ(t() + "/hdr/Pub.h", Entries(fw[0].second)["Pub.h"]);
+}
+
+TEST_F(Headermaps, PathsFollowTheSettingsTheyName)
+{
+    open(AppAndFramework());
+    for (std::string root : { "/one", "/two", "/one" }) {
+        SCOPED_TRACE(root);
+        pbxsetting::Environment environment = settings({});
+        environment.insertFront(pbxsetting::Level({ pbxsetting::Setting::Parse("SOURCE_ROOT", root) }), false);
+        Context context(nullptr, {}, temporary.path(), pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
+        resolver()->resolve(&context, environment, target("App"));
+        std::map<std::string, std::map<std::string, std::string>> maps;
+        for (AuxiliaryFile const &file : context.auxiliaryFiles) {
+            maps[file.path] = Entries(*file.chunks.at(0).data);
+        }
+        EXPECT_EQ(root + "/agg/AggPub.h", maps["/o/all.hmap"]["Agg/AggPub.h"]);
+        EXPECT_EQ(root + "/hdr/Proj.h", maps["/o/own.hmap"]["App/Proj.h"]);
+        EXPECT_EQ(root + "/fw/FwPub.h", maps["/o/targets.hmap"]["Fw/FwPub.h"]);
+        EXPECT_EQ(root + "/hdr/Priv.h", maps["/o/nonframework.hmap"]["App/Priv.h"]);
+        EXPECT_EQ(root + "/fw/FwProj.h", maps["/o/project.hmap"]["FwProj.h"]);
+    }
+}
+
+TEST_F(Headermaps, UndeclaredTypesAreTakenFromTheFileForEachTarget)
+{
+    open({
+        { "App", "com.apple.product-type.application", { "src/main.c" }, { { "gen/Made.h", "Public", true } } },
+        { "Lib", "com.apple.product-type.library.static", { "src/lib.c" }, {} },
+    });
+    auto maps = [&](std::string const &name) {
+        Context context(nullptr, {}, temporary.path(), pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
+        resolver()->resolve(&context, settings({}), target(name));
+        std::map<std::string, std::map<std::string, std::string>> maps;
+        for (AuxiliaryFile const &file : context.auxiliaryFiles) {
+            maps[file.path] = Entries(*file.chunks.at(0).data);
+        }
+        return maps;
+    };
+
+    /* Not there yet: a header by its name. */
+    auto before = maps("App");
+    EXPECT_EQ(t() + "/gen/Made.h", before["/o/project.hmap"]["Made.h"]);
+    EXPECT_EQ(t() + "/gen/Made.h", before["/o/targets.hmap"]["App/Made.h"]);
+
+    /* A folder by that name is no header. */
+    ASSERT_TRUE(filesystem.createDirectory(t() + "/gen/Made.h", true));
+    auto after = maps("Lib");
+    EXPECT_TRUE(after["/o/project.hmap"].empty());
+    EXPECT_TRUE(after["/o/targets.hmap"].empty());
+    EXPECT_EQ(0u, after["/o/all.hmap"].count("App/Made.h"));
 }
 
 TEST_F(Headermaps, CompileFindsItsHeaderOnlyThroughTheMap)

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace pbxbuild {
@@ -39,12 +37,51 @@ public:
     static uint16_t const Version = 1;
 
 private:
+    /* A set of strings of the string table, known by offset and length
+     * and compared exactly or ignoring ASCII case; looking a string up
+     * neither copies nor allocates. */
+    class StringIndex {
+    private:
+        struct Slot {
+            uint32_t offset;
+            size_t length;
+        };
+        std::vector<Slot> _slots;
+        size_t _count;
+        bool _ignoreCase;
+
+    public:
+        explicit StringIndex(bool ignoreCase);
+
+    public:
+        /* The position of `text`, or the empty one where it would go. */
+        size_t find(std::vector<uint8_t> const &strings, char const *text, size_t length) const;
+        bool found(size_t position) const { return _slots[position].offset != NoOffset; }
+        uint32_t offset(size_t position) const { return _slots[position].offset; }
+        /* Records a string of the table at the empty position `find` gave. */
+        void insert(std::vector<uint8_t> const &strings, size_t position, uint32_t offset, size_t length);
+        /* Records a string of the table unless an equal one is there. */
+        void add(std::vector<uint8_t> const &strings, uint32_t offset, size_t length);
+        void clear();
+
+    private:
+        static constexpr uint32_t NoOffset = 0xFFFFFFFF;
+    };
+
+private:
     HMapHeader _header;
     std::vector<HMapBucket> _buckets;
     std::vector<uint8_t> _strings;
-    std::unordered_set<std::string> _keys;
-    std::unordered_map<std::string, uint32_t> _stringOffsets;
+    /* The keys present, ignoring case, and every string in the table. */
+    StringIndex _keys;
+    StringIndex _stringOffsets;
     bool _dirty;
+
+    /* Where to look for the first empty bucket from each bucket onward
+     * (an empty bucket points to itself), and how many buckets are used:
+     * finding a free bucket does not walk every used one before it. */
+    std::vector<uint32_t> _nextFree;
+    size_t _usedBuckets;
 
 public:
     /// An empty map of eight buckets.
@@ -71,11 +108,12 @@ public:
     void dump() const;
 
 private:
-    uint32_t storeString(std::string const &string, bool isKey);
+    uint32_t storeString(std::string const &string);
     ext::optional<std::string> stringAt(uint32_t offset) const;
     void rehash(uint32_t count);
     bool grow();
     bool set(uint32_t start, uint32_t key, uint32_t prefix, uint32_t suffix, bool replacing);
+    void indexFreeBuckets();
 };
 
 }
