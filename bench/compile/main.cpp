@@ -13,21 +13,18 @@
  * of all targets (timed apart: they list the targets' folders on disk).
  */
 
-#include <pbxbuild/Build/Context.h>
-#include <pbxbuild/Build/Environment.h>
 #include <pbxbuild/FileTypeResolver.h>
 #include <pbxbuild/Target/Environment.h>
 #include <pbxbuild/Tool/ClangResolver.h>
 #include <pbxbuild/Tool/HeadermapResolver.h>
 #include <pbxbuild/Tool/LinkerResolver.h>
-#include <pbxbuild/WorkspaceContext.h>
 
-#include <libutil/DefaultFilesystem.h>
 #include <libutil/FSUtil.h>
 #include <pbxproj/PBX/BuildPhase.h>
 #include <pbxproj/PBX/FileReference.h>
-#include <process/MemoryContext.h>
-#include <process/MemoryUser.h>
+
+#include <bench/Host.h>
+#include <bench/Timing.h>
 
 #include <algorithm>
 #include <ctime>
@@ -67,30 +64,23 @@ int main(int argc, char **argv)
     std::string bundle = argv[1];
     int iterations = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
 
-    libutil::DefaultFilesystem filesystem;
-    process::MemoryUser user("501", "bench", "20", "staff", std::string("/tmp"));
-    process::MemoryContext processContext("/usr/bin/zendrel", "/", {}, {
-        { "DEVELOPER_DIR", ZENDREL_DEVELOPER_DIR },
-        { "HOME", "/tmp" },
-        { "PATH", "/usr/bin:/bin" },
-    });
-    ext::optional<pbxbuild::Build::Environment> buildEnvironment = pbxbuild::Build::Environment::Default(&user, &processContext, &filesystem);
-    if (!buildEnvironment) {
+    bench::Host host;
+    if (!host.buildEnvironment) {
         return 1;
     }
-    pbxproj::PBX::Project::shared_ptr project = pbxproj::PBX::Project::Open(&filesystem, bundle);
-    if (project == nullptr) {
+    pbxbuild::Build::Environment const &buildEnvironment = *host.buildEnvironment;
+    ext::optional<pbxbuild::WorkspaceContext> workspaceContext = host.openProject(bundle);
+    if (!workspaceContext) {
         fprintf(stderr, "error: unable to open %s\n", bundle.c_str());
         return 1;
     }
-    auto workspaceContext = pbxbuild::WorkspaceContext::Project(&filesystem, user.userName(), buildEnvironment->baseEnvironment(), project);
-    pbxbuild::Build::Context context(workspaceContext, nullptr, nullptr, "build", "Debug", false, {});
-    auto const &manager = buildEnvironment->specManager();
+    pbxbuild::Build::Context context = bench::DebugBuild(*workspaceContext);
+    auto const &manager = buildEnvironment.specManager();
 
     std::vector<Planned> targets;
     size_t sources = 0;
-    for (pbxproj::PBX::Target::shared_ptr const &target : project->targets()) {
-        ext::optional<pbxbuild::Target::Environment> environment = context.targetEnvironment(*buildEnvironment, target);
+    for (pbxproj::PBX::Target::shared_ptr const &target : workspaceContext->project()->targets()) {
+        ext::optional<pbxbuild::Target::Environment> environment = context.targetEnvironment(buildEnvironment, target);
         if (!environment) {
             fprintf(stderr, "error: no environment for %s\n", target->name().c_str());
             return 1;
@@ -104,15 +94,14 @@ int main(int argc, char **argv)
             for (pbxproj::PBX::BuildFile::shared_ptr const &file : phase->files()) {
                 auto reference = std::static_pointer_cast<pbxproj::PBX::FileReference>(file->fileRef());
                 std::string path = settings.expand(reference->resolve());
-                planned.sources.push_back(Input(path, pbxbuild::FileTypeResolver::Resolve(&filesystem, manager, environment->specDomains(), reference, path)));
+                planned.sources.push_back(Input(path, pbxbuild::FileTypeResolver::Resolve(&host.filesystem, manager, environment->specDomains(), reference, path)));
             }
         }
         sources += planned.sources.size();
         targets.push_back(std::move(planned));
     }
 
-    std::vector<double> compileTimes;
-    std::vector<double> headermapTimes;
+    bench::Timing compileTimes, headermapTimes;
     size_t invocations = 0;
     for (int n = 0; n < iterations; ++n) {
         std::vector<std::unique_ptr<pbxbuild::Tool::Context>> contexts;
@@ -129,7 +118,7 @@ int main(int argc, char **argv)
             auto headermaps = pbxbuild::Tool::HeadermapResolver::Create(manager, planned.environment.specDomains(), clang->compiler());
             headermaps->resolve(contexts[t].get(), settings, planned.target);
         }
-        headermapTimes.push_back(Now() - start);
+        headermapTimes.samples.push_back(Now() - start);
 
         start = Now();
         invocations = 0;
@@ -163,15 +152,10 @@ int main(int argc, char **argv)
             }
             invocations += toolContext->invocations.size();
         }
-        compileTimes.push_back(Now() - start);
+        compileTimes.samples.push_back(Now() - start);
     }
 
-    double total = 0;
-    for (double time : compileTimes) {
-        total += time;
-    }
     printf("%zu\t%zu\t%zu\t%.2f\t%.2f\t%.2f\n", targets.size(), sources, invocations,
-        *std::min_element(compileTimes.begin(), compileTimes.end()), total / compileTimes.size(),
-        *std::min_element(headermapTimes.begin(), headermapTimes.end()));
+        compileTimes.fastest(), compileTimes.mean(), headermapTimes.fastest());
     return 0;
 }

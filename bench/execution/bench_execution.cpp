@@ -21,51 +21,16 @@
 #include <xcformatter/NullFormatter.h>
 #include <pbxbuild/Build/Context.h>
 #include <pbxbuild/Build/DependencyResolver.h>
-#include <pbxbuild/Build/Environment.h>
 
-#include <libutil/DefaultFilesystem.h>
-#include <process/MemoryContext.h>
-#include <process/MemoryUser.h>
+#include <bench/Host.h>
+#include <bench/Timing.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-double Milliseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-struct Timing {
-    std::vector<double> samples;
-
-    double fastest() const { return *std::min_element(samples.begin(), samples.end()); }
-    double mean() const
-    {
-        double total = 0;
-        for (double sample : samples) {
-            total += sample;
-        }
-        return total / samples.size();
-    }
-};
-
-template<typename F>
-auto Measure(Timing *timing, F const &body) -> decltype(body())
-{
-    auto start = std::chrono::steady_clock::now();
-    auto result = body();
-    timing->samples.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-    return result;
-}
-
-}
 
 int main(int argc, char **argv)
 {
@@ -82,23 +47,17 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    libutil::DefaultFilesystem filesystem;
-    process::MemoryUser user("501", "bench", "20", "staff", output);
-    process::MemoryContext processContext(self, output, {}, {
-        { "DEVELOPER_DIR", ZENDREL_DEVELOPER_DIR },
-        { "HOME", output },
-        { "PATH", "/usr/bin:/bin" },
-    });
-    ext::optional<pbxbuild::Build::Environment> buildEnvironment = pbxbuild::Build::Environment::Default(&user, &processContext, &filesystem);
-    if (!buildEnvironment) {
+    bench::Host host(self, output, output);
+    if (!host.buildEnvironment) {
         return 1;
     }
+    pbxbuild::Build::Environment const &buildEnvironment = *host.buildEnvironment;
 
     /* Our developer directory's Linux platform has the programs every
      * target's commands name. */
     xcexecution::Parameters parameters(ext::nullopt, bundle, ext::nullopt, ext::nullopt, true, { "build" }, std::string("Release"),
                                        { pbxsetting::Level({ pbxsetting::Setting::Create("SDKROOT", "linux") }) });
-    ext::optional<pbxbuild::WorkspaceContext> workspaceContext = parameters.loadWorkspace(&filesystem, user.userName(), *buildEnvironment, output);
+    ext::optional<pbxbuild::WorkspaceContext> workspaceContext = parameters.loadWorkspace(&host.filesystem, host.user.userName(), buildEnvironment, output);
     if (!workspaceContext) {
         return 1;
     }
@@ -107,20 +66,20 @@ int main(int argc, char **argv)
     if (!buildContext) {
         return 1;
     }
-    ext::optional<pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>> graph = parameters.resolveDependencies(*buildEnvironment, *buildContext);
+    ext::optional<pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>> graph = parameters.resolveDependencies(buildEnvironment, *buildContext);
     if (!graph) {
         return 1;
     }
     std::vector<pbxproj::PBX::Target::shared_ptr> order = graph->ordered().value_or(std::vector<pbxproj::PBX::Target::shared_ptr>());
 
     /* Planning is timed once: it is not the executors' own cost. */
-    Timing planning;
-    std::vector<xcexecution::PlannedTarget> planned = Measure(&planning, [&] {
+    bench::Timing planning;
+    std::vector<xcexecution::PlannedTarget> planned = bench::Measure(&planning, [&] {
         std::vector<xcexecution::PlannedTarget> result;
         for (pbxproj::PBX::Target::shared_ptr const &target : order) {
-            ext::optional<pbxbuild::Target::Environment> environment = buildContext->targetEnvironment(*buildEnvironment, target);
+            ext::optional<pbxbuild::Target::Environment> environment = buildContext->targetEnvironment(buildEnvironment, target);
             if (environment) {
-                result.push_back({ target, *environment, xcexecution::PlanTarget(*buildEnvironment, *buildContext, target, *environment) });
+                result.push_back({ target, *environment, xcexecution::PlanTarget(buildEnvironment, *buildContext, target, *environment) });
             }
         }
         return result;
@@ -129,10 +88,10 @@ int main(int argc, char **argv)
 
     xcexecution::NinjaExecutor executor(xcformatter::NullFormatter::Create(), false, true);
     std::string intermediates = output + "/objroot";
-    Timing ordering, generation;
+    bench::Timing ordering, generation;
     size_t invocations = 0;
     for (int n = 0; n < iterations; ++n) {
-        invocations = Measure(&ordering, [&] {
+        invocations = bench::Measure(&ordering, [&] {
             size_t count = 0;
             for (xcexecution::PlannedTarget const &entry : planned) {
                 count += xcexecution::SimpleExecutor::OrderInvocations(entry.plan.invocations).value_or(std::vector<pbxbuild::Tool::Invocation const *>()).size();
@@ -140,8 +99,8 @@ int main(int argc, char **argv)
             return count;
         });
 
-        bool written = Measure(&generation, [&] {
-            return executor.writeNinjaFiles(&processContext, &filesystem, parameters, *buildContext, *graph, planned,
+        bool written = bench::Measure(&generation, [&] {
+            return executor.writeNinjaFiles(&host.processContext, &host.filesystem, parameters, *buildContext, *graph, planned,
                                             std::string("/usr/bin/prereqconv"), intermediates + "/build.ninja", intermediates + "/.ninja-configuration", intermediates);
         });
         if (!written) {

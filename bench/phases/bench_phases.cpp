@@ -13,16 +13,11 @@
  * every target, and of the whole run since the process started.
  */
 
-#include <pbxbuild/Build/Context.h>
 #include <pbxbuild/Build/DependencyResolver.h>
-#include <pbxbuild/Build/Environment.h>
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Phase/PhaseInvocations.h>
-#include <pbxbuild/WorkspaceContext.h>
 
-#include <libutil/DefaultFilesystem.h>
-#include <process/MemoryContext.h>
-#include <process/MemoryUser.h>
+#include <bench/Host.h>
 
 #include <chrono>
 #include <cstdio>
@@ -47,27 +42,20 @@ int main(int argc, char **argv)
     }
     std::string bundle = argv[1];
 
-    libutil::DefaultFilesystem filesystem;
-    process::MemoryUser user("501", "bench", "20", "staff", std::string("/tmp"));
-    process::MemoryContext processContext("/usr/bin/zendrel", "/", {}, {
-        { "DEVELOPER_DIR", ZENDREL_DEVELOPER_DIR },
-        { "HOME", "/tmp" },
-        { "PATH", "/usr/bin:/bin" },
-    });
-    ext::optional<pbxbuild::Build::Environment> buildEnvironment = pbxbuild::Build::Environment::Default(&user, &processContext, &filesystem);
-    if (!buildEnvironment) {
+    bench::Host host;
+    if (!host.buildEnvironment) {
         return 1;
     }
+    pbxbuild::Build::Environment const &buildEnvironment = *host.buildEnvironment;
     auto developer = std::chrono::steady_clock::now();
 
-    pbxproj::PBX::Project::shared_ptr project = pbxproj::PBX::Project::Open(&filesystem, bundle);
-    if (project == nullptr) {
+    ext::optional<pbxbuild::WorkspaceContext> workspaceContext = host.openProject(bundle);
+    if (!workspaceContext) {
         return 1;
     }
-    pbxbuild::WorkspaceContext workspaceContext = pbxbuild::WorkspaceContext::Project(&filesystem, user.userName(), buildEnvironment->baseEnvironment(), project);
-    pbxbuild::Build::Context context(workspaceContext, nullptr, nullptr, "build", "Debug", false, {});
+    pbxbuild::Build::Context context = bench::DebugBuild(*workspaceContext);
     ext::optional<std::vector<pbxproj::PBX::Target::shared_ptr>> order =
-        pbxbuild::Build::DependencyResolver(*buildEnvironment).resolveLegacyDependencies(context, true, ext::nullopt).ordered();
+        pbxbuild::Build::DependencyResolver(buildEnvironment).resolveLegacyDependencies(context, true, ext::nullopt).ordered();
     if (!order) {
         return 1;
     }
@@ -75,11 +63,11 @@ int main(int argc, char **argv)
 
     size_t compiles = 0, invocations = 0, auxiliaryFiles = 0;
     for (pbxproj::PBX::Target::shared_ptr const &target : *order) {
-        ext::optional<pbxbuild::Target::Environment> targetEnvironment = context.targetEnvironment(*buildEnvironment, target);
+        ext::optional<pbxbuild::Target::Environment> targetEnvironment = context.targetEnvironment(buildEnvironment, target);
         if (!targetEnvironment) {
             return 1;
         }
-        pbxbuild::Phase::Environment phaseEnvironment(*buildEnvironment, context, target, *targetEnvironment);
+        pbxbuild::Phase::Environment phaseEnvironment(buildEnvironment, context, target, *targetEnvironment);
         pbxbuild::Phase::PhaseInvocations plan = pbxbuild::Phase::PhaseInvocations::Create(phaseEnvironment, target);
         invocations += plan.invocations().size();
         auxiliaryFiles += plan.auxiliaryFiles().size();

@@ -49,11 +49,5 @@ parseArgument(std::vector<std::string> const &args, std::vector<std::string>::co
 std::pair<bool, std::string> Options::
 parseArguments(std::vector<std::string> const &args)
 {
-    for (auto it = args.cbegin(); it != args.cend(); ++it) {
-        std::pair<bool, std::string> result = parseArgument(args, &it);
-        if (!result.first) {
-            return result;
-        }
-    }
-    return std::make_pair(true, std::string());
+    return libutil::Options::ParseArguments(this, args);
 }

@@ -1,5 +1,7 @@
 #include <pbxbuild/Tool/AssetCatalogResolver.h>
 
+#include "ToolRun.h"
+
 #include <pbxbuild/Tool/Environment.h>
 #include <pbxbuild/Tool/InterfaceBuilderCommon.h>
 #include <pbxbuild/Tool/OptionsResult.h>
@@ -94,11 +96,8 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::v
     if (_compiler->dependencyInfoFile()) {
         invocation.dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Binary, toolSettings.expand(*_compiler->dependencyInfoFile())));
     }
-    if (_compiler->deeplyStatInputDirectories().value_or(false)) {
-        for (Input const &input : inputs) {
-            invocation.dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Directory, input.path));
-        }
-    }
+    std::vector<Invocation::DependencyInfo> folders = DirectoryDependencies(_compiler, inputs);
+    invocation.dependencyInfo.insert(invocation.dependencyInfo.end(), folders.begin(), folders.end());
     invocation.executable = Invocation::Executable::Determine(expansions.executable());
     invocation.arguments = FilterArguments(arguments);
     invocation.environment = options.environment();

@@ -273,7 +273,7 @@ resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &en
     AppendInputOutputFlags(&arguments, _compiler, input, output);
 
     ext::optional<std::string> dialect = DialectOf(precompiledHeaderInfo.fileType);
-    bool cplusplus = dialect && dialect->size() > 2 && dialect->compare(dialect->size() - 2, 2, "++") == 0;
+    bool cplusplus = IsCPlusPlusDialect(dialect);
 
     std::vector<uint8_t> criteria = precompiledHeaderInfo.serialize();
     std::string criteriaPath = settings.expand(precompiledHeaderInfo.serializedOutputPath());

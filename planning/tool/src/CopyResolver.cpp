@@ -1,14 +1,12 @@
 #include <pbxbuild/Tool/CopyResolver.h>
 
-#include <pbxbuild/Tool/Environment.h>
-#include <pbxbuild/Tool/OptionsResult.h>
-#include <pbxbuild/Tool/Tokens.h>
+#include "ToolRun.h"
+
 #include <libutil/FSUtil.h>
 
 #include <cstdio>
 
 using pbxbuild::Tool::CopyResolver;
-using pbxbuild::Tool::Invocation;
 
 CopyResolver::
 CopyResolver(pbxspec::PBX::Tool::shared_ptr const &tool) :
@@ -30,26 +28,7 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::v
     }
     specialArgs.push_back(outputDirectory);
 
-    std::string const &workingDirectory = toolContext->workingDirectory;
-    Environment toolEnvironment = Environment::Create(_tool, settings, workingDirectory, inputs, outputs);
-    OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, nullptr);
-    Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), specialArgs);
-
-    Invocation invocation;
-    if (_tool->deeplyStatInputDirectories().value_or(false)) {
-        for (Input const &input : inputs) {
-            invocation.dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Directory, input.path));
-        }
-    }
-    invocation.executable = Invocation::Executable::Determine(expansions.executable());
-    invocation.arguments = expansions.arguments();
-    invocation.logMessage = expansions.logMessage();
-    invocation.environment = options.environment();
-    invocation.workingDirectory = workingDirectory;
-    invocation.inputs = toolEnvironment.inputs(workingDirectory);
-    invocation.outputs = toolEnvironment.outputs(workingDirectory);
-    invocation.priority = toolContext->currentPhaseInvocationPriority;
-    toolContext->invocations.push_back(invocation);
+    PlanToolRun(toolContext, _tool, settings, inputs, outputs, specialArgs, std::string(), true);
 }
 
 std::unique_ptr<CopyResolver> CopyResolver::

@@ -1,16 +1,12 @@
 #include <pbxbuild/Tool/InterfaceBuilderResolver.h>
 
-#include <pbxbuild/Tool/Environment.h>
-#include <pbxbuild/Tool/InterfaceBuilderCommon.h>
-#include <pbxbuild/Tool/OptionsResult.h>
-#include <pbxbuild/Tool/Tokens.h>
+#include "InterfaceBuilderRun.h"
+
 #include <pbxsetting/Type.h>
 
 #include <cstdio>
 
-using pbxbuild::Tool::InterfaceBuilderCommon;
 using pbxbuild::Tool::InterfaceBuilderResolver;
-using pbxbuild::Tool::Invocation;
 
 InterfaceBuilderResolver::
 InterfaceBuilderResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler) :
@@ -21,8 +17,6 @@ InterfaceBuilderResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler) :
 void InterfaceBuilderResolver::
 resolve(Context *toolContext, pbxsetting::Environment const &environment, std::vector<Input> const &inputs) const
 {
-    std::string const &workingDirectory = toolContext->workingDirectory;
-
     std::vector<std::string> regionsAndStrings;
     std::vector<Input> documents;
     for (Input const &input : inputs) {
@@ -33,42 +27,21 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::v
         }
     }
 
-    pbxsetting::Level level({
-        InterfaceBuilderCommon::TargetedDeviceSetting(environment),
+    std::vector<pbxsetting::Setting> settings = {
         pbxsetting::Setting::Create("IBC_REGIONS_AND_STRINGS_FILES", pbxsetting::Type::FormatList(regionsAndStrings)),
+    };
+    PlanInterfaceBuilderRun(toolContext, _compiler, environment, settings, documents, [&](Environment const &toolEnvironment) {
+        std::vector<std::string> outputs = toolEnvironment.outputs();
+        if (_compiler->mightNotEmitAllOutputs().value_or(false) && !outputs.empty()) {
+            outputs.resize(1);
+        }
+        if (_compiler->generatedInfoPlistContentFilePath()) {
+            std::string partialInfoPlist = toolEnvironment.toolEnvironment().expand(*_compiler->generatedInfoPlistContentFilePath());
+            toolContext->additionalInfoPlistContents.push_back(partialInfoPlist);
+            outputs.push_back(partialInfoPlist);
+        }
+        return outputs;
     });
-    pbxsetting::Environment settings = environment;
-    settings.insertFront(level, false);
-
-    Environment toolEnvironment = Environment::Create(_compiler, settings, workingDirectory, documents, { });
-    pbxsetting::Environment const &toolSettings = toolEnvironment.toolEnvironment();
-    OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, nullptr);
-    Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), { });
-
-    std::vector<std::string> arguments = expansions.arguments();
-    std::vector<std::string> deploymentTarget = InterfaceBuilderCommon::DeploymentTargetArguments(toolSettings);
-    arguments.insert(arguments.end(), deploymentTarget.begin(), deploymentTarget.end());
-
-    std::vector<std::string> outputs = toolEnvironment.outputs();
-    if (_compiler->mightNotEmitAllOutputs().value_or(false) && !outputs.empty()) {
-        outputs.resize(1);
-    }
-    if (_compiler->generatedInfoPlistContentFilePath()) {
-        std::string partialInfoPlist = toolSettings.expand(*_compiler->generatedInfoPlistContentFilePath());
-        toolContext->additionalInfoPlistContents.push_back(partialInfoPlist);
-        outputs.push_back(partialInfoPlist);
-    }
-
-    Invocation invocation;
-    invocation.executable = Invocation::Executable::Determine(expansions.executable());
-    invocation.arguments = std::move(arguments);
-    invocation.environment = options.environment();
-    invocation.workingDirectory = workingDirectory;
-    invocation.inputs = toolEnvironment.inputs(workingDirectory);
-    invocation.outputs = std::move(outputs);
-    invocation.logMessage = expansions.logMessage();
-    invocation.priority = toolContext->currentPhaseInvocationPriority;
-    toolContext->invocations.push_back(std::move(invocation));
 }
 
 std::unique_ptr<InterfaceBuilderResolver> InterfaceBuilderResolver::

@@ -1,16 +1,12 @@
 #include <pbxbuild/Tool/InterfaceBuilderStoryboardLinkerResolver.h>
 
-#include <pbxbuild/Tool/Environment.h>
-#include <pbxbuild/Tool/InterfaceBuilderCommon.h>
-#include <pbxbuild/Tool/OptionsResult.h>
-#include <pbxbuild/Tool/Tokens.h>
+#include "InterfaceBuilderRun.h"
+
 #include <libutil/FSUtil.h>
 
 #include <cstdio>
 
-using pbxbuild::Tool::InterfaceBuilderCommon;
 using pbxbuild::Tool::InterfaceBuilderStoryboardLinkerResolver;
-using pbxbuild::Tool::Invocation;
 
 InterfaceBuilderStoryboardLinkerResolver::
 InterfaceBuilderStoryboardLinkerResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler) :
@@ -21,38 +17,17 @@ InterfaceBuilderStoryboardLinkerResolver(pbxspec::PBX::Compiler::shared_ptr cons
 void InterfaceBuilderStoryboardLinkerResolver::
 resolve(Context *toolContext, pbxsetting::Environment const &environment, std::vector<Input> const &inputs) const
 {
-    std::string const &workingDirectory = toolContext->workingDirectory;
-
-    pbxsetting::Environment settings = environment;
-    settings.insertFront(pbxsetting::Level({ InterfaceBuilderCommon::TargetedDeviceSetting(environment) }), false);
-
-    Environment toolEnvironment = Environment::Create(_compiler, settings, workingDirectory, inputs, { });
-    pbxsetting::Environment const &toolSettings = toolEnvironment.toolEnvironment();
-    OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, nullptr);
-    Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), { });
-
-    std::string temporaryResources = toolSettings.resolve("TempResourcesDir");
-    std::string productResources = toolSettings.resolve("ProductResourcesDir");
-    std::vector<std::string> outputs;
-    outputs.reserve(inputs.size());
-    for (Input const &input : inputs) {
-        outputs.push_back(productResources + "/" + libutil::FSUtil::GetRelativePath(input.path, temporaryResources));
-    }
-
-    std::vector<std::string> arguments = expansions.arguments();
-    std::vector<std::string> deploymentTarget = InterfaceBuilderCommon::DeploymentTargetArguments(toolSettings);
-    arguments.insert(arguments.end(), deploymentTarget.begin(), deploymentTarget.end());
-
-    Invocation invocation;
-    invocation.executable = Invocation::Executable::Determine(expansions.executable());
-    invocation.arguments = std::move(arguments);
-    invocation.environment = options.environment();
-    invocation.workingDirectory = workingDirectory;
-    invocation.inputs = toolEnvironment.inputs(workingDirectory);
-    invocation.outputs = std::move(outputs);
-    invocation.logMessage = expansions.logMessage();
-    invocation.priority = toolContext->currentPhaseInvocationPriority;
-    toolContext->invocations.push_back(std::move(invocation));
+    PlanInterfaceBuilderRun(toolContext, _compiler, environment, { }, inputs, [&](Environment const &toolEnvironment) {
+        pbxsetting::Environment const &toolSettings = toolEnvironment.toolEnvironment();
+        std::string temporaryResources = toolSettings.resolve("TempResourcesDir");
+        std::string productResources = toolSettings.resolve("ProductResourcesDir");
+        std::vector<std::string> outputs;
+        outputs.reserve(inputs.size());
+        for (Input const &input : inputs) {
+            outputs.push_back(productResources + "/" + libutil::FSUtil::GetRelativePath(input.path, temporaryResources));
+        }
+        return outputs;
+    });
 }
 
 std::unique_ptr<InterfaceBuilderStoryboardLinkerResolver> InterfaceBuilderStoryboardLinkerResolver::

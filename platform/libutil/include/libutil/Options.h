@@ -35,6 +35,12 @@ public:
     /// Appends the argument after `*it` to `result`, advancing `*it`.
     template<typename T>
     static std::pair<bool, std::string> AppendNext(std::vector<T> *result, std::vector<std::string> const &args, Iterator *it);
+
+    /// Hands each of `args` in turn to `options->parseArgument(args, &it)`,
+    /// which may advance `it` over the values it takes. Stops at the first
+    /// refusal and returns it; (true, "") when every argument is taken.
+    template<typename Parser>
+    static std::pair<bool, std::string> ParseArguments(Parser *options, std::vector<std::string> const &args);
 };
 
 }

@@ -156,6 +156,18 @@ std::pair<bool, std::string> Options::AppendNext(std::vector<T> *result, std::ve
     return {true, std::string()};
 }
 
+template<typename Parser>
+std::pair<bool, std::string> Options::ParseArguments(Parser *options, std::vector<std::string> const &args)
+{
+    for (Iterator it = args.cbegin(); it != args.cend(); ++it) {
+        std::pair<bool, std::string> result = options->parseArgument(args, &it);
+        if (!result.first) {
+            return result;
+        }
+    }
+    return std::make_pair(true, std::string());
+}
+
 }
 
 #endif
