@@ -161,6 +161,11 @@ buildInvocation(
     bindings.push_back({ "depexec", ninja::Value::String(depexec) });
     if (depfile) {
         bindings.push_back({ "depfile", ninja::Value::String(*depfile) });
+        /* Ninja keeps what the depfile lists in its own log, so a build with
+         * nothing to do reads no depfiles. */
+        if (outputs.size() == 1) {
+            bindings.push_back({ "deps", ninja::Value::String("gcc") });
+        }
     }
 
     std::vector<ninja::Value> orderOnly = Values(invocation.orderDependencies);
