@@ -6,6 +6,7 @@
 #include <acdriver/Result.h>
 #include <acdriver/VersionAction.h>
 
+#include <libutil/Options.h>
 #include <process/Context.h>
 
 #include <cstdio>
@@ -28,12 +29,9 @@ Driver::
 static void
 ParseArguments(std::vector<std::string> const &arguments, Options *options, Result *result)
 {
-    for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
-        std::pair<bool, std::string> parsed = options->parseArgument(arguments, &it);
-        if (!parsed.first) {
-            result->normal(Result::Severity::Error, parsed.second, std::string("unknown option"), ext::nullopt);
-            return;
-        }
+    std::pair<bool, std::string> parsed = libutil::Options::ParseArguments(options, arguments);
+    if (!parsed.first) {
+        result->normal(Result::Severity::Error, parsed.second, std::string("unknown option"), ext::nullopt);
     }
 }
 

@@ -1,7 +1,7 @@
 #ifndef builtin_ParseArguments_h
 #define builtin_ParseArguments_h
 
-/* The command-line walk every tool shares: each argument is handed to the
+/* The command-line step every tool shares: the arguments are handed to the
  * tool's options in turn, and the first refusal ends the walk; the tools
  * report it in one line and end with their option-error status. */
 
@@ -16,25 +16,13 @@
 
 namespace builtin {
 
-template<typename Options>
-std::pair<bool, std::string> ParseArguments(Options *options, std::vector<std::string> const &arguments)
-{
-    for (auto it = arguments.begin(); it != arguments.end(); ++it) {
-        std::pair<bool, std::string> result = options->parseArgument(arguments, &it);
-        if (!result.first) {
-            return result;
-        }
-    }
-    return { true, std::string() };
-}
-
 /// Parses the context's command line into `options`. Returns false, having
 /// written "error: " and the refusal to standard error, when an argument is
 /// refused; the caller ends with its option-error status.
 template<typename Options>
 bool ParseCommandLine(Options *options, process::Context const *processContext)
 {
-    std::pair<bool, std::string> result = ParseArguments(options, processContext->commandLineArguments());
+    std::pair<bool, std::string> result = libutil::Options::ParseArguments(options, processContext->commandLineArguments());
     if (!result.first) {
         fprintf(stderr, "error: %s\n", result.second.c_str());
         return false;

@@ -4,6 +4,7 @@
 #include <xcdriver/Options.h>
 #include <xcdriver/SDKActions.h>
 #include <xcdriver/Usage.h>
+#include <libutil/Options.h>
 #include <process/Context.h>
 
 #include <cstdio>
@@ -16,14 +17,11 @@ int Driver::
 Run(process::User const *user, process::Context const *processContext, process::Launcher *launcher, libutil::Filesystem *filesystem)
 {
     Options options;
-    std::vector<std::string> const &arguments = processContext->commandLineArguments();
-    for (Options::Iterator position = arguments.cbegin(); position != arguments.cend(); ++position) {
-        std::pair<bool, std::string> result = options.parseArgument(arguments, &position);
-        if (!result.first) {
-            fprintf(stderr, "error: %s\n\n", result.second.c_str());
-            UsageAction::Run(processContext);
-            return 1;
-        }
+    std::pair<bool, std::string> result = libutil::Options::ParseArguments(&options, processContext->commandLineArguments());
+    if (!result.first) {
+        fprintf(stderr, "error: %s\n\n", result.second.c_str());
+        UsageAction::Run(processContext);
+        return 1;
     }
 
     switch (Action::Determine(options)) {
