@@ -94,6 +94,23 @@ TEST_P(Build, AggregateTargetBuildsRunnableProducts)
     EXPECT_EQ(1200, e2e::LibraryVersionNumber(shared));
 }
 
+/* Sources, objects and products in folders whose names hold blanks,
+ * quotes and a backslash: the link file lists reach the linker and the
+ * librarian intact. */
+TEST_P(Build, FolderNamesWithBlanksAndQuotes)
+{
+    e2e::Sandbox sandbox("it's a \"b\\d\" ");
+    ProgramResult result = sandbox.zendrel(BuildAll(GetParam()));
+    ASSERT_EQ(0, result.status) << Log(result);
+
+    std::string calc = sandbox.product("Release", "calc");
+    ASSERT_FALSE(calc.empty());
+    EXPECT_NE(std::string::npos, calc.find("it's a \"b\\d\" home/")) << calc;
+    ProgramResult run = testsupport::RunProgram(calc, { "2" });
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(ReleaseOutput, run.out);
+}
+
 TEST_P(Build, DryRunBuildsNothing)
 {
     e2e::Sandbox sandbox;

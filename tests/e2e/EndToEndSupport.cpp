@@ -14,7 +14,8 @@ std::string DeveloperDir()
     return testsupport::FixturesDir() + "/developer";
 }
 
-Sandbox::Sandbox()
+Sandbox::Sandbox(std::string prefix) :
+    _prefix(std::move(prefix))
 {
     testsupport::ProgramResult copy = testsupport::RunProgram("/bin/cp", { "-R", testsupport::FixturesDir() + "/projects/Calc", calc() });
     EXPECT_EQ(0, copy.status) << copy.err;

@@ -19,19 +19,21 @@ std::string DeveloperDir();
 extern char const *const BuildSDK;
 
 /// A copy of the Calc fixture projects in a fresh temporary folder, with a
-/// home folder of its own beside it, both removed afterwards.
+/// home folder of its own beside it, both removed afterwards. Both folder
+/// names start with `prefix`.
 class Sandbox {
 private:
     testsupport::TemporaryDirectory _root;
+    std::string _prefix;
 
 public:
-    Sandbox();
+    explicit Sandbox(std::string prefix = std::string());
 
 public:
     /// The copy of the fixture: Calc.xcworkspace, CalcKit/, CalcTool/.
-    std::string calc() const { return _root.path() + "/Calc"; }
+    std::string calc() const { return _root.path() + "/" + _prefix + "Calc"; }
     /// HOME of every zendrel run; derived data goes below it.
-    std::string home() const { return _root.path() + "/home"; }
+    std::string home() const { return _root.path() + "/" + _prefix + "home"; }
     std::string const &root() const { return _root.path(); }
 
 public:
