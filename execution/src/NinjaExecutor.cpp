@@ -74,11 +74,45 @@ ext::optional<std::string> IntermediatesDirectory(
     return environment.resolve("OBJROOT");
 }
 
+/* Whether every target file that the top-level file at `ninjaPath` loads
+ * ("subninja" lines, whose paths escape '$', ' ' and ':' with '$') is
+ * there. Ninja stops at a missing one before it could regenerate, as when
+ * a build folder outside the derived data was deleted. */
+bool SubFilesExist(libutil::Filesystem const *filesystem, std::string const &ninjaPath)
+{
+    std::vector<uint8_t> contents;
+    if (!filesystem->read(&contents, ninjaPath)) {
+        return false;
+    }
+    std::string const prefix = "subninja ";
+    std::string text(contents.begin(), contents.end());
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        if (text.compare(start, prefix.size(), prefix) == 0) {
+            std::string path;
+            for (size_t i = start + prefix.size(); i < end; ++i) {
+                if (text[i] == '$' && i + 1 < end) {
+                    ++i;
+                }
+                path += text[i];
+            }
+            if (!filesystem->exists(path)) {
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
 bool HashIsCurrent(libutil::Filesystem const *filesystem, std::string const &ninjaPath, std::string const &hashPath, std::string const &hash)
 {
     std::vector<uint8_t> contents;
     return filesystem->exists(ninjaPath) && filesystem->exists(hashPath) && filesystem->read(&contents, hashPath) &&
-           std::string(contents.begin(), contents.end()) == hash;
+           std::string(contents.begin(), contents.end()) == hash && SubFilesExist(filesystem, ninjaPath);
 }
 
 }

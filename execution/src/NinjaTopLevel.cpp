@@ -82,8 +82,10 @@ buildAction(
             continue;
         }
         planned.push_back({ target, *targetEnvironment, PlanTarget(buildEnvironment, buildContext, target, *targetEnvironment) });
+        complete = planned.back().plan.complete && complete;
     }
-    /* Targets depending on a left-out one would name a node nothing makes. */
+    /* Targets depending on a left-out one would name a node nothing makes,
+     * and a target missing a phase would build a product short of it. */
     if (!complete) {
         return false;
     }

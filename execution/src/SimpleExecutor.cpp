@@ -78,6 +78,11 @@ build(
         Formatter::Print(_formatter->beginCheckDependencies(target));
         TargetPlan plan = PlanTarget(buildEnvironment, *buildContext, target, *targetEnvironment);
         Formatter::Print(_formatter->finishCheckDependencies(target));
+        if (!plan.complete) {
+            Formatter::Print(_formatter->finishTarget(*buildContext, target));
+            Formatter::Print(_formatter->failure(*buildContext, {}));
+            return false;
+        }
 
         TargetResult result = buildTarget(processContext, processLauncher, filesystem, target, *targetEnvironment, plan.auxiliaryFiles, plan.invocations);
         Formatter::Print(_formatter->finishTarget(*buildContext, target));

@@ -13,7 +13,7 @@ TargetPlan PlanTarget(
 {
     pbxbuild::Phase::Environment phaseEnvironment(buildEnvironment, buildContext, target, targetEnvironment);
     pbxbuild::Phase::PhaseInvocations plan = pbxbuild::Phase::PhaseInvocations::Create(phaseEnvironment, target);
-    return TargetPlan { plan.invocations(), plan.auxiliaryFiles() };
+    return TargetPlan { plan.invocations(), plan.auxiliaryFiles(), plan.complete() };
 }
 
 }

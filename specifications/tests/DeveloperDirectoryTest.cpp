@@ -86,13 +86,22 @@ TEST_F(SpecDeveloperDirectory, BuildSystemsAndTheirDefaults)
 
 TEST_F(SpecDeveloperDirectory, CompilerLinkerAndTools)
 {
-    /* The C compile: build rules name the proxy, GCC_VERSION names clang. */
-    ASSERT_EQ(1u, manager->buildRules().size());
-    auto rule = manager->buildRules()[0];
-    EXPECT_EQ("com.apple.compilers.gcc", rule->compilerSpec());
-    EXPECT_NE(nullptr, manager->compiler(*rule->compilerSpec(), domains));
-    ASSERT_TRUE(rule->fileTypes());
-    EXPECT_NE(nullptr, manager->fileType(rule->fileTypes()->at(0), domains));
+    /* The C-family compiles: build rules name the proxy, which takes each
+     * rule's type; GCC_VERSION names clang. */
+    std::vector<std::string> const types = { "sourcecode.c.c", "sourcecode.c.objc", "sourcecode.cpp.cpp", "sourcecode.cpp.objcpp" };
+    ASSERT_EQ(types.size(), manager->buildRules().size());
+    for (size_t i = 0; i < types.size(); ++i) {
+        SCOPED_TRACE(types[i]);
+        auto rule = manager->buildRules()[i];
+        EXPECT_EQ("com.apple.compilers.gcc", rule->compilerSpec());
+        auto compiler = manager->compiler(*rule->compilerSpec(), domains);
+        ASSERT_NE(nullptr, compiler);
+        ASSERT_TRUE(rule->fileTypes());
+        ASSERT_EQ(std::vector<std::string>({ types[i] }), *rule->fileTypes());
+        EXPECT_NE(nullptr, manager->fileType(types[i], domains));
+        ASSERT_TRUE(compiler->inputFileTypes());
+        EXPECT_NE(compiler->inputFileTypes()->end(), std::find(compiler->inputFileTypes()->begin(), compiler->inputFileTypes()->end(), types[i]));
+    }
     EXPECT_TRUE(manager->synthesizedBuildRules(domains).empty());
 
     auto clang = manager->compiler("com.apple.compilers.llvm.clang.1_0.compiler", domains);

@@ -7,6 +7,7 @@
 #include "EndToEndSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using testsupport::ProgramResult;
 
@@ -203,6 +204,36 @@ TEST_P(Build, UnknownTargetOrSchemeFails)
     EXPECT_EQ(std::vector<std::string>(), sandbox.products("Debug", "calc"));
 }
 
+/* A tool of C and C++ sources compiles each in its language and links
+ * through the C++ driver. */
+TEST_P(Build, CAndCPlusPlusSourcesLinkTogether)
+{
+    ZENDREL_REQUIRE_PROGRAMS("clang++");
+    e2e::Sandbox sandbox;
+    sandbox.copy("Mixed");
+    ProgramResult result = sandbox.zendrel({ "-target", "mixed", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Mixed");
+    ASSERT_EQ(0, result.status) << Log(result);
+    ProgramResult run = testsupport::RunProgram(sandbox.product("Release", "mixed"), { "a", "bc", "def" });
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("3 words, 6 letters\n", run.out);
+}
+
+/* A phase that cannot be planned (a build rule sends text to the C
+ * compiler) fails the build instead of building a product without it. */
+TEST_P(Build, PhaseThatCannotBePlannedFailsTheBuild)
+{
+    e2e::Sandbox sandbox;
+    sandbox.copy("Mixed");
+    ProgramResult result = sandbox.zendrel({ "-target", "noted", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Mixed");
+    EXPECT_EQ(1, result.status) << Log(result);
+    EXPECT_NE(std::string::npos, result.err.find("error: unable to resolve sources\n")) << Log(result);
+    if (simple()) {
+        EXPECT_NE(std::string::npos, result.out.find("** BUILD FAILED **")) << Log(result);
+        EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
+    }
+    EXPECT_EQ(std::vector<std::string>(), testsupport::FilesBelow(sandbox.home(), { "/noted" }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Executors, Build, ::testing::Values("simple", "ninja"),
     [](::testing::TestParamInfo<std::string> const &info) { return info.param; });
 
@@ -280,6 +311,20 @@ TEST_F(NinjaBuild, ChangedLibraryRelinksTheTool)
     ProgramResult run = testsupport::RunProgram(calc, { "2" });
     EXPECT_EQ(0, run.status);
     EXPECT_EQ(0u, run.out.find("sum 110\nscaled 330\n")) << "the tool was not linked again with the rebuilt library:\n" << run.out;
+}
+
+/* A deleted target file (its build folder removed, say) makes the next
+ * build write the files again instead of Ninja failing to load them. */
+TEST_F(NinjaBuild, DeletedTargetFileRegenerates)
+{
+    std::vector<std::string> targetFiles = testsupport::FilesBelow(sandbox.home(), { ".build/build.ninja" });
+    ASSERT_FALSE(targetFiles.empty());
+    ASSERT_EQ(0, std::remove(targetFiles.front().c_str()));
+
+    ProgramResult rebuild = sandbox.zendrel(BuildAll("ninja"));
+    ASSERT_EQ(0, rebuild.status) << Log(rebuild);
+    EXPECT_NE(std::string::npos, rebuild.err.find("Generating Ninja files...\n")) << Log(rebuild);
+    EXPECT_EQ(targetFiles, testsupport::FilesBelow(sandbox.home(), { ".build/build.ninja" }));
 }
 
 TEST(NinjaGenerate, WritesTheFilesWithoutBuilding)

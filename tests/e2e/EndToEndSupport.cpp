@@ -40,6 +40,12 @@ testsupport::ProgramResult Sandbox::zendrel(
     return testsupport::RunProgram("/usr/bin/env", command);
 }
 
+void Sandbox::copy(std::string const &name) const
+{
+    testsupport::ProgramResult copy = testsupport::RunProgram("/bin/cp", { "-R", testsupport::FixturesDir() + "/projects/" + name, _root.path() + "/" + name });
+    EXPECT_EQ(0, copy.status) << copy.err;
+}
+
 void Sandbox::write(std::string const &relative, std::string const &contents) const
 {
     std::ofstream stream(calc() + "/" + relative, std::ios::binary | std::ios::trunc);

@@ -46,6 +46,10 @@ public:
         std::string const &directory = "",
         std::string const &developer = DeveloperDir()) const;
 
+    /// Copies the fixture project folder `name` (of tests/fixtures/projects)
+    /// beside the copy of Calc; runs of zendrel reach it as "../<name>".
+    void copy(std::string const &name) const;
+
     /// Replaces the file at `relative` (below the copy) with `contents`.
     void write(std::string const &relative, std::string const &contents) const;
 

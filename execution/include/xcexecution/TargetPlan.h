@@ -13,10 +13,13 @@
 namespace xcexecution {
 
 /// What one target's build phases planned: its commands, in planning order
-/// with their priorities, and the files the build writes itself.
+/// with their priorities, and the files the build writes itself. A plan
+/// that is not complete lacks what a failed phase would have made; the
+/// executors refuse to build it.
 struct TargetPlan {
     std::vector<pbxbuild::Tool::Invocation> invocations;
     std::vector<pbxbuild::Tool::AuxiliaryFile> auxiliaryFiles;
+    bool complete = true;
 };
 
 /// A target with its environment and its plan.
@@ -27,7 +30,7 @@ struct PlannedTarget {
 };
 
 /// Plans every build phase of the target. Phases that cannot be planned
-/// are reported by the planner and left out; this never fails.
+/// are reported by the planner, left out and make the plan incomplete.
 TargetPlan PlanTarget(
     pbxbuild::Build::Environment const &buildEnvironment,
     pbxbuild::Build::Context const &buildContext,

@@ -31,14 +31,16 @@ using pbxproj::PBX::BuildPhase;
 Phase::PhaseInvocations::
 PhaseInvocations(std::vector<Tool::Invocation> const &invocations, std::vector<Tool::AuxiliaryFile> const &auxiliaryFiles) :
     _invocations(invocations),
-    _auxiliaryFiles(auxiliaryFiles)
+    _auxiliaryFiles(auxiliaryFiles),
+    _complete(true)
 {
 }
 
 Phase::PhaseInvocations::
-PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles) :
+PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles, bool complete) :
     _invocations(std::move(invocations)),
-    _auxiliaryFiles(std::move(auxiliaryFiles))
+    _auxiliaryFiles(std::move(auxiliaryFiles)),
+    _complete(complete)
 {
 }
 
@@ -154,8 +156,9 @@ Create(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_
     priority = PriorityStep;
     int highWaterMark = PriorityStep;
 
+    bool complete = true;
     for (BuildPhase::shared_ptr const &buildPhase : phases) {
-        ResolvePhase(phaseEnvironment, &phaseContext, buildPhase);
+        complete = ResolvePhase(phaseEnvironment, &phaseContext, buildPhase) && complete;
         priority += PriorityStep;
         if (RaisesHighWaterMark(buildPhase->type())) {
             highWaterMark = std::max(highWaterMark, priority);
@@ -176,15 +179,18 @@ Create(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_
             if (targetEnvironment.productType() != nullptr) {
                 if (!Phase::ProductTypeResolver(targetEnvironment.productType()).resolve(phaseEnvironment, &phaseContext)) {
                     fprintf(stderr, "error: unable to resolve product type\n");
+                    complete = false;
                 }
             }
             if (!Phase::SwiftResolver().resolve(phaseEnvironment, &phaseContext)) {
                 fprintf(stderr, "error: unable to resolve swift\n");
+                complete = false;
             }
             break;
         case pbxproj::PBX::Target::Type::Legacy:
             if (!Phase::LegacyTargetResolver(std::static_pointer_cast<pbxproj::PBX::LegacyTarget>(target)).resolve(phaseEnvironment, &phaseContext)) {
                 fprintf(stderr, "error: unable to resolve legacy script\n");
+                complete = false;
             }
             break;
         case pbxproj::PBX::Target::Type::Aggregate:
@@ -192,5 +198,5 @@ Create(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_
     }
 
     Tool::Context &result = phaseContext.toolContext();
-    return Phase::PhaseInvocations(std::move(result.invocations), std::move(result.auxiliaryFiles));
+    return Phase::PhaseInvocations(std::move(result.invocations), std::move(result.auxiliaryFiles), complete);
 }

@@ -19,14 +19,19 @@ class PhaseInvocations {
 private:
     std::vector<Tool::Invocation> _invocations;
     std::vector<Tool::AuxiliaryFile> _auxiliaryFiles;
+    bool _complete;
 
 public:
     PhaseInvocations(std::vector<Tool::Invocation> const &invocations, std::vector<Tool::AuxiliaryFile> const &auxiliaryFiles);
-    PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles);
+    PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles, bool complete = true);
 
 public:
     std::vector<Tool::Invocation> const &invocations() const { return _invocations; }
     std::vector<Tool::AuxiliaryFile> const &auxiliaryFiles() const { return _auxiliaryFiles; }
+    /// False when a phase or a target-wide step could not be planned (each
+    /// said why on standard error): the plan lacks part of the product, so
+    /// building it must not count as a success.
+    bool complete() const { return _complete; }
 
 public:
     /// Plans every build phase of the target in order (256 apart, the
