@@ -6,6 +6,8 @@
 
 #include "SpecTestSupport.h"
 
+#include <algorithm>
+
 using pbxspec::Manager;
 using pbxspec::SpecificationType;
 

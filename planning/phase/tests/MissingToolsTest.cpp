@@ -105,9 +105,12 @@ TEST(MissingTools, SourcesWithoutCompiler)
     pbxbuild::Phase::Environment environment = EnvironmentIn("MissingCompiler", target, { "phase-tests" });
     phasetest::Plan plan;
     plan.errors = plantest::Stderr([&] {
-        plan.invocations = pbxbuild::Phase::PhaseInvocations::Create(environment, environment.target()).invocations();
+        pbxbuild::Phase::PhaseInvocations invocations = pbxbuild::Phase::PhaseInvocations::Create(environment, environment.target());
+        plan.invocations = invocations.invocations();
+        plan.complete = invocations.complete();
     });
     EXPECT_EQ(0u, plan.invocations.size());
+    EXPECT_FALSE(plan.complete);
     EXPECT_NE(std::string::npos, plan.errors.find("error: unable to resolve sources\n")) << plan.errors;
     EXPECT_NE(std::string::npos, plan.errors.find("error: couldn't get linker tools\nerror: unable to resolve linking\n")) << plan.errors;
 }

@@ -170,6 +170,7 @@ Plan Planner::plan(
         pbxbuild::Phase::PhaseInvocations invocations = pbxbuild::Phase::PhaseInvocations::Create(*phaseEnvironment, phaseEnvironment->target());
         plan.invocations = invocations.invocations();
         plan.auxiliaryFiles = invocations.auxiliaryFiles();
+        plan.complete = invocations.complete();
     });
     return plan;
 }

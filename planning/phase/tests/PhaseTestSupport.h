@@ -76,6 +76,8 @@ struct Plan {
     std::vector<pbxbuild::Tool::Invocation> invocations;
     std::vector<pbxbuild::Tool::AuxiliaryFile> auxiliaryFiles;
     std::string errors;
+    /// Whether every phase and target-wide step was planned.
+    bool complete = false;
     /// The target's resolved settings.
     ext::optional<pbxsetting::Environment> settings;
 

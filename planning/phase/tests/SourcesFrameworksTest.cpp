@@ -53,6 +53,7 @@ TEST(Sources, TwoVariantsTwoArchitectures)
         { "BUILD_VARIANTS", "normal debug" },
     });
     ASSERT_TRUE(plan.settings);
+    EXPECT_TRUE(plan.complete) << plan.errors;
     std::string o = "/obj/TwoByTwo.build/Debug/Tool.build/";
 
     EXPECT_EQ(std::vector<std::string>({
@@ -222,4 +223,5 @@ TEST(Sources, RuleWithoutToolStopsThePhase)
     Plan plan = phasetest::SharedPlanner().plan("EmptyRule", project, "Tool");
     EXPECT_EQ(0u, plan.withLog("CompileC").size());
     EXPECT_NE(std::string::npos, plan.errors.find("warning: no tool available for build rule\nerror: unable to resolve sources\n")) << plan.errors;
+    EXPECT_FALSE(plan.complete);
 }
