@@ -21,6 +21,7 @@
 
 #include <ninja/Writer.h>
 #include <libutil/Escape.h>
+#include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
@@ -188,6 +189,16 @@ writeNinjaFiles(
     std::vector<ninja::Value> regenerateInputs = { ninja::Value::String(configurationHashPath) };
     for (std::string const &path : buildContext.workspaceContext().loadedFilePaths()) {
         regenerateInputs.push_back(ninja::Value::String(path));
+    }
+    /* The configuration file named by the environment is not part of the
+     * request's hash (a re-run reads it again), so an edit of it must
+     * regenerate through Ninja. */
+    ext::optional<std::string> environmentConfig = processContext->environmentVariable("XCODE_XCCONFIG_FILE");
+    if (environmentConfig && !environmentConfig->empty()) {
+        std::string path = libutil::FSUtil::ResolveRelativePath(*environmentConfig, processContext->currentDirectory());
+        if (filesystem->exists(path)) {
+            regenerateInputs.push_back(ninja::Value::String(path));
+        }
     }
     regenerateInputs.push_back(ninja::Value::String(executable));
 

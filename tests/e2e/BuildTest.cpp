@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 
 using testsupport::ProgramResult;
 
@@ -325,6 +326,26 @@ TEST_F(NinjaBuild, DeletedTargetFileRegenerates)
     ASSERT_EQ(0, rebuild.status) << Log(rebuild);
     EXPECT_NE(std::string::npos, rebuild.err.find("Generating Ninja files...\n")) << Log(rebuild);
     EXPECT_EQ(targetFiles, testsupport::FilesBelow(sandbox.home(), { ".build/build.ninja" }));
+}
+
+/* The configuration file named by XCODE_XCCONFIG_FILE is read on every
+ * generation; an edit of it regenerates, though the request is the same. */
+TEST(NinjaEnvironmentConfig, EditedFileRegenerates)
+{
+    ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
+    e2e::Sandbox sandbox;
+    std::string config = sandbox.root() + "/environment.xcconfig";
+    std::vector<std::string> environment = { "XCODE_XCCONFIG_FILE=" + config };
+    std::vector<std::string> arguments = { "-project", "CalcTool/CalcTool.xcodeproj", "-target", "calc", "-sdk", e2e::BuildSDK, "-executor", "ninja" };
+
+    for (char const *factor : { "5", "7" }) {
+        SCOPED_TRACE(factor);
+        std::ofstream(config) << "GCC_PREPROCESSOR_DEFINITIONS = CALC_FACTOR=" << factor << " NDEBUG=1\n";
+        ProgramResult build = sandbox.zendrel(arguments, "", e2e::DeveloperDir(), environment);
+        ASSERT_EQ(0, build.status) << Log(build);
+        ProgramResult run = testsupport::RunProgram(sandbox.product("Release", "calc"), { "2" });
+        EXPECT_NE(std::string::npos, run.out.find(std::string("scaled ") + factor + "0\n")) << run.out;
+    }
 }
 
 TEST(NinjaGenerate, WritesTheFilesWithoutBuilding)

@@ -26,7 +26,8 @@ Sandbox::Sandbox(std::string prefix) :
 testsupport::ProgramResult Sandbox::zendrel(
     std::vector<std::string> const &arguments,
     std::string const &directory,
-    std::string const &developer) const
+    std::string const &developer,
+    std::vector<std::string> const &environment) const
 {
     std::vector<std::string> command = {
         "-i",
@@ -34,8 +35,9 @@ testsupport::ProgramResult Sandbox::zendrel(
         "HOME=" + home(),
         "PATH=/usr/local/bin:/usr/bin:/bin",
         "DEVELOPER_DIR=" + developer,
-        testsupport::BinDir() + "/zendrel",
     };
+    command.insert(command.end(), environment.begin(), environment.end());
+    command.push_back(testsupport::BinDir() + "/zendrel");
     command.insert(command.end(), arguments.begin(), arguments.end());
     return testsupport::RunProgram("/usr/bin/env", command);
 }

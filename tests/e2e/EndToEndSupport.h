@@ -40,11 +40,12 @@ public:
     /// Runs zendrel in `directory` (relative to the copy of the fixture,
     /// the copy itself when empty) with nothing of this process's
     /// environment but PATH: HOME is the sandbox's and DEVELOPER_DIR names
-    /// `developer`.
+    /// `developer`, plus the NAME=VALUE entries of `environment`.
     testsupport::ProgramResult zendrel(
         std::vector<std::string> const &arguments,
         std::string const &directory = "",
-        std::string const &developer = DeveloperDir()) const;
+        std::string const &developer = DeveloperDir(),
+        std::vector<std::string> const &environment = {}) const;
 
     /// Copies the fixture project folder `name` (of tests/fixtures/projects)
     /// beside the copy of Calc; runs of zendrel reach it as "../<name>".
