@@ -1,6 +1,7 @@
 # Value tree, ASCII encoding, format dispatch and the key reader.
 set(PLIST_CORE_SOURCES
     src/Object.cpp
+    src/CompactString.cpp
     src/Scalars.cpp
     src/Array.cpp
     src/Dictionary.cpp

@@ -14,7 +14,7 @@ namespace pbxproj {
  * chain of targets that depend on one another. */
 int const Context::MaximumDepth = 1000;
 
-plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string const &identifier, char const *isa)
+plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string_view identifier, char const *isa)
 {
     if (objects == nullptr || isa == nullptr || isa[0] == '\0') {
         return nullptr;
@@ -37,14 +37,14 @@ plist::Dictionary const *PlistDictionaryGetIndirectPBXObject(plist::Dictionary c
         return nullptr;
     }
     if (identifier != nullptr) {
-        *identifier = reference->value();
+        identifier->assign(reference->value());
     }
     return PlistDictionaryGetPBXObject(objects, reference->value(), isa);
 }
 
-plist::Dictionary const *Context::lookup(std::string const &identifier, std::string const **isa) const
+plist::Dictionary const *Context::lookup(std::string_view identifier, std::string_view *isa) const
 {
-    static std::string const IsaKey = "isa";
+    static std::string_view const IsaKey = "isa";
     plist::Dictionary const *object = objects != nullptr ? objects->value<plist::Dictionary>(identifier) : nullptr;
     if (object == nullptr) {
         return nullptr;
@@ -53,7 +53,7 @@ plist::Dictionary const *Context::lookup(std::string const &identifier, std::str
     if (name == nullptr) {
         return nullptr;
     }
-    *isa = &name->value();
+    *isa = name->value();
     return object;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,7 +48,7 @@ class VersionGroup;
 
 /// The object dictionary stored under `identifier` in `objects` when its
 /// "isa" is exactly `isa`; null otherwise (also for an empty `isa`).
-plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string const &identifier, char const *isa);
+plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string_view identifier, char const *isa);
 
 /// Reads `key` through `unpack` as an identifier string (marking it read and
 /// recording a type error when it is no string) and gives the object
@@ -129,7 +130,7 @@ public:
     /// in `isa`; null when the table holds no dictionary there or its "isa"
     /// is no string. For references that accept several kinds: one lookup,
     /// then the kinds compared in order.
-    plist::Dictionary const *lookup(std::string const &identifier, std::string const **isa) const;
+    plist::Dictionary const *lookup(std::string_view identifier, std::string_view *isa) const;
 
     /// `key` read through `unpack` as a reference to an object of `T`'s kind.
     template<typename T>
@@ -148,7 +149,7 @@ public:
             return nullptr;
         }
         if (identifier != nullptr) {
-            *identifier = string->value();
+            identifier->assign(string->value());
         }
         return PlistDictionaryGetPBXObject(objects, string->value(), T::IsaName());
     }
