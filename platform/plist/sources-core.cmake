@@ -14,6 +14,7 @@ set(PLIST_CORE_SOURCES
 )
 set(PLIST_CORE_TESTS
     tests/ValueTreeTests.cpp
+    tests/CompactStringTests.cpp
     tests/UnpackTests.cpp
     tests/ASCIIReaderTests.cpp
     tests/ASCIIWriterTests.cpp

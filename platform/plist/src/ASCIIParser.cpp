@@ -14,6 +14,7 @@
 #include "UTF8Text.h"
 
 #include <plist/Array.h>
+#include <plist/CompactString.h>
 #include <plist/Dictionary.h>
 #include <plist/Scalars.h>
 
@@ -97,9 +98,11 @@ private:
     char const *_end;
     std::string _error;
     char const *_errorAt;
+    /* Where strings with escapes are decoded before they are stored. */
+    std::string _scratch;
     /* Entries and elements of the open containers, innermost last, so each
      * container is allocated once at its final size. */
-    std::vector<std::pair<std::string, std::unique_ptr<Object>>> _entries;
+    std::vector<std::pair<CompactString, std::unique_ptr<Object>>> _entries;
     std::vector<std::unique_ptr<Object>> _elements;
 
 public:
@@ -132,8 +135,8 @@ private:
 
     bool skip();
     std::unique_ptr<Object> value(size_t depth);
-    bool string(std::string *out);
-    bool quoted(std::string *out);
+    bool string(CompactString *out);
+    bool quoted(CompactString *out);
     bool escape(std::string *out);
     std::unique_ptr<Object> data();
     std::unique_ptr<Object> array(size_t depth);
@@ -209,7 +212,7 @@ std::nullptr_t Parser::unexpected(char const *at, char const *wanted)
 }
 
 /* A quoted or unquoted string; false when there is none here (no error recorded). */
-bool Parser::string(std::string *out)
+bool Parser::string(CompactString *out)
 {
     if (_p >= _end) {
         return false;
@@ -225,12 +228,12 @@ bool Parser::string(std::string *out)
     if (p == start) {
         return false;
     }
-    *out = std::string(start, p);
+    *out = CompactString(std::string_view(start, static_cast<size_t>(p - start)));
     _p = p;
     return true;
 }
 
-bool Parser::quoted(std::string *out)
+bool Parser::quoted(CompactString *out)
 {
     char const *open = _p;
     char const *p = _p + 1;
@@ -245,7 +248,7 @@ bool Parser::quoted(std::string *out)
             fail(open, "quoted string is not valid UTF-8");
             return false;
         }
-        *out = std::string(p, close);
+        *out = CompactString(std::string_view(p, static_cast<size_t>(close - p)));
         _p = close + 1;
         return true;
     }
@@ -258,8 +261,9 @@ bool Parser::quoted(std::string *out)
     while (last < _end && *last != '"') {
         last += (*last == '\\' && last + 1 < _end) ? 2 : 1;
     }
-    out->clear();
-    out->reserve(static_cast<size_t>(last - p));
+    std::string &text = _scratch;
+    text.clear();
+    text.reserve(static_cast<size_t>(last - p));
     for (;;) {
         char const *stop = p;
         while (stop < _end && *stop != '"' && *stop != '\\') {
@@ -269,17 +273,18 @@ bool Parser::quoted(std::string *out)
             fail(open, "quoted string is not valid UTF-8");
             return false;
         }
-        out->append(p, static_cast<size_t>(stop - p));
+        text.append(p, static_cast<size_t>(stop - p));
         if (stop >= _end) {
             fail(open, "unterminated quoted string");
             return false;
         }
         if (*stop == '"') {
             _p = stop + 1;
+            *out = CompactString(text);
             return true;
         }
         _p = stop + 1;
-        if (!escape(out)) {
+        if (!escape(&text)) {
             return false;
         }
         p = _p;
@@ -463,7 +468,7 @@ bool Parser::entries(Dictionary *dictionary, size_t depth, bool shorthand, char 
 
 bool Parser::entries(size_t depth, bool shorthand, char close)
 {
-    std::string key;
+    CompactString key;
     for (;;) {
         if (!skip()) {
             return false;
@@ -488,14 +493,13 @@ bool Parser::entries(size_t depth, bool shorthand, char close)
             ++_p;
             std::unique_ptr<Object> same = String::New(key);
             _entries.emplace_back(std::move(key), std::move(same));
-            key = std::string();
             continue;
         }
         if (_p >= _end || *_p != '=') {
             if (_p < _end && atConflictMarker(_p)) {
                 fail(_p, "unresolved merge conflict marker");
             } else {
-                fail(_p, "missing '=' after key \"" + key + "\"");
+                fail(_p, "missing '=' after key \"" + key.str() + "\"");
             }
             return false;
         }
@@ -514,13 +518,12 @@ bool Parser::entries(size_t depth, bool shorthand, char close)
             if (_p < _end && atConflictMarker(_p)) {
                 fail(_p, "unresolved merge conflict marker");
             } else {
-                fail(_p, "missing ';' after the value of key \"" + key + "\"");
+                fail(_p, "missing ';' after the value of key \"" + key.str() + "\"");
             }
             return false;
         }
         ++_p;
         _entries.emplace_back(std::move(key), std::move(element));
-        key = std::string();
     }
 }
 
@@ -555,7 +558,7 @@ std::unique_ptr<Object> Parser::value(size_t depth)
         case '<':
             return data();
         default: {
-            std::string text;
+            CompactString text;
             if (!string(&text)) {
                 return _errorAt == nullptr ? unexpected(_p, "a value") : nullptr;
             }
@@ -586,7 +589,7 @@ std::pair<std::unique_ptr<Object>, std::string> Parser::parse(bool strings)
         root = value(0);
     } else {
         char const *start = _p;
-        std::string first;
+        CompactString first;
         if (!string(&first)) {
             if (_errorAt == nullptr) {
                 unexpected(_p, "a value");
