@@ -142,7 +142,9 @@ private:
     std::unique_ptr<Object> array(size_t depth);
     std::unique_ptr<Object> dictionary(size_t depth, bool shorthand);
     bool entries(Dictionary *dictionary, size_t depth, bool shorthand, char close);
-    bool entries(size_t depth, bool shorthand, char close);
+    bool entries(Dictionary *dictionary, size_t base, size_t depth, bool shorthand, char close);
+    void flush(Dictionary *dictionary, size_t base);
+    void pending(Dictionary *dictionary, size_t base, CompactString &&key, std::unique_ptr<Object> value);
 };
 
 /* Skips white space and comments; false (with an error) on an unterminated comment. */
@@ -455,18 +457,41 @@ std::unique_ptr<Object> Parser::array(size_t depth)
 bool Parser::entries(Dictionary *dictionary, size_t depth, bool shorthand, char close)
 {
     size_t base = _entries.size();
-    bool complete = entries(depth, shorthand, close);
+    bool complete = entries(dictionary, base, depth, shorthand, close);
     if (complete) {
-        dictionary->reserve(_entries.size() - base);
-        for (size_t i = base; i < _entries.size(); ++i) {
-            dictionary->set(std::move(_entries[i].first), std::move(_entries[i].second));
-        }
+        flush(dictionary, base);
     }
     _entries.resize(base);
     return complete;
 }
 
-bool Parser::entries(size_t depth, bool shorthand, char close)
+/* Moves the entries waiting above `base` into `dictionary`. The first move
+ * sizes it exactly; a dictionary too large to wait whole grows as it goes. */
+void Parser::flush(Dictionary *dictionary, size_t base)
+{
+    if (dictionary->empty()) {
+        dictionary->reserve(_entries.size() - base);
+    }
+    for (size_t i = base; i < _entries.size(); ++i) {
+        dictionary->set(std::move(_entries[i].first), std::move(_entries[i].second));
+    }
+    _entries.resize(base);
+}
+
+/* An entry waits until its dictionary closes, so that a small dictionary is
+ * allocated once at its final size. Past a limit the entries go into the
+ * dictionary as they come: the few large dictionaries (a project's objects)
+ * then never exist twice, on the stack and in the tree. */
+void Parser::pending(Dictionary *dictionary, size_t base, CompactString &&key, std::unique_ptr<Object> value)
+{
+    size_t const Limit = 1024;
+    _entries.emplace_back(std::move(key), std::move(value));
+    if (_entries.size() - base >= Limit) {
+        flush(dictionary, base);
+    }
+}
+
+bool Parser::entries(Dictionary *dictionary, size_t base, size_t depth, bool shorthand, char close)
 {
     CompactString key;
     for (;;) {
@@ -492,7 +517,7 @@ bool Parser::entries(size_t depth, bool shorthand, char close)
         if (shorthand && _p < _end && *_p == ';') {
             ++_p;
             std::unique_ptr<Object> same = String::New(key);
-            _entries.emplace_back(std::move(key), std::move(same));
+            pending(dictionary, base, std::move(key), std::move(same));
             continue;
         }
         if (_p >= _end || *_p != '=') {
@@ -523,7 +548,7 @@ bool Parser::entries(size_t depth, bool shorthand, char close)
             return false;
         }
         ++_p;
-        _entries.emplace_back(std::move(key), std::move(element));
+        pending(dictionary, base, std::move(key), std::move(element));
     }
 }
 

@@ -10,8 +10,10 @@
  * The table is one allocation behind one pointer, its first word holding the
  * slot count, so the many small dictionaries without one pay a single word.
  *
- * Invariant: `_index` is either null or indexes every entry, with at least
- * twice as many slots as entries. Removal rebuilds the index; it is rare.
+ * Invariant: `_index` is either null or indexes every entry, and at most
+ * three quarters of its slots are used (slots are cheap to compare: a probe
+ * reads the key only when the hash tags agree). Removal rebuilds the index;
+ * it is rare.
  */
 #include <plist/Dictionary.h>
 
@@ -38,7 +40,7 @@ inline uint64_t Tag(uint64_t hash)
 size_t SlotsFor(size_t count)
 {
     size_t slots = 32;
-    while (slots < count * 2) {
+    while (slots * 3 < count * 4) {
         slots *= 2;
     }
     return slots;
@@ -155,7 +157,7 @@ void Dictionary::insert(std::string_view key, CompactString *owned, std::unique_
         }
         _entries.push_back(Entry{ owned != nullptr ? std::move(*owned) : CompactString(key), std::move(value) });
         slots[slot] = (tag << 32) | static_cast<uint64_t>(_entries.size());
-        if (_entries.size() * 2 > count) {
+        if (_entries.size() * 4 > count * 3) {
             rebuildIndex(count * 2);
         }
         return;
