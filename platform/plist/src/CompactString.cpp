@@ -4,24 +4,11 @@
 
 namespace plist {
 
-CompactString CompactString::Uninitialized(size_t size)
-{
-    CompactString result;
-    if (size <= InlineCapacity) {
-        result._bytes[15] = static_cast<unsigned char>(size);
-    } else {
-        result.initHeap(nullptr, size);
-    }
-    return result;
-}
-
 void CompactString::initHeap(char const *text, size_t size)
 {
     /* No allocation succeeds for a size beyond 56 bits, so the size fits. */
     char *buffer = static_cast<char *>(::operator new(size));
-    if (text != nullptr) {
-        std::memcpy(buffer, text, size);
-    }
+    std::memcpy(buffer, text, size);
     uint64_t value = static_cast<uint64_t>(size);
     auto low = static_cast<uint32_t>(value);
     auto middle = static_cast<uint16_t>(value >> 32);

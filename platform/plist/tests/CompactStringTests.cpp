@@ -94,17 +94,6 @@ TEST(CompactString, AssignsFromItsOwnText)
     EXPECT_EQ(Text(30).substr(5), node->value());
 }
 
-TEST(CompactString, UninitializedIsFilledInPlace)
-{
-    for (size_t size : { size_t(0), size_t(7), size_t(15), size_t(16), size_t(100) }) {
-        SCOPED_TRACE(size);
-        CompactString string = CompactString::Uninitialized(size);
-        std::string text = Text(size);
-        std::copy(text.begin(), text.end(), string.data());
-        EXPECT_EQ(text, string.view());
-    }
-}
-
 TEST(Dictionary, KeysAreTakenFromViewsAndCompactStrings)
 {
     /* Keys around the inline limit, with and without a hash index, given as

@@ -52,17 +52,10 @@ public:
     }
 
 public:
-    /// A buffer of `size` bytes to fill in place (its contents are
-    /// unspecified until written); the caller writes exactly `size` bytes
-    /// through `data()`.
-    static CompactString Uninitialized(size_t size);
-
-public:
     bool isInline() const { return _bytes[15] != HeapTag; }
     size_t size() const { return isInline() ? _bytes[15] : heapSize(); }
     bool empty() const { return size() == 0; }
     char const *data() const { return isInline() ? reinterpret_cast<char const *>(_bytes) : heapData(); }
-    char *data() { return isInline() ? reinterpret_cast<char *>(_bytes) : heapData(); }
     std::string_view view() const
     {
         return isInline() ? std::string_view(reinterpret_cast<char const *>(_bytes), _bytes[15]) : std::string_view(heapData(), heapSize());
