@@ -84,7 +84,7 @@ bool BaseGroup::parseChildren(Context &context, plist::Array const *children)
         GroupItem::shared_ptr child = ParseChild(context, identifier, &matched);
         if (!matched) {
             if (context.objects->value(identifier) != nullptr) {
-                fprintf(stderr, "warning: group '%s' contains unsupported child reference to '%s'\n", _name.c_str(), identifier.c_str());
+                fprintf(stderr, "warning: group '%s' contains unsupported child reference to '%s'\n", name().c_str(), identifier.c_str());
             }
             continue;
         }
@@ -95,7 +95,7 @@ bool BaseGroup::parseChildren(Context &context, plist::Array const *children)
         /* A group still being read is this group or one it lies in:
          * listing it would make the tree a loop. */
         if (child->type() <= Type::VersionGroup && static_cast<BaseGroup const *>(child.get())->_reading) {
-            fprintf(stderr, "warning: group '%s' contains cyclic child reference to '%s'\n", _name.c_str(), identifier.c_str());
+            fprintf(stderr, "warning: group '%s' contains cyclic child reference to '%s'\n", name().c_str(), identifier.c_str());
             continue;
         }
 

@@ -61,14 +61,16 @@ bool BuildFile::parse(Context &context, plist::Dictionary const *dictionary, pli
     /* The keys inside "settings" are read directly: none is ever reported. */
     if (settings != nullptr) {
         if (plist::String const *flags = settings->value<plist::String>("COMPILER_FLAGS")) {
-            _compilerFlags = pbxsetting::Type::ParseList(std::string(flags->value()));
+            _compilerFlags.set(pbxsetting::Type::ParseList(std::string(flags->value())));
         }
         if (plist::Array const *attributes = settings->value<plist::Array>("ATTRIBUTES")) {
+            std::vector<std::string> names;
             for (size_t n = 0; n < attributes->count(); n++) {
                 if (plist::String const *attribute = attributes->value<plist::String>(n)) {
-                    _attributes.emplace_back(attribute->value());
+                    names.emplace_back(attribute->value());
                 }
             }
+            _attributes.set(std::move(names));
         }
     }
     return true;
