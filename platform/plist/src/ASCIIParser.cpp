@@ -21,6 +21,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace plist {
 namespace Format {
 
@@ -104,9 +109,30 @@ private:
      * container is allocated once at its final size. */
     std::vector<std::pair<CompactString, std::unique_ptr<Object>>> _entries;
     std::vector<std::unique_ptr<Object>> _elements;
+    /* Giving back the text already read: `_givenBack` is the end of what
+     * went. Lines are counted up to `_counted` before text goes, `_lines`
+     * of them; the containers open while text goes (the top level and the
+     * one inside it) have their lines noted when they open, as an error
+     * may name them. */
+    bool _giveBack;
+    char const *_givenBack;
+    char const *_counted;
+    size_t _lines;
+    char const *_openAt[2];
+    size_t _openLine[2];
 
 public:
-    Parser(char const *begin, char const *end) : _begin(begin), _p(begin), _end(end), _errorAt(nullptr)
+    Parser(char const *begin, char const *end, bool giveBack) :
+        _begin(begin),
+        _p(begin),
+        _end(end),
+        _errorAt(nullptr),
+        _giveBack(giveBack),
+        _givenBack(begin),
+        _counted(begin),
+        _lines(0),
+        _openAt(),
+        _openLine()
     {
         _entries.reserve(256);
         _elements.reserve(256);
@@ -126,9 +152,30 @@ private:
 
     std::string errorText() const
     {
-        size_t line = 1 + static_cast<size_t>(std::count(_begin, _errorAt, '\n'));
+        /* An error lies at or after the cursor of the last give-back, or
+         * names a container noted when it opened. */
+        size_t line = 1;
+        if (_errorAt >= _counted) {
+            line += _lines + static_cast<size_t>(std::count(_counted, _errorAt, '\n'));
+        } else if (_errorAt == _openAt[0] || _errorAt == _openAt[1]) {
+            line += _openLine[_errorAt == _openAt[0] ? 0 : 1];
+        } else {
+            line += static_cast<size_t>(std::count(_begin, _errorAt, '\n'));
+        }
         return "line " + std::to_string(line) + ": " + _error;
     }
+
+    void noteOpen(char const *open, size_t depth)
+    {
+        if (_giveBack && depth <= 1) {
+            _lines += static_cast<size_t>(std::count(_counted, open, '\n'));
+            _counted = open;
+            _openAt[depth] = open;
+            _openLine[depth] = _lines;
+        }
+    }
+
+    void giveBackRead(size_t depth);
 
     bool atConflictMarker(char const *at) const;
     std::nullptr_t unexpected(char const *at, char const *wanted);
@@ -398,6 +445,7 @@ std::unique_ptr<Object> Parser::data()
 std::unique_ptr<Object> Parser::array(size_t depth)
 {
     char const *open = _p;
+    noteOpen(open, depth);
     if (depth >= kMaxNestingDepth) {
         return fail(open, "nesting deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     }
@@ -549,12 +597,49 @@ bool Parser::entries(Dictionary *dictionary, size_t base, size_t depth, bool sho
         }
         ++_p;
         pending(dictionary, base, std::move(key), std::move(element));
+        giveBackRead(depth);
     }
+}
+
+/*
+ * Between two entries of the top-level dictionary or of a dictionary in it
+ * (a project's objects table) no container deeper than those two is open,
+ * so nothing before the cursor is read again: the whole pages of it go
+ * back to the system, a megabyte or so at a time.
+ */
+void Parser::giveBackRead(size_t depth)
+{
+#if defined(__linux__)
+    if (!_giveBack || depth > 1) {
+        return;
+    }
+    size_t const step = 1u << 20;
+    if (static_cast<size_t>(_p - _givenBack) < step) {
+        return;
+    }
+    static long const pageSize = sysconf(_SC_PAGESIZE);
+    static size_t const page = pageSize > 0 ? static_cast<size_t>(pageSize) : 4096;
+    uintptr_t first = (reinterpret_cast<uintptr_t>(_givenBack) + page - 1) / page * page;
+    uintptr_t last = reinterpret_cast<uintptr_t>(_p) / page * page;
+    if (last <= first) {
+        return;
+    }
+    char const *upTo = reinterpret_cast<char const *>(last);
+    if (upTo > _counted) {
+        _lines += static_cast<size_t>(std::count(_counted, upTo, '\n'));
+        _counted = upTo;
+    }
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+    _givenBack = upTo;
+#else
+    (void)depth;
+#endif
 }
 
 std::unique_ptr<Object> Parser::dictionary(size_t depth, bool shorthand)
 {
     char const *open = _p;
+    noteOpen(open, depth);
     if (depth >= kMaxNestingDepth) {
         return fail(open, "nesting deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     }
@@ -654,7 +739,16 @@ std::pair<std::unique_ptr<Object>, std::string> ASCIIText::Parse(char const *beg
         /* Empty input from an empty vector: give the pointers a home. */
         begin = end = "";
     }
-    Parser parser(begin, end);
+    Parser parser(begin, end, false);
+    return parser.parse(strings);
+}
+
+std::pair<std::unique_ptr<Object>, std::string> ASCIIText::ParseGivingBack(char const *begin, char const *end, bool strings)
+{
+    if (begin == nullptr) {
+        begin = end = "";
+    }
+    Parser parser(begin, end, true);
     return parser.parse(strings);
 }
 

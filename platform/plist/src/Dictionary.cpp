@@ -191,7 +191,7 @@ void Dictionary::remove(std::string_view key)
 
 void Dictionary::clear()
 {
-    _entries.clear();
+    std::vector<Entry>().swap(_entries);
     _index.reset();
 }
 
