@@ -78,7 +78,7 @@ KeyRule<Record> ParsedKey(std::string key, ext::optional<T> Record::*field, Pars
         std::move(key),
         coerce ? CoerceValue<plist::String> : CastValue<plist::String>,
         [field, parse](plist::Object const *object, Record *record) {
-            record->*field = parse(static_cast<plist::String const *>(object)->value());
+            record->*field = parse(std::string(static_cast<plist::String const *>(object)->value()));
         },
     };
 }
@@ -127,7 +127,7 @@ KeyRule<Record> TagsKey(std::string key, ext::optional<std::vector<std::string>>
             std::vector<std::string> tags;
             for (auto const &element : *static_cast<plist::Array const *>(object)) {
                 if (auto string = plist::CastTo<plist::String>(element.get())) {
-                    tags.push_back(string->value());
+                    tags.emplace_back(string->value());
                 }
             }
             record->*field = std::move(tags);

@@ -25,7 +25,7 @@ serialize(Format format) const
     if (format == Format::HumanReadable) {
         std::string text;
         for (size_t i = 0; i < _document->count(); ++i) {
-            std::string const &key = _document->key(i);
+            std::string key(_document->key(i));
             auto it = _texts.find(key);
             text += "/* " + key + " */\n" + (it != _texts.end() ? it->second : std::string()) + "\n";
         }

@@ -59,20 +59,20 @@ TEST(Corpus, EveryCatalogueCompiles)
         plist::Array const *errors = run.document->value<plist::Array>("com.apple.actool.errors");
         for (size_t i = 0; errors != nullptr && i < errors->count(); ++i) {
             plist::Dictionary const *entry = errors->value<plist::Dictionary>(i);
-            std::string description = entry->value<plist::String>("description")->value();
+            std::string description(entry->value<plist::String>("description")->value());
             if (StartsWith(description, "unable to read input: ")) {
                 EXPECT_FALSE(actest::FileExists(description.substr(22))) << description;
             } else {
                 EXPECT_EQ(1u, missingFile.count(description)) << description;
                 plist::String const *reason = entry->value<plist::String>("failure-reason");
                 ASSERT_NE(nullptr, reason);
-                EXPECT_FALSE(actest::FileExists(reason->value())) << reason->value();
+                EXPECT_FALSE(actest::FileExists(std::string(reason->value()))) << reason->value();
             }
         }
         for (char const *key : {"com.apple.actool.document.errors", "com.apple.actool.document.warnings"}) {
             plist::Array const *entries = run.document->value<plist::Array>(key);
             for (size_t i = 0; entries != nullptr && i < entries->count(); ++i) {
-                std::string type = entries->value<plist::Dictionary>(i)->value<plist::String>("type")->value();
+                std::string type(entries->value<plist::Dictionary>(i)->value<plist::String>("type")->value());
                 EXPECT_EQ(1u, documentTypes.count(type)) << type;
             }
         }

@@ -23,7 +23,7 @@ DriverRun::outputFiles() const
     plist::Dictionary const *results = document ? document->value<plist::Dictionary>("com.apple.actool.compilation-results") : nullptr;
     plist::Array const *array = results ? results->value<plist::Array>("output-files") : nullptr;
     for (size_t i = 0; array != nullptr && i < array->count(); ++i) {
-        files.push_back(array->value<plist::String>(i)->value());
+        files.emplace_back(array->value<plist::String>(i)->value());
     }
     return files;
 }
@@ -34,7 +34,7 @@ Strings(plist::Dictionary const *document, std::string const &key, char const *f
     std::vector<std::string> result;
     plist::Array const *array = document ? document->value<plist::Array>(key) : nullptr;
     for (size_t i = 0; array != nullptr && i < array->count(); ++i) {
-        result.push_back(array->value<plist::Dictionary>(i)->value<plist::String>(field)->value());
+        result.emplace_back(array->value<plist::Dictionary>(i)->value<plist::String>(field)->value());
     }
     return result;
 }

@@ -37,7 +37,7 @@ struct Compiled {
     {
         plist::Dictionary const *dictionary = output.additionalInfo()->value<plist::Dictionary>(key);
         plist::String const *string = dictionary != nullptr ? dictionary->value<plist::String>(field) : nullptr;
-        return string != nullptr ? string->value() : std::string("<none>");
+        return string != nullptr ? std::string(string->value()) : std::string("<none>");
     }
 };
 
@@ -111,7 +111,7 @@ TEST(AppIconSet, DestinationsAndIconFiles)
     ASSERT_NE(nullptr, phone);
     plist::Array const *files = phone->value<plist::Dictionary>("CFBundlePrimaryIcon")->value<plist::Array>("CFBundleIconFiles");
     ASSERT_NE(nullptr, files);
-    std::string first = files->value<plist::String>(0)->value();
+    std::string first(files->value<plist::String>(0)->value());
     EXPECT_TRUE((files->count() == 1 && (first == "AppIcon60x60" || first == "AppIcon29x29"))) << first;
 
     std::unique_ptr<plist::Array> warnings = compiled->result.documentArray(Result::Severity::Warning);

@@ -31,7 +31,7 @@ TEST(Result, NormalEntryLayouts)
         std::unique_ptr<plist::Dictionary> value = Result::NormalEntryValue(c.entry);
         std::vector<std::string> keys;
         for (size_t i = 0; i < value->count(); ++i) {
-            keys.push_back(value->key(i));
+            keys.emplace_back(value->key(i));
         }
         EXPECT_EQ(c.keys, keys);
         EXPECT_EQ(c.entry.message, value->value<plist::String>("description")->value());
@@ -79,7 +79,7 @@ TEST(Result, SuccessAndWrittenKeys)
     result.write(&output);
     std::vector<std::string> keys;
     for (size_t i = 0; i < output.document()->count(); ++i) {
-        keys.push_back(output.document()->key(i));
+        keys.emplace_back(output.document()->key(i));
     }
     EXPECT_EQ((std::vector<std::string>{
                   "com.apple.actool.errors",

@@ -60,7 +60,7 @@ std::vector<std::string> Keys(plist::Dictionary const &dictionary)
 {
     std::vector<std::string> keys;
     for (size_t index = 0; index < dictionary.count(); ++index) {
-        keys.push_back(dictionary.key(index));
+        keys.emplace_back(dictionary.key(index));
     }
     return keys;
 }

@@ -28,7 +28,7 @@ std::vector<std::string> Keys(plist::Dictionary const &dictionary)
 {
     std::vector<std::string> keys;
     for (size_t index = 0; index < dictionary.count(); ++index) {
-        keys.push_back(dictionary.key(index));
+        keys.emplace_back(dictionary.key(index));
     }
     return keys;
 }
@@ -36,7 +36,7 @@ std::vector<std::string> Keys(plist::Dictionary const &dictionary)
 std::string StringAt(plist::Dictionary const &dictionary, std::string const &key)
 {
     plist::String const *string = dictionary.value<plist::String>(key);
-    return string != nullptr ? string->value() : "<not a string>";
+    return string != nullptr ? std::string(string->value()) : "<not a string>";
 }
 
 }
@@ -74,7 +74,7 @@ TEST(InfoPlistUtility, BuildEnvironmentKeysGoLastInTableOrder)
     EXPECT_EQ((std::vector<std::string>{ "CFBundleName", "DTCompiler", "DTXcode", "DTXcodeBuild", "BuildMachineOSBuild", "DTPlatformName", "DTPlatformBuild", "DTPlatformVersion", "DTSDKName", "DTSDKBuild" }), Keys(*info));
     for (size_t index = 1; index < info->count(); ++index) {
         SCOPED_TRACE(info->key(index));
-        EXPECT_EQ("", StringAt(*info, info->key(index)));
+        EXPECT_EQ("", StringAt(*info, std::string(info->key(index))));
     }
 }
 

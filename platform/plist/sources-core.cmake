@@ -1,6 +1,7 @@
 # Value tree, ASCII encoding, format dispatch and the key reader.
 set(PLIST_CORE_SOURCES
     src/Object.cpp
+    src/CompactString.cpp
     src/Scalars.cpp
     src/Array.cpp
     src/Dictionary.cpp
@@ -13,6 +14,7 @@ set(PLIST_CORE_SOURCES
 )
 set(PLIST_CORE_TESTS
     tests/ValueTreeTests.cpp
+    tests/CompactStringTests.cpp
     tests/UnpackTests.cpp
     tests/ASCIIReaderTests.cpp
     tests/ASCIIWriterTests.cpp

@@ -46,21 +46,21 @@ namespace {
 GroupItem::shared_ptr ParseChild(Context &context, std::string const &identifier, bool *matched)
 {
     *matched = true;
-    std::string const *isa = nullptr;
+    std::string_view isa;
     if (plist::Dictionary const *object = context.lookup(identifier, &isa)) {
-        if (*isa == Group::IsaName()) {
+        if (isa == Group::IsaName()) {
             return context.parseObject(&context.groups, identifier, object);
         }
-        if (*isa == VariantGroup::IsaName()) {
+        if (isa == VariantGroup::IsaName()) {
             return context.parseObject(&context.variantGroups, identifier, object);
         }
-        if (*isa == XC::VersionGroup::IsaName()) {
+        if (isa == XC::VersionGroup::IsaName()) {
             return context.parseObject(&context.versionGroups, identifier, object);
         }
-        if (*isa == FileReference::IsaName()) {
+        if (isa == FileReference::IsaName()) {
             return context.parseObject(&context.fileReferences, identifier, object);
         }
-        if (*isa == ReferenceProxy::IsaName()) {
+        if (isa == ReferenceProxy::IsaName()) {
             return context.parseObject(&context.referenceProxies, identifier, object);
         }
     }
@@ -78,13 +78,13 @@ bool BaseGroup::parseChildren(Context &context, plist::Array const *children)
         if (element == nullptr) {
             continue;
         }
-        std::string const &identifier = element->value();
+        std::string identifier(element->value());
 
         bool matched = false;
         GroupItem::shared_ptr child = ParseChild(context, identifier, &matched);
         if (!matched) {
             if (context.objects->value(identifier) != nullptr) {
-                fprintf(stderr, "warning: group '%s' contains unsupported child reference to '%s'\n", _name.c_str(), identifier.c_str());
+                fprintf(stderr, "warning: group '%s' contains unsupported child reference to '%s'\n", name().c_str(), identifier.c_str());
             }
             continue;
         }
@@ -95,7 +95,7 @@ bool BaseGroup::parseChildren(Context &context, plist::Array const *children)
         /* A group still being read is this group or one it lies in:
          * listing it would make the tree a loop. */
         if (child->type() <= Type::VersionGroup && static_cast<BaseGroup const *>(child.get())->_reading) {
-            fprintf(stderr, "warning: group '%s' contains cyclic child reference to '%s'\n", _name.c_str(), identifier.c_str());
+            fprintf(stderr, "warning: group '%s' contains cyclic child reference to '%s'\n", name().c_str(), identifier.c_str());
             continue;
         }
 

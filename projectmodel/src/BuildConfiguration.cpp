@@ -45,7 +45,7 @@ bool BuildConfiguration::parse(Context &context, plist::Dictionary const *dictio
         settings.reserve(buildSettings->count());
         for (size_t n = 0; n < buildSettings->count(); n++) {
             pbxsetting::Value value = pbxsetting::Value::FromObject(buildSettings->value(n));
-            settings.push_back(pbxsetting::Setting::Create(buildSettings->key(n), value));
+            settings.push_back(pbxsetting::Setting::Create(std::string(buildSettings->key(n)), value));
         }
         _buildSettings = pbxsetting::Level(std::move(settings));
     }

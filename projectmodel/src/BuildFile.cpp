@@ -41,19 +41,19 @@ bool BuildFile::parse(Context &context, plist::Dictionary const *dictionary, pli
     plist::Dictionary const *settings = unpack.cast<plist::Dictionary>("settings");
     Read::Complete(&unpack, check);
 
-    std::string const *isa = nullptr;
+    std::string_view isa;
     plist::Dictionary const *object = fileRef != nullptr ? context.lookup(fileRef->value(), &isa) : nullptr;
     if (object != nullptr) {
-        std::string const &identifier = fileRef->value();
-        if (*isa == FileReference::IsaName()) {
+        std::string identifier(fileRef->value());
+        if (isa == FileReference::IsaName()) {
             _fileRef = context.parseObject(&context.fileReferences, identifier, object);
-        } else if (*isa == ReferenceProxy::IsaName()) {
+        } else if (isa == ReferenceProxy::IsaName()) {
             _fileRef = context.parseObject(&context.referenceProxies, identifier, object);
-        } else if (*isa == Group::IsaName()) {
+        } else if (isa == Group::IsaName()) {
             _fileRef = context.parseObject(&context.groups, identifier, object);
-        } else if (*isa == VariantGroup::IsaName()) {
+        } else if (isa == VariantGroup::IsaName()) {
             _fileRef = context.parseObject(&context.variantGroups, identifier, object);
-        } else if (*isa == XC::VersionGroup::IsaName()) {
+        } else if (isa == XC::VersionGroup::IsaName()) {
             _fileRef = context.parseObject(&context.versionGroups, identifier, object);
         }
     }
@@ -61,14 +61,16 @@ bool BuildFile::parse(Context &context, plist::Dictionary const *dictionary, pli
     /* The keys inside "settings" are read directly: none is ever reported. */
     if (settings != nullptr) {
         if (plist::String const *flags = settings->value<plist::String>("COMPILER_FLAGS")) {
-            _compilerFlags = pbxsetting::Type::ParseList(flags->value());
+            _compilerFlags.set(pbxsetting::Type::ParseList(std::string(flags->value())));
         }
         if (plist::Array const *attributes = settings->value<plist::Array>("ATTRIBUTES")) {
+            std::vector<std::string> names;
             for (size_t n = 0; n < attributes->count(); n++) {
                 if (plist::String const *attribute = attributes->value<plist::String>(n)) {
-                    _attributes.push_back(attribute->value());
+                    names.emplace_back(attribute->value());
                 }
             }
+            _attributes.set(std::move(names));
         }
     }
     return true;

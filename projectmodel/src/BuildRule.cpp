@@ -48,7 +48,7 @@ bool BuildRule::parse(Context &context, plist::Dictionary const *dictionary, pli
     if (outputFiles != nullptr) {
         for (size_t n = 0; n < outputFiles->count(); n++) {
             if (plist::String const *file = outputFiles->value<plist::String>(n)) {
-                _outputFiles.push_back(file->value());
+                _outputFiles.emplace_back(file->value());
             }
         }
     }

@@ -14,7 +14,7 @@ namespace pbxproj {
  * chain of targets that depend on one another. */
 int const Context::MaximumDepth = 1000;
 
-plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string const &identifier, char const *isa)
+plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string_view identifier, char const *isa)
 {
     if (objects == nullptr || isa == nullptr || isa[0] == '\0') {
         return nullptr;
@@ -37,51 +37,41 @@ plist::Dictionary const *PlistDictionaryGetIndirectPBXObject(plist::Dictionary c
         return nullptr;
     }
     if (identifier != nullptr) {
-        *identifier = reference->value();
+        identifier->assign(reference->value());
     }
     return PlistDictionaryGetPBXObject(objects, reference->value(), isa);
 }
 
-plist::Dictionary const *Context::lookup(std::string const &identifier, std::string const **isa) const
+plist::Dictionary const *Context::lookup(std::string_view identifier, std::string_view *isa) const
 {
-    static std::string const IsaKey = "isa";
+    static std::string_view const IsaKey = "isa";
     plist::Dictionary const *object = objects != nullptr ? objects->value<plist::Dictionary>(identifier) : nullptr;
     if (object == nullptr) {
         return nullptr;
     }
-    plist::String const *name = object->value<plist::String>(IsaKey);
-    if (name == nullptr) {
+    if (plist::String const *name = object->value<plist::String>(IsaKey)) {
+        *isa = name->value();
+        return object;
+    }
+    /* A dictionary given back after its object was read. */
+    auto made = _made.find(object);
+    if (made == _made.end()) {
         return nullptr;
     }
-    *isa = &name->value();
+    *isa = made->second->isaName();
     return object;
 }
 
+plist::Dictionary const *Context::lookup(std::string_view identifier, char const *isa) const
+{
+    std::string_view found;
+    plist::Dictionary const *object = lookup(identifier, &found);
+    return object != nullptr && found == isa ? object : nullptr;
+}
+
 Context::Context() :
+    _made(ArenaAllocator<char>(&_arena)),
     objects(nullptr),
-    projects(ArenaAllocator<char>(&_arena)),
-    fileReferences(ArenaAllocator<char>(&_arena)),
-    referenceProxies(ArenaAllocator<char>(&_arena)),
-    groups(ArenaAllocator<char>(&_arena)),
-    variantGroups(ArenaAllocator<char>(&_arena)),
-    nativeTargets(ArenaAllocator<char>(&_arena)),
-    aggregateTargets(ArenaAllocator<char>(&_arena)),
-    legacyTargets(ArenaAllocator<char>(&_arena)),
-    targetDependencies(ArenaAllocator<char>(&_arena)),
-    containerItemProxies(ArenaAllocator<char>(&_arena)),
-    buildFiles(ArenaAllocator<char>(&_arena)),
-    buildRules(ArenaAllocator<char>(&_arena)),
-    headersBuildPhases(ArenaAllocator<char>(&_arena)),
-    sourcesBuildPhases(ArenaAllocator<char>(&_arena)),
-    resourcesBuildPhases(ArenaAllocator<char>(&_arena)),
-    frameworksBuildPhases(ArenaAllocator<char>(&_arena)),
-    copyFilesBuildPhases(ArenaAllocator<char>(&_arena)),
-    shellScriptBuildPhases(ArenaAllocator<char>(&_arena)),
-    appleScriptBuildPhases(ArenaAllocator<char>(&_arena)),
-    rezBuildPhases(ArenaAllocator<char>(&_arena)),
-    buildConfigurations(ArenaAllocator<char>(&_arena)),
-    configurationLists(ArenaAllocator<char>(&_arena)),
-    versionGroups(ArenaAllocator<char>(&_arena)),
     _depth(0),
     _releasable(nullptr)
 {
@@ -135,7 +125,7 @@ void Context::release(std::string const &identifier, plist::Dictionary const *di
     }
     plist::Dictionary *object = plist::CastTo<plist::Dictionary>(_releasable->value(identifier));
     if (object == dictionary) {
-        object->retainOnly("isa");
+        object->clear();
     }
 }
 

@@ -31,7 +31,7 @@ bool CopyFilesBuildPhase::parse(Context &context, plist::Dictionary const *dicti
     Read::Complete(&unpack, check);
 
     if (dstPath != nullptr) {
-        _dstPath = pbxsetting::Value::Parse(dstPath->value());
+        _dstPath = pbxsetting::Value::Parse(std::string(dstPath->value()));
     }
     if (dstSubfolderSpec != nullptr) {
         _dstSubfolderSpec = Read::Low32(dstSubfolderSpec->value());

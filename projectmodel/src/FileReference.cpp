@@ -45,10 +45,10 @@ bool FileReference::parse(Context &context, plist::Dictionary const *dictionary,
         _lastKnownFileType = lastKnownFileType->value();
     }
     if (explicitFileType != nullptr) {
-        _explicitFileType = explicitFileType->value();
+        _explicitFileType.set(std::string(explicitFileType->value()));
     }
     if (xcLanguageSpecificationIdentifier != nullptr) {
-        _xcLanguageSpecificationIdentifier = xcLanguageSpecificationIdentifier->value();
+        _xcLanguageSpecificationIdentifier.set(std::string(xcLanguageSpecificationIdentifier->value()));
     }
     if (includeInIndex != nullptr) {
         _includeInIndex = includeInIndex->value();

@@ -27,7 +27,7 @@ bool GroupItem::parse(Context &context, plist::Dictionary const *dictionary, pli
     Read::Complete(&unpack, check);
 
     if (name != nullptr) {
-        _name = name->value();
+        _name.set(std::string(name->value()));
     }
     if (sourceTree != nullptr) {
         _sourceTree = sourceTree->value();
@@ -44,7 +44,7 @@ pbxsetting::Value GroupItem::resolve() const
 {
     std::string const *text = &_path;
     if (_path.empty() && _type >= Type::VersionGroup) {
-        text = &_name;
+        text = &_name.get();
     }
     std::string tail = text->empty() ? std::string() : "/" + *text;
 

@@ -39,7 +39,7 @@ bool LegacyTarget::parse(Context &context, plist::Dictionary const *dictionary, 
         _buildToolPath = buildToolPath->value();
     }
     if (buildArgumentsString != nullptr) {
-        _buildArgumentsString = pbxsetting::Value::Parse(buildArgumentsString->value());
+        _buildArgumentsString = pbxsetting::Value::Parse(std::string(buildArgumentsString->value()));
     }
     if (passBuildSettingsInEnvironment != nullptr) {
         _passBuildSettingsInEnvironment = Read::Low32(passBuildSettingsInEnvironment->value()) != 0;

@@ -67,15 +67,15 @@ namespace {
 Target::shared_ptr ParseTarget(Context &context, std::string const &identifier, bool *matched)
 {
     *matched = true;
-    std::string const *isa = nullptr;
+    std::string_view isa;
     if (plist::Dictionary const *object = context.lookup(identifier, &isa)) {
-        if (*isa == NativeTarget::IsaName()) {
+        if (isa == NativeTarget::IsaName()) {
             return context.parseObject(&context.nativeTargets, identifier, object);
         }
-        if (*isa == LegacyTarget::IsaName()) {
+        if (isa == LegacyTarget::IsaName()) {
             return context.parseObject(&context.legacyTargets, identifier, object);
         }
-        if (*isa == AggregateTarget::IsaName()) {
+        if (isa == AggregateTarget::IsaName()) {
             return context.parseObject(&context.aggregateTargets, identifier, object);
         }
     }
@@ -128,7 +128,7 @@ bool Project::parse(Context &context, plist::Dictionary const *dictionary, plist
     if (knownRegions != nullptr) {
         for (size_t n = 0; n < knownRegions->count(); n++) {
             if (plist::String const *region = knownRegions->value<plist::String>(n)) {
-                _knownRegions.push_back(region->value());
+                _knownRegions.emplace_back(region->value());
             }
         }
     }
@@ -173,7 +173,7 @@ bool Project::parse(Context &context, plist::Dictionary const *dictionary, plist
                 continue;
             }
             bool matched = false;
-            Target::shared_ptr target = ParseTarget(context, element->value(), &matched);
+            Target::shared_ptr target = ParseTarget(context, std::string(element->value()), &matched);
             if (!matched) {
                 continue;
             }

@@ -35,7 +35,10 @@ std::unique_ptr<plist::Object> ReadPropertyList(libutil::Filesystem const *files
         fprintf(stderr, "error: project file %s is not parseable: %s\n", filePath.c_str(), "couldn't identify format");
         return nullptr;
     }
-    auto result = plist::Format::Format<plist::Format::Any>::Deserialize(contents, *format);
+    /* The file's bytes are handed over: a large project's text goes as
+     * its values are read, so the text and the whole tree are never held
+     * at once. */
+    auto result = plist::Format::DeserializeConsuming(std::move(contents), *format);
     if (result.first == nullptr) {
         fprintf(stderr, "error: project file %s is not parseable: %s\n", filePath.c_str(), result.second.c_str());
         return nullptr;

@@ -27,7 +27,7 @@ void AppendValues(std::vector<pbxsetting::Value> *values, plist::Array const *ar
     }
     for (size_t n = 0; n < array->count(); n++) {
         if (plist::String const *string = array->value<plist::String>(n)) {
-            values->push_back(pbxsetting::Value::Parse(string->value()));
+            values->push_back(pbxsetting::Value::Parse(std::string(string->value())));
         }
     }
 }

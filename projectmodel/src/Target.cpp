@@ -32,30 +32,30 @@ namespace {
 BuildPhase::shared_ptr ParsePhase(Context &context, std::string const &identifier, bool *matched)
 {
     *matched = true;
-    std::string const *isa = nullptr;
+    std::string_view isa;
     if (plist::Dictionary const *object = context.lookup(identifier, &isa)) {
-        if (*isa == HeadersBuildPhase::IsaName()) {
+        if (isa == HeadersBuildPhase::IsaName()) {
             return context.parseObject(&context.headersBuildPhases, identifier, object);
         }
-        if (*isa == SourcesBuildPhase::IsaName()) {
+        if (isa == SourcesBuildPhase::IsaName()) {
             return context.parseObject(&context.sourcesBuildPhases, identifier, object);
         }
-        if (*isa == ResourcesBuildPhase::IsaName()) {
+        if (isa == ResourcesBuildPhase::IsaName()) {
             return context.parseObject(&context.resourcesBuildPhases, identifier, object);
         }
-        if (*isa == FrameworksBuildPhase::IsaName()) {
+        if (isa == FrameworksBuildPhase::IsaName()) {
             return context.parseObject(&context.frameworksBuildPhases, identifier, object);
         }
-        if (*isa == CopyFilesBuildPhase::IsaName()) {
+        if (isa == CopyFilesBuildPhase::IsaName()) {
             return context.parseObject(&context.copyFilesBuildPhases, identifier, object);
         }
-        if (*isa == ShellScriptBuildPhase::IsaName()) {
+        if (isa == ShellScriptBuildPhase::IsaName()) {
             return context.parseObject(&context.shellScriptBuildPhases, identifier, object);
         }
-        if (*isa == AppleScriptBuildPhase::IsaName()) {
+        if (isa == AppleScriptBuildPhase::IsaName()) {
             return context.parseObject(&context.appleScriptBuildPhases, identifier, object);
         }
-        if (*isa == RezBuildPhase::IsaName()) {
+        if (isa == RezBuildPhase::IsaName()) {
             return context.parseObject(&context.rezBuildPhases, identifier, object);
         }
     }
@@ -102,9 +102,9 @@ bool Target::parse(Context &context, plist::Dictionary const *dictionary, plist:
                 continue;
             }
             bool matched = false;
-            BuildPhase::shared_ptr phase = ParsePhase(context, element->value(), &matched);
+            BuildPhase::shared_ptr phase = ParsePhase(context, std::string(element->value()), &matched);
             if (!matched) {
-                fprintf(stderr, "warning: target '%s' contains unsupported build phase reference to '%s'\n", _name.c_str(), element->value().c_str());
+                fprintf(stderr, "warning: target '%s' contains unsupported build phase reference to '%s'\n", _name.c_str(), std::string(element->value()).c_str());
                 continue;
             }
             if (phase == nullptr) {

@@ -20,7 +20,7 @@ std::vector<std::string> StringsOf(plist::Dictionary const *root, std::string co
     if (plist::Array const *array = root->value<plist::Array>(key)) {
         for (size_t i = 0; i < array->count(); ++i) {
             if (plist::String const *string = array->value<plist::String>(i)) {
-                strings.push_back(string->value());
+                strings.emplace_back(string->value());
             }
         }
     }

@@ -13,7 +13,7 @@ pbxsetting::Level SettingsLevel(plist::Dictionary const *dict)
     settings.reserve(dict->count());
     for (size_t i = 0; i < dict->count(); ++i) {
         if (plist::String const *value = plist::CastTo<plist::String>(dict->value(i))) {
-            settings.push_back(pbxsetting::Setting::Parse(dict->key(i), value->value()));
+            settings.push_back(pbxsetting::Setting::Parse(std::string(dict->key(i)), std::string(value->value())));
         }
     }
     return pbxsetting::Level(std::move(settings));
@@ -22,7 +22,7 @@ pbxsetting::Level SettingsLevel(plist::Dictionary const *dict)
 ext::optional<std::string> ReadString(plist::Keys::Unpack *unpack, std::string const &key)
 {
     if (plist::String const *value = unpack->cast<plist::String>(key)) {
-        return value->value();
+        return std::string(value->value());
     }
     return ext::nullopt;
 }
@@ -30,7 +30,7 @@ ext::optional<std::string> ReadString(plist::Keys::Unpack *unpack, std::string c
 ext::optional<std::string> ReadCoercedString(plist::Keys::Unpack *unpack, std::string const &key)
 {
     if (std::unique_ptr<plist::String> value = unpack->coerce<plist::String>(key)) {
-        return value->value();
+        return std::string(value->value());
     }
     return ext::nullopt;
 }
@@ -60,7 +60,7 @@ ext::optional<std::vector<std::string>> ReadStrings(plist::Keys::Unpack *unpack,
     std::vector<std::string> strings;
     for (size_t i = 0; i < array->count(); ++i) {
         if (plist::String const *value = plist::CastTo<plist::String>(array->value(i))) {
-            strings.push_back(value->value());
+            strings.emplace_back(value->value());
         }
     }
     return strings;

@@ -16,7 +16,7 @@ Value Value::FromObject(plist::Object const *object)
     }
 
     if (auto string = plist::CastTo<plist::String>(object)) {
-        return Value::Parse(string->value());
+        return Value::Parse(std::string(string->value()));
     } else if (auto boolean = plist::CastTo<plist::Boolean>(object)) {
         return Value::String(Type::FormatBoolean(boolean->value()));
     } else if (auto integer = plist::CastTo<plist::Integer>(object)) {
@@ -27,7 +27,7 @@ Value Value::FromObject(plist::Object const *object)
         std::vector<std::string> words;
         for (auto const &element : *array) {
             if (auto string = plist::CastTo<plist::String>(element.get())) {
-                std::vector<std::string> split = Type::ParseList(string->value());
+                std::vector<std::string> split = Type::ParseList(std::string(string->value()));
                 words.insert(words.end(), split.begin(), split.end());
             }
         }

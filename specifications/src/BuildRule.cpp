@@ -28,7 +28,7 @@ bool BuildRule::parse(plist::Dictionary const *dictionary)
 
     Read::AssignText(&_name, N);
     if (FT != nullptr) {
-        _fileTypes = std::vector<std::string>{ FT->value() };
+        _fileTypes = std::vector<std::string>{ std::string(FT->value()) };
     }
     Read::AssignText(&_compilerSpec, CS);
     return true;

@@ -76,7 +76,7 @@ static std::vector<FileType::ComponentPart> ComponentParts(plist::Dictionary con
     for (size_t i = 0; i < dictionary->count(); ++i) {
         if (plist::Array const *array = plist::CastTo<plist::Array>(dictionary->value(i))) {
             FileType::ComponentPart part;
-            part.parse(dictionary->key(i), array);
+            part.parse(std::string(dictionary->key(i)), array);
             parts.push_back(std::move(part));
         }
     }

@@ -31,7 +31,7 @@ bool ProductType::Validation::parse(plist::Dictionary const *dictionary)
         std::vector<Check> checks;
         for (size_t i = 0; i < C->count(); ++i) {
             if (plist::String const *text = plist::CastTo<plist::String>(C->value(i))) {
-                checks.emplace_back(C->key(i), text->value());
+                checks.emplace_back(std::string(C->key(i)), std::string(text->value()));
             }
         }
         _checks = std::move(checks);
@@ -76,7 +76,7 @@ static std::unordered_map<std::string, std::vector<std::string>> AllowedFileType
     std::unordered_map<std::string, std::vector<std::string>> result;
     for (size_t i = 0; i < dictionary->count(); ++i) {
         if (plist::Array const *array = plist::CastTo<plist::Array>(dictionary->value(i))) {
-            result[dictionary->key(i)] = pbxspec::Read::Strings(array);
+            result[std::string(dictionary->key(i))] = pbxspec::Read::Strings(array);
         }
     }
     return result;
@@ -98,7 +98,7 @@ static std::unordered_map<std::string, std::vector<ProductType::FileReference>> 
                 references.push_back(std::move(reference));
             }
         }
-        result[dictionary->key(i)] = std::move(references);
+        result[std::string(dictionary->key(i))] = std::move(references);
     }
     return result;
 }

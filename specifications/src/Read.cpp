@@ -20,7 +20,7 @@ std::vector<std::string> Read::Strings(plist::Array const *array)
     result.reserve(array->count());
     for (size_t i = 0; i < array->count(); ++i) {
         if (plist::String const *string = array->value<plist::String>(i)) {
-            result.push_back(string->value());
+            result.emplace_back(string->value());
         }
     }
     return result;
@@ -32,7 +32,7 @@ std::vector<pbxsetting::Value> Read::Values(plist::Array const *array)
     result.reserve(array->count());
     for (size_t i = 0; i < array->count(); ++i) {
         if (plist::String const *string = array->value<plist::String>(i)) {
-            result.push_back(pbxsetting::Value::Parse(string->value()));
+            result.push_back(pbxsetting::Value::Parse(std::string(string->value())));
         }
     }
     return result;
@@ -68,7 +68,7 @@ pbxsetting::Level Read::Settings(plist::Dictionary const *dictionary)
     settings.reserve(dictionary->count());
     for (size_t i = 0; i < dictionary->count(); ++i) {
         if (plist::String const *string = plist::CastTo<plist::String>(dictionary->value(i))) {
-            settings.push_back(pbxsetting::Setting::Parse(dictionary->key(i), string->value()));
+            settings.push_back(pbxsetting::Setting::Parse(std::string(dictionary->key(i)), std::string(string->value())));
         }
     }
     return pbxsetting::Level(std::move(settings));

@@ -42,7 +42,7 @@ inline ext::optional<pbxsetting::Value> ParsedValue(plist::String const *string)
     if (string == nullptr) {
         return ext::nullopt;
     }
-    return pbxsetting::Value::Parse(string->value());
+    return pbxsetting::Value::Parse(std::string(string->value()));
 }
 
 /// The text of a string, when there is a string.
@@ -51,7 +51,7 @@ inline ext::optional<std::string> Text(plist::String const *string)
     if (string == nullptr) {
         return ext::nullopt;
     }
-    return string->value();
+    return std::string(string->value());
 }
 
 /// The value of a converted boolean, when there is one.
@@ -85,7 +85,7 @@ inline void AssignText(ext::optional<std::string> *field, plist::String const *s
 inline void AssignValue(ext::optional<pbxsetting::Value> *field, plist::String const *string)
 {
     if (string != nullptr) {
-        *field = pbxsetting::Value::Parse(string->value());
+        *field = pbxsetting::Value::Parse(std::string(string->value()));
     }
 }
 

@@ -41,7 +41,7 @@ bool Specification::parse(Context const *context, plist::Dictionary const *dicti
     }
 
     if (BO != nullptr) {
-        std::string const &text = BO->value();
+        std::string text(BO->value());
         std::string::size_type colon = text.find(':');
         if (colon == std::string::npos) {
             _basedOnDomain = _domain;

@@ -25,16 +25,16 @@ bool Specification::ParseType(Context const *context, plist::Dictionary const *d
     if (word == nullptr) {
         return true;
     }
-    ext::optional<SpecificationType> named = SpecificationTypes::Parse(word->value());
+    ext::optional<SpecificationType> named = SpecificationTypes::Parse(std::string(word->value()));
     return named && *named == type;
 }
 
 Specification::shared_ptr Specification::Parse(Context const *context, plist::Dictionary const *dictionary, ext::optional<SpecificationType> type)
 {
     if (plist::String const *word = dictionary->value<plist::String>("Type")) {
-        ext::optional<SpecificationType> named = SpecificationTypes::Parse(word->value());
+        ext::optional<SpecificationType> named = SpecificationTypes::Parse(std::string(word->value()));
         if (!named) {
-            fprintf(stderr, "error: specification type '%s' not supported\n", word->value().c_str());
+            fprintf(stderr, "error: specification type '%s' not supported\n", std::string(word->value()).c_str());
             return nullptr;
         }
         type = named;

@@ -23,7 +23,7 @@ Tool::shared_ptr Tool::Parse(Context const *context, plist::Dictionary const *di
 static ext::optional<pbxsetting::Value> RuleNameValue(plist::Object const *object)
 {
     if (plist::String const *string = plist::CastTo<plist::String>(object)) {
-        return pbxsetting::Value::Parse(string->value());
+        return pbxsetting::Value::Parse(std::string(string->value()));
     }
     if (plist::Array const *array = plist::CastTo<plist::Array>(object)) {
         std::string text;
@@ -47,7 +47,7 @@ static ext::optional<std::vector<std::string>> ArchitectureNames(plist::Object c
         return pbxspec::Read::Strings(array);
     }
     if (plist::String const *string = plist::CastTo<plist::String>(object)) {
-        return pbxsetting::Type::ParseList(string->value());
+        return pbxsetting::Type::ParseList(std::string(string->value()));
     }
     return ext::nullopt;
 }
@@ -62,7 +62,7 @@ static std::vector<int32_t> ExitCodes(plist::Array const *array)
     for (size_t i = 0; i < array->count(); ++i) {
         int64_t code;
         if (plist::String const *string = array->value<plist::String>(i)) {
-            code = pbxsetting::Type::ParseInteger(string->value());
+            code = pbxsetting::Type::ParseInteger(std::string(string->value()));
         } else if (plist::Integer const *integer = array->value<plist::Integer>(i)) {
             code = integer->value();
         } else {
@@ -151,7 +151,7 @@ bool Tool::parse(Context const *context, plist::Dictionary const *dictionary, pl
         std::unordered_map<std::string, pbxsetting::Value> variables;
         for (size_t i = 0; i < EV->count(); ++i) {
             if (plist::String const *value = plist::CastTo<plist::String>(EV->value(i))) {
-                variables.emplace(EV->key(i), pbxsetting::Value::Parse(value->value()));
+                variables.emplace(EV->key(i), pbxsetting::Value::Parse(std::string(value->value())));
             }
         }
         _environmentVariables = std::move(variables);

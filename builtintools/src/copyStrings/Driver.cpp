@@ -60,7 +60,7 @@ ext::optional<std::string> CheckStructure(plist::Object const *root)
     for (size_t index = 0; index < dictionary->count(); ++index) {
         plist::ObjectType type = dictionary->value(index)->type();
         if (type != plist::ObjectType::String && type != plist::ObjectType::Dictionary) {
-            return "strings key '" + dictionary->key(index) + "' is not a string (.strings) or a dictionary (.stringsdict)";
+            return "strings key '" + std::string(dictionary->key(index)) + "' is not a string (.strings) or a dictionary (.stringsdict)";
         }
     }
     return ext::nullopt;

@@ -13,7 +13,7 @@ namespace infoPlistUtility {
 void ExpandBuildSettings(plist::Object *object, pbxsetting::Environment const &environment)
 {
     if (plist::String *string = plist::CastTo<plist::String>(object)) {
-        string->setValue(environment.expand(pbxsetting::Value::Parse(string->value())));
+        string->setValue(environment.expand(pbxsetting::Value::Parse(std::string(string->value()))));
     } else if (plist::Dictionary *dictionary = plist::CastTo<plist::Dictionary>(object)) {
         for (size_t index = 0; index < dictionary->count(); ++index) {
             ExpandBuildSettings(dictionary->value(index), environment);
@@ -57,7 +57,7 @@ std::unique_ptr<plist::Array> IntegerList(std::string const &text)
 std::string FourCharacterCode(plist::Dictionary const *info, std::string const &key)
 {
     plist::String const *string = info->value<plist::String>(key);
-    return (string != nullptr && string->value().size() == 4) ? string->value() : "????";
+    return (string != nullptr && string->value().size() == 4) ? std::string(string->value()) : "????";
 }
 
 }

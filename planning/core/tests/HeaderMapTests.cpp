@@ -652,7 +652,7 @@ TEST(HeaderMap, ReadsRealHeaderMapsAsTheirExpectedContents)
             plist::String const *prefix = entry->value<plist::String>("prefix");
             plist::String const *suffix = entry->value<plist::String>("suffix");
             ASSERT_TRUE(prefix != nullptr && suffix != nullptr);
-            wanted[entries->key(i)] = { prefix->value(), suffix->value() };
+            wanted[std::string(entries->key(i))] = { std::string(prefix->value()), std::string(suffix->value()) };
         }
         EXPECT_EQ(wanted, dumped);
 

@@ -30,7 +30,7 @@ TemplatesFromArray(plist::Array const *array)
     std::vector<Value> templates;
     for (auto const &element : *array) {
         if (auto string = plist::CastTo<plist::String>(element.get())) {
-            templates.push_back(Value::Parse(string->value()));
+            templates.push_back(Value::Parse(std::string(string->value())));
         }
     }
     return templates;
@@ -72,9 +72,9 @@ ParseValueTable(plist::Object const *object, std::vector<Options::ValueEntry> *e
             continue;
         }
         if (auto flag = dictionary->value<plist::String>("CommandLineFlag")) {
-            entries->push_back({ value->value(), { Value::Parse(flag->value()) } });
+            entries->push_back({ std::string(value->value()), { Value::Parse(std::string(flag->value())) } });
         } else if (auto args = dictionary->value<plist::Array>("CommandLineArgs")) {
-            entries->push_back({ value->value(), TemplatesFromArray(args) });
+            entries->push_back({ std::string(value->value()), TemplatesFromArray(args) });
         }
     }
 }

@@ -220,9 +220,9 @@ TEST(ToolSwift, OutputFileMap)
             ASSERT_NE(nullptr, entry);
             Strings flat;
             for (size_t j = 0; j < entry->count(); j++) {
-                flat.push_back(entry->key(j));
+                flat.emplace_back(entry->key(j));
                 auto value = plist::CastTo<plist::String>(entry->value(j));
-                flat.push_back(value != nullptr ? value->value() : "(not a string)");
+                flat.emplace_back(value != nullptr ? value->value() : "(not a string)");
             }
             EXPECT_EQ(test.entries[i].second, flat);
         }

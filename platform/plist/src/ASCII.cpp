@@ -66,6 +66,21 @@ char const *EncodingName(Encoding encoding)
     return "unknown encoding";
 }
 
+/* The value of the text of `contents`; with `giveBack`, the memory of
+ * the text read is given back as the reader goes (the caller lets go of
+ * `contents` afterwards). */
+std::pair<std::unique_ptr<Object>, std::string> ReadText(std::vector<uint8_t> const &contents, ASCII const &format, bool giveBack)
+{
+    std::string storage;
+    char const *begin;
+    char const *end;
+    if (!Text(contents, format.encoding(), false, &storage, &begin, &end)) {
+        auto bom = Encodings::DetectBOM(contents);
+        return { nullptr, std::string("text is not valid ") + EncodingName(bom ? bom->first : format.encoding()) };
+    }
+    return giveBack ? ASCIIText::ParseGivingBack(begin, end, format.strings()) : ASCIIText::Parse(begin, end, format.strings());
+}
+
 }
 
 template<>
@@ -85,14 +100,16 @@ std::unique_ptr<ASCII> Format<ASCII>::Identify(std::vector<uint8_t> const &conte
 template<>
 std::pair<std::unique_ptr<Object>, std::string> Format<ASCII>::Deserialize(std::vector<uint8_t> const &contents, ASCII const &format)
 {
-    std::string storage;
-    char const *begin;
-    char const *end;
-    if (!Text(contents, format.encoding(), false, &storage, &begin, &end)) {
-        auto bom = Encodings::DetectBOM(contents);
-        return { nullptr, std::string("text is not valid ") + EncodingName(bom ? bom->first : format.encoding()) };
+    return ReadText(contents, format, false);
+}
+
+std::pair<std::unique_ptr<Object>, std::string> DeserializeConsuming(std::vector<uint8_t> &&contents, Any const &format)
+{
+    std::vector<uint8_t> owned = std::move(contents);
+    if (format.type() == Any::Type::ASCII) {
+        return ReadText(owned, *format.ascii(), true);
     }
-    return ASCIIText::Parse(begin, end, format.strings());
+    return Format<Any>::Deserialize(owned, format);
 }
 
 template<>

@@ -14,11 +14,17 @@
 #include "UTF8Text.h"
 
 #include <plist/Array.h>
+#include <plist/CompactString.h>
 #include <plist/Dictionary.h>
 #include <plist/Scalars.h>
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace plist {
 namespace Format {
@@ -97,13 +103,36 @@ private:
     char const *_end;
     std::string _error;
     char const *_errorAt;
+    /* Where strings with escapes are decoded before they are stored. */
+    std::string _scratch;
     /* Entries and elements of the open containers, innermost last, so each
      * container is allocated once at its final size. */
-    std::vector<std::pair<std::string, std::unique_ptr<Object>>> _entries;
+    std::vector<std::pair<CompactString, std::unique_ptr<Object>>> _entries;
     std::vector<std::unique_ptr<Object>> _elements;
+    /* Giving back the text already read: `_givenBack` is the end of what
+     * went. Lines are counted up to `_counted` before text goes, `_lines`
+     * of them; the containers open while text goes (the top level and the
+     * one inside it) have their lines noted when they open, as an error
+     * may name them. */
+    bool _giveBack;
+    char const *_givenBack;
+    char const *_counted;
+    size_t _lines;
+    char const *_openAt[2];
+    size_t _openLine[2];
 
 public:
-    Parser(char const *begin, char const *end) : _begin(begin), _p(begin), _end(end), _errorAt(nullptr)
+    Parser(char const *begin, char const *end, bool giveBack) :
+        _begin(begin),
+        _p(begin),
+        _end(end),
+        _errorAt(nullptr),
+        _giveBack(giveBack),
+        _givenBack(begin),
+        _counted(begin),
+        _lines(0),
+        _openAt(),
+        _openLine()
     {
         _entries.reserve(256);
         _elements.reserve(256);
@@ -123,23 +152,46 @@ private:
 
     std::string errorText() const
     {
-        size_t line = 1 + static_cast<size_t>(std::count(_begin, _errorAt, '\n'));
+        /* An error lies at or after the cursor of the last give-back, or
+         * names a container noted when it opened. */
+        size_t line = 1;
+        if (_errorAt >= _counted) {
+            line += _lines + static_cast<size_t>(std::count(_counted, _errorAt, '\n'));
+        } else if (_errorAt == _openAt[0] || _errorAt == _openAt[1]) {
+            line += _openLine[_errorAt == _openAt[0] ? 0 : 1];
+        } else {
+            line += static_cast<size_t>(std::count(_begin, _errorAt, '\n'));
+        }
         return "line " + std::to_string(line) + ": " + _error;
     }
+
+    void noteOpen(char const *open, size_t depth)
+    {
+        if (_giveBack && depth <= 1) {
+            _lines += static_cast<size_t>(std::count(_counted, open, '\n'));
+            _counted = open;
+            _openAt[depth] = open;
+            _openLine[depth] = _lines;
+        }
+    }
+
+    void giveBackRead(size_t depth);
 
     bool atConflictMarker(char const *at) const;
     std::nullptr_t unexpected(char const *at, char const *wanted);
 
     bool skip();
     std::unique_ptr<Object> value(size_t depth);
-    bool string(std::string *out);
-    bool quoted(std::string *out);
+    bool string(CompactString *out);
+    bool quoted(CompactString *out);
     bool escape(std::string *out);
     std::unique_ptr<Object> data();
     std::unique_ptr<Object> array(size_t depth);
     std::unique_ptr<Object> dictionary(size_t depth, bool shorthand);
     bool entries(Dictionary *dictionary, size_t depth, bool shorthand, char close);
-    bool entries(size_t depth, bool shorthand, char close);
+    bool entries(Dictionary *dictionary, size_t base, size_t depth, bool shorthand, char close);
+    void flush(Dictionary *dictionary, size_t base);
+    void pending(Dictionary *dictionary, size_t base, CompactString &&key, std::unique_ptr<Object> value);
 };
 
 /* Skips white space and comments; false (with an error) on an unterminated comment. */
@@ -209,7 +261,7 @@ std::nullptr_t Parser::unexpected(char const *at, char const *wanted)
 }
 
 /* A quoted or unquoted string; false when there is none here (no error recorded). */
-bool Parser::string(std::string *out)
+bool Parser::string(CompactString *out)
 {
     if (_p >= _end) {
         return false;
@@ -225,12 +277,12 @@ bool Parser::string(std::string *out)
     if (p == start) {
         return false;
     }
-    *out = std::string(start, p);
+    *out = CompactString(std::string_view(start, static_cast<size_t>(p - start)));
     _p = p;
     return true;
 }
 
-bool Parser::quoted(std::string *out)
+bool Parser::quoted(CompactString *out)
 {
     char const *open = _p;
     char const *p = _p + 1;
@@ -245,7 +297,7 @@ bool Parser::quoted(std::string *out)
             fail(open, "quoted string is not valid UTF-8");
             return false;
         }
-        *out = std::string(p, close);
+        *out = CompactString(std::string_view(p, static_cast<size_t>(close - p)));
         _p = close + 1;
         return true;
     }
@@ -258,8 +310,9 @@ bool Parser::quoted(std::string *out)
     while (last < _end && *last != '"') {
         last += (*last == '\\' && last + 1 < _end) ? 2 : 1;
     }
-    out->clear();
-    out->reserve(static_cast<size_t>(last - p));
+    std::string &text = _scratch;
+    text.clear();
+    text.reserve(static_cast<size_t>(last - p));
     for (;;) {
         char const *stop = p;
         while (stop < _end && *stop != '"' && *stop != '\\') {
@@ -269,17 +322,18 @@ bool Parser::quoted(std::string *out)
             fail(open, "quoted string is not valid UTF-8");
             return false;
         }
-        out->append(p, static_cast<size_t>(stop - p));
+        text.append(p, static_cast<size_t>(stop - p));
         if (stop >= _end) {
             fail(open, "unterminated quoted string");
             return false;
         }
         if (*stop == '"') {
             _p = stop + 1;
+            *out = CompactString(text);
             return true;
         }
         _p = stop + 1;
-        if (!escape(out)) {
+        if (!escape(&text)) {
             return false;
         }
         p = _p;
@@ -391,6 +445,7 @@ std::unique_ptr<Object> Parser::data()
 std::unique_ptr<Object> Parser::array(size_t depth)
 {
     char const *open = _p;
+    noteOpen(open, depth);
     if (depth >= kMaxNestingDepth) {
         return fail(open, "nesting deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     }
@@ -450,20 +505,43 @@ std::unique_ptr<Object> Parser::array(size_t depth)
 bool Parser::entries(Dictionary *dictionary, size_t depth, bool shorthand, char close)
 {
     size_t base = _entries.size();
-    bool complete = entries(depth, shorthand, close);
+    bool complete = entries(dictionary, base, depth, shorthand, close);
     if (complete) {
-        dictionary->reserve(_entries.size() - base);
-        for (size_t i = base; i < _entries.size(); ++i) {
-            dictionary->set(std::move(_entries[i].first), std::move(_entries[i].second));
-        }
+        flush(dictionary, base);
     }
     _entries.resize(base);
     return complete;
 }
 
-bool Parser::entries(size_t depth, bool shorthand, char close)
+/* Moves the entries waiting above `base` into `dictionary`. The first move
+ * sizes it exactly; a dictionary too large to wait whole grows as it goes. */
+void Parser::flush(Dictionary *dictionary, size_t base)
 {
-    std::string key;
+    if (dictionary->empty()) {
+        dictionary->reserve(_entries.size() - base);
+    }
+    for (size_t i = base; i < _entries.size(); ++i) {
+        dictionary->set(std::move(_entries[i].first), std::move(_entries[i].second));
+    }
+    _entries.resize(base);
+}
+
+/* An entry waits until its dictionary closes, so that a small dictionary is
+ * allocated once at its final size. Past a limit the entries go into the
+ * dictionary as they come: the few large dictionaries (a project's objects)
+ * then never exist twice, on the stack and in the tree. */
+void Parser::pending(Dictionary *dictionary, size_t base, CompactString &&key, std::unique_ptr<Object> value)
+{
+    size_t const Limit = 1024;
+    _entries.emplace_back(std::move(key), std::move(value));
+    if (_entries.size() - base >= Limit) {
+        flush(dictionary, base);
+    }
+}
+
+bool Parser::entries(Dictionary *dictionary, size_t base, size_t depth, bool shorthand, char close)
+{
+    CompactString key;
     for (;;) {
         if (!skip()) {
             return false;
@@ -487,15 +565,14 @@ bool Parser::entries(size_t depth, bool shorthand, char close)
         if (shorthand && _p < _end && *_p == ';') {
             ++_p;
             std::unique_ptr<Object> same = String::New(key);
-            _entries.emplace_back(std::move(key), std::move(same));
-            key = std::string();
+            pending(dictionary, base, std::move(key), std::move(same));
             continue;
         }
         if (_p >= _end || *_p != '=') {
             if (_p < _end && atConflictMarker(_p)) {
                 fail(_p, "unresolved merge conflict marker");
             } else {
-                fail(_p, "missing '=' after key \"" + key + "\"");
+                fail(_p, "missing '=' after key \"" + key.str() + "\"");
             }
             return false;
         }
@@ -514,19 +591,55 @@ bool Parser::entries(size_t depth, bool shorthand, char close)
             if (_p < _end && atConflictMarker(_p)) {
                 fail(_p, "unresolved merge conflict marker");
             } else {
-                fail(_p, "missing ';' after the value of key \"" + key + "\"");
+                fail(_p, "missing ';' after the value of key \"" + key.str() + "\"");
             }
             return false;
         }
         ++_p;
-        _entries.emplace_back(std::move(key), std::move(element));
-        key = std::string();
+        pending(dictionary, base, std::move(key), std::move(element));
+        giveBackRead(depth);
     }
+}
+
+/*
+ * Between two entries of the top-level dictionary or of a dictionary in it
+ * (a project's objects table) no container deeper than those two is open,
+ * so nothing before the cursor is read again: the whole pages of it go
+ * back to the system, a megabyte or so at a time.
+ */
+void Parser::giveBackRead(size_t depth)
+{
+#if defined(__linux__)
+    if (!_giveBack || depth > 1) {
+        return;
+    }
+    size_t const step = 1u << 20;
+    if (static_cast<size_t>(_p - _givenBack) < step) {
+        return;
+    }
+    static long const pageSize = sysconf(_SC_PAGESIZE);
+    static size_t const page = pageSize > 0 ? static_cast<size_t>(pageSize) : 4096;
+    uintptr_t first = (reinterpret_cast<uintptr_t>(_givenBack) + page - 1) / page * page;
+    uintptr_t last = reinterpret_cast<uintptr_t>(_p) / page * page;
+    if (last <= first) {
+        return;
+    }
+    char const *upTo = reinterpret_cast<char const *>(last);
+    if (upTo > _counted) {
+        _lines += static_cast<size_t>(std::count(_counted, upTo, '\n'));
+        _counted = upTo;
+    }
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
+    _givenBack = upTo;
+#else
+    (void)depth;
+#endif
 }
 
 std::unique_ptr<Object> Parser::dictionary(size_t depth, bool shorthand)
 {
     char const *open = _p;
+    noteOpen(open, depth);
     if (depth >= kMaxNestingDepth) {
         return fail(open, "nesting deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     }
@@ -555,7 +668,7 @@ std::unique_ptr<Object> Parser::value(size_t depth)
         case '<':
             return data();
         default: {
-            std::string text;
+            CompactString text;
             if (!string(&text)) {
                 return _errorAt == nullptr ? unexpected(_p, "a value") : nullptr;
             }
@@ -586,7 +699,7 @@ std::pair<std::unique_ptr<Object>, std::string> Parser::parse(bool strings)
         root = value(0);
     } else {
         char const *start = _p;
-        std::string first;
+        CompactString first;
         if (!string(&first)) {
             if (_errorAt == nullptr) {
                 unexpected(_p, "a value");
@@ -626,7 +739,16 @@ std::pair<std::unique_ptr<Object>, std::string> ASCIIText::Parse(char const *beg
         /* Empty input from an empty vector: give the pointers a home. */
         begin = end = "";
     }
-    Parser parser(begin, end);
+    Parser parser(begin, end, false);
+    return parser.parse(strings);
+}
+
+std::pair<std::unique_ptr<Object>, std::string> ASCIIText::ParseGivingBack(char const *begin, char const *end, bool strings)
+{
+    if (begin == nullptr) {
+        begin = end = "";
+    }
+    Parser parser(begin, end, true);
     return parser.parse(strings);
 }
 

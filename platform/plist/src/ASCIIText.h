@@ -17,6 +17,11 @@ namespace ASCIIText {
 /// `key = key;`); empty text is an empty dictionary when `strings` is set.
 std::pair<std::unique_ptr<Object>, std::string> Parse(char const *begin, char const *end, bool strings);
 
+/* Parse, giving the memory of the text already read back to the system as
+ * it goes: the caller owns [begin, end), never reads it again and lets go
+ * of it afterwards (the pages read back as zeros). */
+std::pair<std::unique_ptr<Object>, std::string> ParseGivingBack(char const *begin, char const *end, bool strings);
+
 /// Whether the first thing in the text, past white space and comments, opens
 /// a dictionary or an array.
 bool StartsWithContainer(char const *begin, char const *end);

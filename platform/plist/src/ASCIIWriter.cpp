@@ -26,7 +26,7 @@ bool IsUnquotedCharacter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::strchr("_$+/:.-", c) != nullptr;
 }
 
-bool NeedsQuotes(std::string const &text)
+bool NeedsQuotes(std::string_view text)
 {
     if (text.empty()) {
         return true;
@@ -45,7 +45,7 @@ bool NeedsQuotes(std::string const &text)
     return false;
 }
 
-void AppendQuoted(std::string *out, std::string const &text)
+void AppendQuoted(std::string *out, std::string_view text)
 {
     out->push_back('"');
     size_t run = 0;
@@ -67,7 +67,7 @@ void AppendQuoted(std::string *out, std::string const &text)
         if (escape == nullptr && c >= 0x20 && c != 0x7F) {
             continue;
         }
-        out->append(text, run, i - run);
+        out->append(text.data() + run, i - run);
         run = i + 1;
         if (escape != nullptr) {
             out->append(escape);
@@ -77,11 +77,11 @@ void AppendQuoted(std::string *out, std::string const &text)
             out->append(octal);
         }
     }
-    out->append(text, run, text.size() - run);
+    out->append(text.data() + run, text.size() - run);
     out->push_back('"');
 }
 
-void AppendString(std::string *out, std::string const &text, bool quoteAlways)
+void AppendString(std::string *out, std::string_view text, bool quoteAlways)
 {
     if (quoteAlways || NeedsQuotes(text)) {
         AppendQuoted(out, text);

@@ -62,6 +62,8 @@ private:
     uint64_t _budget;
     uint64_t _bytesBudget;
     std::string _error;
+    /* Where UTF-16 strings are decoded before they are stored. */
+    std::string _scratch;
 
 public:
     explicit BinaryReader(std::vector<uint8_t> const &contents) :
@@ -222,7 +224,7 @@ private:
     }
 
     /* The text of a string object at `position` with marker `marker`. */
-    bool stringBody(uint8_t marker, uint64_t position, std::string *out)
+    bool stringBody(uint8_t marker, uint64_t position, CompactString *out)
     {
         uint64_t length;
         if (!readLength(marker & 0x0F, &position, &length)) {
@@ -241,7 +243,7 @@ private:
                     return fail("non-ASCII byte in ASCII string");
                 }
             }
-            out->assign(text, size_t(length));
+            out->assign(std::string_view(text, size_t(length)));
             return true;
         }
         if (!fits(position, length, 2)) {
@@ -251,10 +253,14 @@ private:
         if (!spendBytes(3 * length)) {
             return false;
         }
-        return utf16(_data + position, length, out);
+        if (!utf16(_data + position, length, &_scratch)) {
+            return false;
+        }
+        out->assign(_scratch);
+        return true;
     }
 
-    bool key(uint64_t index, std::string *out)
+    bool key(uint64_t index, CompactString *out)
     {
         uint64_t offset;
         if (!spend() || !offsetOf(index, &offset)) {
@@ -310,7 +316,7 @@ private:
             }
             std::unique_ptr<Dictionary> dictionary = Dictionary::New();
             dictionary->reserve(size_t(count));
-            std::string name;
+            CompactString name;
             for (uint64_t i = 0; i < count; ++i) {
                 uint64_t keyRef;
                 uint64_t valueRef;
@@ -324,7 +330,7 @@ private:
                 if (value == nullptr) {
                     return nullptr;
                 }
-                dictionary->set(name, std::move(value));
+                dictionary->set(std::move(name), std::move(value));
             }
             result = std::move(dictionary);
         }
@@ -418,7 +424,7 @@ public:
             }
             case 0x50:
             case 0x60: {
-                std::string text;
+                CompactString text;
                 if (!stringBody(marker, position, &text)) {
                     return nullptr;
                 }

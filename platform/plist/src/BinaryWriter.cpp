@@ -117,16 +117,15 @@ public:
 class BinaryWriter {
 private:
     struct Node {
-        /* The value, or for a dictionary key, which has no object of its
-         * own, the key's text. */
-        void const *item;
+        /* The value; null for a dictionary key, which has no object of its
+         * own (its text is in `_texts`). */
+        Object const *item;
         /* Containers: where their references start in `_refs`; strings and
          * keys: their position in `_texts`. */
         uint32_t refs;
         bool key;
 
-        Object const *object() const { return static_cast<Object const *>(item); }
-        std::string const &keyText() const { return *static_cast<std::string const *>(item); }
+        Object const *object() const { return item; }
     };
 
     /* Object numbers stay below 2^32: `serialize` refuses larger trees. */
@@ -246,12 +245,12 @@ private:
 
     /* The object number of a string, numbering it when it is new; false
      * when it cannot be written. */
-    bool addString(std::string const &text, void const *item, bool key, uint64_t *index)
+    bool addString(std::string_view text, Object const *item, bool key, uint64_t *index)
     {
         if (2 * (_texts.size() + 1) > _slots.size()) {
             growSlots();
         }
-        std::string_view view(text);
+        std::string_view view = text;
         uint64_t hash = TextHash(view);
         uint64_t tag = hash >> 32;
         size_t mask = _slots.size() - 1;
@@ -323,9 +322,8 @@ private:
                 *index = push(Node { object, uint32_t(start), false }, MarkerSize(count), 2 * count);
                 _refsUsed += 2 * count;
                 for (size_t i = 0; i < count; ++i) {
-                    std::string const &name = dictionary->key(i);
                     uint64_t key;
-                    if (!addString(name, &name, true, &key)) {
+                    if (!addString(dictionary->key(i), nullptr, true, &key)) {
                         return false;
                     }
                     _refs[start + i] = uint32_t(key);
@@ -446,7 +444,7 @@ private:
     bool write(Node const &node, unsigned refSize)
     {
         if (node.key) {
-            string(node.keyText(), _textUnits[node.refs]);
+            string(_texts[node.refs], _textUnits[node.refs]);
             return true;
         }
         Object const *object = node.object();

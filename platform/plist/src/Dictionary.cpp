@@ -7,12 +7,18 @@
  * holds no copies of the keys and costs no allocation per entry, which
  * matters for the objects table of a large project.
  *
- * Invariant: `_index` is either empty or indexes every entry, with at least
- * twice as many slots as entries. Removal rebuilds the index; it is rare.
+ * The table is one allocation behind one pointer, its first word holding the
+ * slot count, so the many small dictionaries without one pay a single word.
+ *
+ * Invariant: `_index` is either null or indexes every entry, and at most
+ * three quarters of its slots are used (slots are cheap to compare: a probe
+ * reads the key only when the hash tags agree). Removal rebuilds the index;
+ * it is rare.
  */
 #include <plist/Dictionary.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace plist {
@@ -21,9 +27,9 @@ namespace {
 
 size_t const IndexThreshold = 12;
 
-inline uint64_t Hash(std::string const &key)
+inline uint64_t Hash(std::string_view key)
 {
-    return static_cast<uint64_t>(std::hash<std::string>()(key));
+    return static_cast<uint64_t>(std::hash<std::string_view>()(key));
 }
 
 inline uint64_t Tag(uint64_t hash)
@@ -34,7 +40,7 @@ inline uint64_t Tag(uint64_t hash)
 size_t SlotsFor(size_t count)
 {
     size_t slots = 32;
-    while (slots < count * 2) {
+    while (slots * 3 < count * 4) {
         slots *= 2;
     }
     return slots;
@@ -60,11 +66,11 @@ std::unique_ptr<Dictionary> Dictionary::Coerce(Object const *object)
 }
 
 /* The position of `key`, or `count()` when absent. */
-size_t Dictionary::find(std::string const &key) const
+size_t Dictionary::find(std::string_view key) const
 {
-    if (_index.empty()) {
+    if (_index == nullptr) {
         for (size_t i = 0; i < _entries.size(); ++i) {
-            if (_entries[i].first == key) {
+            if (_entries[i].key.view() == key) {
                 return i;
             }
         }
@@ -73,14 +79,15 @@ size_t Dictionary::find(std::string const &key) const
 
     uint64_t hash = Hash(key);
     uint64_t tag = Tag(hash);
-    size_t mask = _index.size() - 1;
+    uint64_t const *slots = _index.get() + 1;
+    size_t mask = slotCount() - 1;
     for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-        uint64_t entry = _index[slot];
+        uint64_t entry = slots[slot];
         if (entry == 0) {
             return _entries.size();
         }
         size_t position = static_cast<size_t>(entry & 0xFFFFFFFFu) - 1;
-        if ((entry >> 32) == tag && _entries[position].first == key) {
+        if ((entry >> 32) == tag && _entries[position].key.view() == key) {
             return position;
         }
     }
@@ -88,77 +95,87 @@ size_t Dictionary::find(std::string const &key) const
 
 void Dictionary::indexEntry(size_t position)
 {
-    uint64_t hash = Hash(_entries[position].first);
-    size_t mask = _index.size() - 1;
+    uint64_t hash = Hash(_entries[position].key.view());
+    uint64_t *slots = _index.get() + 1;
+    size_t mask = slotCount() - 1;
     size_t slot = static_cast<size_t>(hash) & mask;
-    while (_index[slot] != 0) {
+    while (slots[slot] != 0) {
         slot = (slot + 1) & mask;
     }
-    _index[slot] = (Tag(hash) << 32) | static_cast<uint64_t>(position + 1);
+    slots[slot] = (Tag(hash) << 32) | static_cast<uint64_t>(position + 1);
 }
 
 void Dictionary::rebuildIndex(size_t slots)
 {
-    _index.assign(slots, 0);
+    _index.reset(new uint64_t[slots + 1]());
+    _index[0] = static_cast<uint64_t>(slots);
     for (size_t i = 0; i < _entries.size(); ++i) {
         indexEntry(i);
     }
 }
 
-Object const *Dictionary::value(std::string const &key) const
+Object const *Dictionary::value(std::string_view key) const
 {
     size_t position = find(key);
-    return position < _entries.size() ? _entries[position].second.get() : nullptr;
+    return position < _entries.size() ? _entries[position].value.get() : nullptr;
 }
 
-Object *Dictionary::value(std::string const &key)
+Object *Dictionary::value(std::string_view key)
 {
     size_t position = find(key);
-    return position < _entries.size() ? _entries[position].second.get() : nullptr;
+    return position < _entries.size() ? _entries[position].value.get() : nullptr;
 }
 
-void Dictionary::set(std::string const &key, std::unique_ptr<Object> value)
+void Dictionary::set(std::string_view key, std::unique_ptr<Object> value)
 {
-    set(std::string(key), std::move(value));
+    insert(key, nullptr, std::move(value));
 }
 
-void Dictionary::set(std::string &&key, std::unique_ptr<Object> value)
+void Dictionary::set(CompactString &&key, std::unique_ptr<Object> value)
 {
-    if (!_index.empty()) {
+    insert(key.view(), &key, std::move(value));
+}
+
+/* Sets `key`, taking the text from `owned` when given (`key` views it). */
+void Dictionary::insert(std::string_view key, CompactString *owned, std::unique_ptr<Object> value)
+{
+    if (_index != nullptr) {
         /* One probe finds the key or the free slot where it goes. */
         uint64_t hash = Hash(key);
         uint64_t tag = Tag(hash);
-        size_t mask = _index.size() - 1;
+        uint64_t *slots = _index.get() + 1;
+        size_t count = slotCount();
+        size_t mask = count - 1;
         size_t slot = static_cast<size_t>(hash) & mask;
-        for (; _index[slot] != 0; slot = (slot + 1) & mask) {
-            uint64_t entry = _index[slot];
+        for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+            uint64_t entry = slots[slot];
             size_t position = static_cast<size_t>(entry & 0xFFFFFFFFu) - 1;
-            if ((entry >> 32) == tag && _entries[position].first == key) {
-                _entries[position].second = std::move(value);
+            if ((entry >> 32) == tag && _entries[position].key.view() == key) {
+                _entries[position].value = std::move(value);
                 return;
             }
         }
-        _entries.emplace_back(std::move(key), std::move(value));
-        _index[slot] = (tag << 32) | static_cast<uint64_t>(_entries.size());
-        if (_entries.size() * 2 > _index.size()) {
-            rebuildIndex(_index.size() * 2);
+        _entries.push_back(Entry{ owned != nullptr ? std::move(*owned) : CompactString(key), std::move(value) });
+        slots[slot] = (tag << 32) | static_cast<uint64_t>(_entries.size());
+        if (_entries.size() * 4 > count * 3) {
+            rebuildIndex(count * 2);
         }
         return;
     }
 
     size_t position = find(key);
     if (position < _entries.size()) {
-        _entries[position].second = std::move(value);
+        _entries[position].value = std::move(value);
         return;
     }
 
-    _entries.emplace_back(std::move(key), std::move(value));
+    _entries.push_back(Entry{ owned != nullptr ? std::move(*owned) : CompactString(key), std::move(value) });
     if (_entries.size() > IndexThreshold) {
         rebuildIndex(SlotsFor(std::max(_entries.size(), _entries.capacity())));
     }
 }
 
-void Dictionary::remove(std::string const &key)
+void Dictionary::remove(std::string_view key)
 {
     size_t position = find(key);
     if (position >= _entries.size()) {
@@ -166,28 +183,28 @@ void Dictionary::remove(std::string const &key)
     }
 
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
-    if (!_index.empty()) {
+    if (_index != nullptr) {
         /* Every later entry moved down by one: index them anew. */
-        rebuildIndex(_index.size());
+        rebuildIndex(slotCount());
     }
 }
 
 void Dictionary::clear()
 {
-    _entries.clear();
-    _index.clear();
+    std::vector<Entry>().swap(_entries);
+    _index.reset();
 }
 
-void Dictionary::retainOnly(std::string const &key)
+void Dictionary::retainOnly(std::string_view key)
 {
     size_t position = find(key);
-    std::vector<std::pair<std::string, std::unique_ptr<Object>>> kept;
+    std::vector<Entry> kept;
     if (position < _entries.size()) {
         kept.reserve(1);
         kept.push_back(std::move(_entries[position]));
     }
     _entries.swap(kept);
-    std::vector<uint64_t>().swap(_index);
+    _index.reset();
 }
 
 void Dictionary::reserve(size_t count)
@@ -195,8 +212,8 @@ void Dictionary::reserve(size_t count)
     _entries.reserve(count);
     if (count > IndexThreshold) {
         size_t slots = SlotsFor(count);
-        if (slots > _index.size()) {
-            if (!_index.empty() || _entries.size() > IndexThreshold) {
+        if (slots > slotCount()) {
+            if (_index != nullptr || _entries.size() > IndexThreshold) {
                 rebuildIndex(slots);
             }
         }
@@ -209,10 +226,10 @@ void Dictionary::merge(Dictionary const *other, bool replace)
         return;
     }
     for (auto const &entry : other->_entries) {
-        if (!replace && find(entry.first) < _entries.size()) {
+        if (!replace && find(entry.key.view()) < _entries.size()) {
             continue;
         }
-        set(entry.first, entry.second != nullptr ? entry.second->copy() : nullptr);
+        set(entry.key.view(), entry.value != nullptr ? entry.value->copy() : nullptr);
     }
 }
 
@@ -221,9 +238,13 @@ std::unique_ptr<Object> Dictionary::copy() const
     std::unique_ptr<Dictionary> result = New();
     result->_entries.reserve(_entries.size());
     for (auto const &entry : _entries) {
-        result->_entries.emplace_back(entry.first, entry.second != nullptr ? entry.second->copy() : nullptr);
+        result->_entries.push_back(Entry{ entry.key, entry.value != nullptr ? entry.value->copy() : nullptr });
     }
-    result->_index = _index;
+    if (_index != nullptr) {
+        size_t words = slotCount() + 1;
+        result->_index.reset(new uint64_t[words]);
+        std::memcpy(result->_index.get(), _index.get(), words * sizeof(uint64_t));
+    }
     return result;
 }
 
@@ -234,16 +255,16 @@ bool Dictionary::equals(Object const *other) const
         return false;
     }
     for (size_t i = 0; i < _entries.size(); ++i) {
-        auto const &mine = _entries[i];
-        auto const &theirs = dictionary->_entries[i];
-        if (mine.first != theirs.first) {
+        Entry const &mine = _entries[i];
+        Entry const &theirs = dictionary->_entries[i];
+        if (mine.key != theirs.key) {
             return false;
         }
-        if (mine.second == nullptr || theirs.second == nullptr) {
-            if (mine.second != theirs.second) {
+        if (mine.value == nullptr || theirs.value == nullptr) {
+            if (mine.value != theirs.value) {
                 return false;
             }
-        } else if (!mine.second->equals(theirs.second.get())) {
+        } else if (!mine.value->equals(theirs.value.get())) {
             return false;
         }
     }

@@ -31,6 +31,7 @@ private:
     char const *_p;
     char const *_end;
     std::string _error;
+    std::string _text;
 
 public:
     JSONParser(char const *begin, char const *end) : _begin(begin), _p(begin), _end(end) {}
@@ -298,11 +299,11 @@ public:
             case '[':
                 return array(depth);
             case '"': {
-                std::string text;
-                if (!string(&text)) {
+                /* Decoded into one buffer kept from string to string. */
+                if (!string(&_text)) {
                     return nullptr;
                 }
-                return String::New(std::move(text));
+                return String::New(std::string_view(_text));
             }
             case 't':
                 if (literal("true", 4)) {

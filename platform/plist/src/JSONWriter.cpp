@@ -28,7 +28,7 @@ private:
         _out.fill(2 * depth, ' ');
     }
 
-    bool string(std::string const &text)
+    bool string(std::string_view text)
     {
         if (!UTF8::Valid(text.data(), text.size())) {
             return fail("string is not valid UTF-8");

@@ -18,7 +18,7 @@ namespace plist {
 
 namespace {
 
-std::string Trimmed(std::string const &text)
+std::string_view Trimmed(std::string_view text)
 {
     size_t begin = 0;
     size_t end = text.size();
@@ -31,7 +31,7 @@ std::string Trimmed(std::string const &text)
     return text.substr(begin, end - begin);
 }
 
-bool EqualsIgnoringCase(std::string const &text, char const *word)
+bool EqualsIgnoringCase(std::string_view text, char const *word)
 {
     size_t length = std::strlen(word);
     if (text.size() != length) {
@@ -50,9 +50,9 @@ bool EqualsIgnoringCase(std::string const &text, char const *word)
 }
 
 /* Decimal with optional sign, or "0x" hexadecimal with optional sign; the whole text. */
-bool ParseInteger(std::string const &input, int64_t *result)
+bool ParseInteger(std::string_view input, int64_t *result)
 {
-    std::string text = Trimmed(input);
+    std::string_view text = Trimmed(input);
     size_t pos = 0;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
@@ -94,9 +94,9 @@ bool ParseInteger(std::string const &input, int64_t *result)
     return true;
 }
 
-bool ParseReal(std::string const &input, double *result)
+bool ParseReal(std::string_view input, double *result)
 {
-    std::string text = Trimmed(input);
+    std::string text(Trimmed(input));
     if (text.empty()) {
         return false;
     }
@@ -142,7 +142,12 @@ std::string FormatReal(double value)
 
 /* String */
 
-std::unique_ptr<String> String::New(std::string value)
+std::unique_ptr<String> String::New(std::string_view value)
+{
+    return std::unique_ptr<String>(new String(value));
+}
+
+std::unique_ptr<String> String::New(CompactString value)
 {
     return std::unique_ptr<String>(new String(std::move(value)));
 }
@@ -163,7 +168,7 @@ std::unique_ptr<String> String::Coerce(Object const *object)
             return New(static_cast<Boolean const *>(object)->value() ? "YES" : "NO");
         case ObjectType::Date: {
             ext::optional<std::string> text = Format::DateText::Format(static_cast<Date const *>(object)->value());
-            return text ? New(std::move(*text)) : nullptr;
+            return text ? New(*text) : nullptr;
         }
         default:
             return nullptr;
@@ -288,7 +293,7 @@ std::unique_ptr<Boolean> Boolean::Coerce(Object const *object)
         case ObjectType::Integer:
             return New(static_cast<Integer const *>(object)->value() != 0);
         case ObjectType::String: {
-            std::string text = Trimmed(static_cast<String const *>(object)->value());
+            std::string_view text = Trimmed(static_cast<String const *>(object)->value());
             if (EqualsIgnoringCase(text, "yes") || EqualsIgnoringCase(text, "true") || text == "1") {
                 return New(true);
             }

@@ -22,7 +22,7 @@ bool Seen::marked(size_t position) const
     return word < _more.size() && (_more[word] & bit) != 0;
 }
 
-bool Seen::named(std::string const &key) const
+bool Seen::named(std::string_view key) const
 {
     return std::find(_names.begin(), _names.end(), key) != _names.end();
 }
@@ -37,7 +37,7 @@ void Seen::insert(Dictionary const *dictionary, size_t position)
         if (_dictionary != nullptr) {
             for (size_t i = 0; i < _dictionary->count(); ++i) {
                 if (marked(i) && !named(_dictionary->key(i))) {
-                    _names.push_back(_dictionary->key(i));
+                    _names.emplace_back(_dictionary->key(i));
                 }
             }
         }
@@ -68,7 +68,7 @@ bool Seen::contains(Dictionary const *dictionary, size_t position) const
     return count(dictionary->key(position)) != 0;
 }
 
-size_t Seen::count(std::string const &key) const
+size_t Seen::count(std::string_view key) const
 {
     if (_dictionary != nullptr) {
         size_t position = _dictionary->position(key);

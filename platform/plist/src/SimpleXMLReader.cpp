@@ -45,7 +45,7 @@ std::unique_ptr<Object> AttributeValue(char const *text)
             return Integer::New(value);
         }
     }
-    return String::New(std::string(text, length));
+    return String::New(std::string_view(text, length));
 }
 
 class DocumentHandler : public ExpatDocument::Handler {

@@ -20,7 +20,7 @@ namespace Format {
 
 namespace {
 
-bool ValidName(std::string const &name)
+bool ValidName(std::string_view name)
 {
     if (name.empty()) {
         return false;
@@ -40,7 +40,7 @@ class SimpleXMLWriter : public TextWriter {
 private:
     /* Attribute text: markup characters and white space other than the
      * space are written as references so they survive normalisation. */
-    bool attributeText(std::string const &text)
+    bool attributeText(std::string_view text)
     {
         if (!UTF8::Valid(text.data(), text.size())) {
             return fail("attribute value is not valid UTF-8");
@@ -66,7 +66,7 @@ private:
         return true;
     }
 
-    bool attribute(std::string const &name, Object const *value, size_t depth)
+    bool attribute(std::string_view name, Object const *value, size_t depth)
     {
         _out.push('\n');
         _out.fill(3 * depth + 3, ' ');
@@ -88,20 +88,20 @@ private:
                 _out.append(static_cast<Boolean const *>(value)->value() ? "YES" : "NO");
                 break;
             default:
-                return fail("attribute \"" + name + "\" of type " + ObjectTypes::Name(value->type()) + " has no XML form");
+                return fail("attribute \"" + std::string(name) + "\" of type " + ObjectTypes::Name(value->type()) + " has no XML form");
         }
         _out.push('"');
         return true;
     }
 
 public:
-    bool element(std::string const &name, Dictionary const *dictionary, size_t depth)
+    bool element(std::string_view name, Dictionary const *dictionary, size_t depth)
     {
         if (depth >= kMaxNestingDepth) {
             return fail("document nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
         }
         if (!ValidName(name)) {
-            return fail("\"" + name + "\" is not an XML name");
+            return fail("\"" + std::string(name) + "\" is not an XML name");
         }
         _out.fill(3 * depth, ' ');
         _out.push('<');
@@ -115,7 +115,7 @@ public:
                 continue;
             }
             if (!ValidName(dictionary->key(i))) {
-                return fail("\"" + dictionary->key(i) + "\" is not an XML name");
+                return fail("\"" + std::string(dictionary->key(i)) + "\" is not an XML name");
             }
             if (!attribute(dictionary->key(i), value, depth)) {
                 return false;
@@ -133,7 +133,7 @@ public:
                 for (auto const &member : *children) {
                     auto memberDictionary = CastTo<Dictionary>(member.get());
                     if (memberDictionary == nullptr) {
-                        return fail("element list \"" + dictionary->key(i) + "\" holds a value that is not a dictionary");
+                        return fail("element list \"" + std::string(dictionary->key(i)) + "\" holds a value that is not a dictionary");
                     }
                     if (!element(dictionary->key(i), memberDictionary, depth + 1)) {
                         return false;

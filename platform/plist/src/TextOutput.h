@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
         std::memcpy(_bytes.data() + at, text, size);
     }
     void append(char const *text) { append(text, std::strlen(text)); }
-    void append(std::string const &text) { append(text.data(), text.size()); }
+    void append(std::string_view text) { append(text.data(), text.size()); }
     void push(char c) { _bytes.push_back(static_cast<uint8_t>(c)); }
     void fill(size_t count, char c) { _bytes.insert(_bytes.end(), count, static_cast<uint8_t>(c)); }
 

@@ -29,7 +29,7 @@ bool Unpack::complete(bool check)
     if (check && _dictionary != nullptr) {
         for (size_t i = 0; i < _dictionary->count(); ++i) {
             if (_seen == nullptr || !_seen->contains(_dictionary, i)) {
-                _unused.push_back(_dictionary->key(i));
+                _unused.emplace_back(_dictionary->key(i));
             }
         }
     }

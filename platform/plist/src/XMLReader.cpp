@@ -114,25 +114,23 @@ private:
         Element element;
         /* Where this container's values begin in `_pending`. */
         size_t start;
-        std::string key;
+        CompactString key;
         bool hasKey;
     };
 
     std::vector<Frame> _stack;
     /* The keys (empty in arrays) and values of every open container. */
-    std::vector<std::pair<std::string, std::unique_ptr<Object>>> _pending;
+    std::vector<std::pair<CompactString, std::unique_ptr<Object>>> _pending;
     std::unique_ptr<Object> _root;
     bool _rootSeen = false;
     bool _plistSeen = false;
 
-    /* The scalar element being read, if any, and its text so far: a key's
-     * text goes straight into its dictionary's frame, a string's into the
-     * text the string will own, so neither is copied once read. The buffer
-     * of the other scalars is kept from one to the next. */
+    /* The scalar element being read, if any, and its text so far. The
+     * buffer is kept from one scalar to the next, so a key or string costs
+     * one allocation of its exact size once it ends (none when short). */
     Element _scalar = Element::Unknown;
     bool _inScalar = false;
     std::string _text;
-    std::string *_target = &_text;
 
 public:
     std::unique_ptr<Object> takeRoot() { return std::move(_root); }
@@ -171,10 +169,9 @@ private:
         Frame &top = _stack.back();
         if (top.element == Element::Dict) {
             _pending.emplace_back(std::move(top.key), std::move(value));
-            top.key.clear();
             top.hasKey = false;
         } else {
-            _pending.emplace_back(std::string(), std::move(value));
+            _pending.emplace_back(CompactString(), std::move(value));
         }
         return true;
     }
@@ -206,10 +203,11 @@ private:
         _inScalar = false;
         switch (_scalar) {
             case Element::Key:
+                _stack.back().key.assign(_text);
                 _stack.back().hasKey = true;
                 return true;
             case Element::String:
-                return attach(String::New(std::move(_text)));
+                return attach(String::New(std::string_view(_text)));
             case Element::Integer: {
                 Trimmed text(_text);
                 ext::optional<int64_t> value = NumberText::ParseInteger(text.data, text.size);
@@ -267,26 +265,26 @@ public:
                     return fail("unexpected <plist> element");
                 }
                 _plistSeen = true;
-                _stack.push_back(Frame { Element::Plist, _pending.size(), std::string(), false });
+                _stack.push_back(Frame { Element::Plist, _pending.size(), CompactString(), false });
                 return true;
             case Element::Dict:
                 if (!checkValuePosition(name)) {
                     return false;
                 }
-                _stack.push_back(Frame { Element::Dict, _pending.size(), std::string(), false });
+                _stack.push_back(Frame { Element::Dict, _pending.size(), CompactString(), false });
                 return true;
             case Element::Array:
                 if (!checkValuePosition(name)) {
                     return false;
                 }
-                _stack.push_back(Frame { Element::Array, _pending.size(), std::string(), false });
+                _stack.push_back(Frame { Element::Array, _pending.size(), CompactString(), false });
                 return true;
             case Element::Key:
                 if (_stack.empty() || _stack.back().element != Element::Dict) {
                     return fail("<key> outside a dictionary");
                 }
                 if (_stack.back().hasKey) {
-                    return fail("<key> \"" + _stack.back().key + "\" has no value");
+                    return fail("<key> \"" + _stack.back().key.str() + "\" has no value");
                 }
                 break;
             case Element::Unknown:
@@ -300,8 +298,6 @@ public:
         _scalar = element;
         _inScalar = true;
         _text.clear();
-        /* No frame is pushed until the scalar ends, so the key stays put. */
-        _target = element == Element::Key ? &_stack.back().key : &_text;
         return true;
     }
 
@@ -321,7 +317,7 @@ public:
                 return true;
             case Element::Dict:
                 if (frame.hasKey) {
-                    return fail("<key> \"" + frame.key + "\" has no value");
+                    return fail("<key> \"" + frame.key.str() + "\" has no value");
                 }
                 return attach(UIDFromDictionary(closeDictionary(frame.start)));
             default:
@@ -340,7 +336,7 @@ public:
                 }
                 return true;
             }
-            _target->append(data, length);
+            _text.append(data, length);
             return true;
         }
         for (size_t i = 0; i < length; ++i) {

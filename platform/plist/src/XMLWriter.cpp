@@ -29,7 +29,7 @@ private:
     /* Character data with the markup characters escaped. Carriage returns
      * are written as references because XML readers turn a literal one into
      * a line feed; other control characters have no XML 1.0 form at all. */
-    bool escaped(std::string const &text)
+    bool escaped(std::string_view text)
     {
         if (!UTF8::Valid(text.data(), text.size())) {
             return fail("string is not valid UTF-8");
@@ -65,7 +65,7 @@ private:
         return true;
     }
 
-    void simple(size_t depth, char const *element, std::string const &text)
+    void simple(size_t depth, char const *element, std::string_view text)
     {
         indent(depth);
         _out.push('<');

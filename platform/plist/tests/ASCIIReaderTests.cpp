@@ -284,6 +284,39 @@ TEST(ASCIIReader, NestingLimit)
     EXPECT_EQ("line 1: nesting deeper than 512 levels", hostile.second);
 }
 
+TEST(ASCIIReader, LargeDictionariesKeepOrderAndRepeatedKeys)
+{
+    /* Thousands of entries, some holding dictionaries of their own, with a
+     * key given again far from its first place: the later value wins and
+     * the key keeps its first position, whatever the size. */
+    for (size_t count : { size_t(10), size_t(3000) }) {
+        SCOPED_TRACE(count);
+        std::string text = "{ top = 1; big = {";
+        for (size_t i = 0; i < count; ++i) {
+            text += " key" + std::to_string(i) + " = ";
+            text += i % 7 == 0 ? "{ inner = \"" + std::to_string(i) + "\"; }" : std::to_string(i);
+            text += ";";
+        }
+        text += " key5 = again; }; last = 2; }";
+        auto read = Read(text);
+        ASSERT_NE(nullptr, read.first) << read.second;
+        auto root = CastTo<Dictionary>(read.first.get());
+        ASSERT_NE(nullptr, root);
+        ASSERT_EQ(3u, root->count());
+        EXPECT_EQ("last", root->key(2));
+        auto big = root->value<Dictionary>("big");
+        ASSERT_NE(nullptr, big);
+        ASSERT_EQ(count, big->count());
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_EQ("key" + std::to_string(i), big->key(i));
+            Object const *value = big->value(i);
+            std::string expected = i == 5 ? "\"again\"" : i % 7 == 0 ? "{inner: \"" + std::to_string(i) + "\"}" : "\"" + std::to_string(i) + "\"";
+            ASSERT_EQ(expected, Dump(value));
+            ASSERT_EQ(value, big->value("key" + std::to_string(i)));
+        }
+    }
+}
+
 TEST(ASCIIReader, Identify)
 {
     struct Case {

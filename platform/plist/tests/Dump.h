@@ -40,7 +40,7 @@ inline std::string Dump(plist::Object const *object)
             Dictionary const *dictionary = CastTo<Dictionary>(object);
             std::string out = "{";
             for (size_t i = 0; i < dictionary->count(); ++i) {
-                out += (i > 0 ? ", " : "") + dictionary->key(i) + ": " + Dump(dictionary->value(i));
+                out += (i > 0 ? ", " : "") + std::string(dictionary->key(i)) + ": " + Dump(dictionary->value(i));
             }
             return out + "}";
         }
@@ -65,7 +65,7 @@ inline std::string Dump(plist::Object const *object)
         case ObjectType::Integer:
             return "i:" + std::to_string(CastTo<Integer>(object)->value());
         case ObjectType::Real:
-            return "r:" + String::Coerce(object)->value();
+            return "r:" + std::string(String::Coerce(object)->value());
         case ObjectType::Boolean:
             return CastTo<Boolean>(object)->value() ? "YES" : "NO";
         case ObjectType::Date:

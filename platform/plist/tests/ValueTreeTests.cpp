@@ -13,7 +13,7 @@ std::vector<std::string> Keys(Dictionary const &dictionary)
 {
     std::vector<std::string> keys;
     for (size_t i = 0; i < dictionary.count(); ++i) {
-        keys.push_back(dictionary.key(i));
+        keys.emplace_back(dictionary.key(i));
     }
     return keys;
 }
@@ -250,7 +250,7 @@ TEST(Coerce, Boolean)
         { Data::New(), -1 },
     };
     for (Case const &c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(static_cast<int>(c.input->type())) + (c.input->type() == ObjectType::String ? " " + CastTo<String>(c.input.get())->value() : ""));
+        SCOPED_TRACE(::testing::PrintToString(static_cast<int>(c.input->type())) + (c.input->type() == ObjectType::String ? " " + std::string(CastTo<String>(c.input.get())->value()) : ""));
         auto result = Boolean::Coerce(c.input.get());
         if (c.expected < 0) {
             EXPECT_EQ(nullptr, result);

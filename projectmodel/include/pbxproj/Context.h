@@ -7,9 +7,11 @@
 #include <plist/Keys/Unpack.h>
 #include <plist/plist.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -47,7 +49,7 @@ class VersionGroup;
 
 /// The object dictionary stored under `identifier` in `objects` when its
 /// "isa" is exactly `isa`; null otherwise (also for an empty `isa`).
-plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string const &identifier, char const *isa);
+plist::Dictionary const *PlistDictionaryGetPBXObject(plist::Dictionary const *objects, std::string_view identifier, char const *isa);
 
 /// Reads `key` through `unpack` as an identifier string (marking it read and
 /// recording a type error when it is no string) and gives the object
@@ -67,21 +69,28 @@ plist::Dictionary const *PlistDictionaryGetIndirectPBXObject(plist::Dictionary c
 /// warning), so a hostile chain of references cannot exhaust the stack.
 class Context {
 public:
-    /// Objects of one class by identifier. An identifier names exactly one
-    /// dictionary of the objects table, so the cache is keyed by that
-    /// dictionary (cheaper to hash than the text). Entries live in the
-    /// context's arena and go all at once with the context.
+    /// Names the class of the objects a read makes. The objects themselves
+    /// are kept in one table of the context, keyed by their dictionary in
+    /// the objects table (an identifier names exactly one, and a pointer is
+    /// cheaper to hash than the text); a dictionary's "isa" decides its
+    /// class, so it never holds objects of two.
     template<typename T>
-    using Cache = std::unordered_map<
-        plist::Dictionary const *, std::shared_ptr<T>,
-        std::hash<plist::Dictionary const *>, std::equal_to<plist::Dictionary const *>,
-        ArenaAllocator<std::pair<plist::Dictionary const *const, std::shared_ptr<T>>>>;
+    struct Cache {
+    };
 
     /// How many object reads may be under way inside one another.
     static int const MaximumDepth;
 
 private:
+    /// Every object made, by its dictionary; entries live in the context's
+    /// arena and go all at once with the context.
+    using Made = std::unordered_map<
+        plist::Dictionary const *, std::shared_ptr<PBX::Object>,
+        std::hash<plist::Dictionary const *>, std::equal_to<plist::Dictionary const *>,
+        ArenaAllocator<std::pair<plist::Dictionary const *const, std::shared_ptr<PBX::Object>>>>;
+
     Arena _arena;
+    Made _made;
 
 public:
     /// The objects table of the file; not owned.
@@ -129,13 +138,24 @@ public:
     /// in `isa`; null when the table holds no dictionary there or its "isa"
     /// is no string. For references that accept several kinds: one lookup,
     /// then the kinds compared in order.
-    plist::Dictionary const *lookup(std::string const &identifier, std::string const **isa) const;
+    plist::Dictionary const *lookup(std::string_view identifier, std::string_view *isa) const;
+
+    /// The object dictionary stored under `identifier` when its class is
+    /// `isa`; null otherwise.
+    plist::Dictionary const *lookup(std::string_view identifier, char const *isa) const;
 
     /// `key` read through `unpack` as a reference to an object of `T`'s kind.
     template<typename T>
     plist::Dictionary const *indirect(plist::Keys::Unpack *unpack, std::string const &key, std::string *identifier) const
     {
-        return PlistDictionaryGetIndirectPBXObject(objects, unpack, key, T::IsaName(), identifier);
+        plist::String const *reference = unpack->cast<plist::String>(key);
+        if (reference == nullptr) {
+            return nullptr;
+        }
+        if (identifier != nullptr) {
+            identifier->assign(reference->value());
+        }
+        return lookup(reference->value(), T::IsaName());
     }
 
     /// An element of an array of references, as an object of `T`'s kind;
@@ -148,9 +168,9 @@ public:
             return nullptr;
         }
         if (identifier != nullptr) {
-            *identifier = string->value();
+            identifier->assign(string->value());
         }
-        return PlistDictionaryGetPBXObject(objects, string->value(), T::IsaName());
+        return lookup(string->value(), T::IsaName());
     }
 
     /// The object of `T` for `identifier`, whose dictionary in the objects
@@ -159,26 +179,27 @@ public:
     /// from `dictionary`. Empty when that read fails (the object then leaves
     /// the cache but stays registered with the project).
     template<typename T>
-    std::shared_ptr<T> parseObject(Cache<T> *cache, std::string const &identifier, plist::Dictionary const *dictionary)
+    std::shared_ptr<T> parseObject(Cache<T> *, std::string const &identifier, plist::Dictionary const *dictionary)
     {
-        auto entry = cache->try_emplace(dictionary);
+        auto entry = _made.try_emplace(dictionary);
         if (!entry.second) {
-            return entry.first->second;
+            std::shared_ptr<PBX::Object> const &made = entry.first->second;
+            return std::strcmp(made->isaName(), T::IsaName()) == 0 ? std::static_pointer_cast<T>(made) : nullptr;
         }
         if (!enter(identifier)) {
-            cache->erase(entry.first);
+            _made.erase(entry.first);
             return nullptr;
         }
-        /* Reading other objects may rehash the cache: the entry itself stays
+        /* Reading other objects may rehash the table: the entry itself stays
          * where it is, its iterator may not. */
-        std::shared_ptr<T> &slot = entry.first->second;
+        std::shared_ptr<PBX::Object> &slot = entry.first->second;
         std::shared_ptr<T> object = std::make_shared<T>();
         slot = object;
         cacheObject(object, identifier);
         bool parsed = object->parseObject(*this, dictionary);
         leave();
         if (!parsed) {
-            cache->erase(dictionary);
+            _made.erase(dictionary);
             return nullptr;
         }
         release(identifier, dictionary);
@@ -188,10 +209,11 @@ public:
     /// Lets the load give back the memory of each object's dictionary as
     /// soon as that object is read: `table` is the objects table itself
     /// (what `objects` points to), owned by the caller and changed by the
-    /// load. A read object's dictionary keeps only its "isa", which lookups
-    /// still compare; nothing reads the rest again, as an object is read
-    /// once and then comes from its cache. A failed read keeps everything,
-    /// so that a later reference may read it again.
+    /// load. A read object's dictionary is emptied (it stays, as the key of
+    /// the object made of it, whose class lookups then take for its "isa");
+    /// nothing reads the rest again, as an object is read once and then
+    /// comes from the table. A failed read keeps everything, so that a
+    /// later reference may read it again.
     void releaseReadObjects(plist::Dictionary *table) { _releasable = table; }
 
     /// Gives `object` its identifier and enters it in the project's

@@ -61,7 +61,7 @@ void ReadDecimal(plist::Dictionary const *dict, std::string const &key, int32_t 
     plist::Object const *value = dict->value(key);
     if (auto string = plist::CastTo<plist::String>(value)) {
         int32_t number;
-        if (ParseDecimal(string->value(), &number)) {
+        if (ParseDecimal(std::string(string->value()), &number)) {
             *field = number;
         }
     } else if (auto integer = plist::CastTo<plist::Integer>(value)) {

@@ -10,7 +10,7 @@ ext::optional<std::string> AttributeText(plist::Dictionary const *dict, std::str
 {
     plist::Object const *value = dict->value(key);
     if (auto string = plist::CastTo<plist::String>(value)) {
-        return string->value();
+        return std::string(string->value());
     }
     if (auto integer = plist::CastTo<plist::Integer>(value)) {
         return std::to_string(integer->value());

@@ -1,10 +1,12 @@
 #ifndef plist_Scalars_h
 #define plist_Scalars_h
 
+#include <plist/CompactString.h>
 #include <plist/Object.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plist {
@@ -15,17 +17,20 @@ namespace plist {
 /// to 9999).
 class String : public Object {
 private:
-    std::string _value;
+    CompactString _value;
 
 public:
-    explicit String(std::string value = std::string()) : _value(std::move(value)) {}
+    explicit String(std::string_view value = std::string_view()) : _value(value) {}
+    explicit String(CompactString value) : _value(std::move(value)) {}
     static ObjectType Type() { return ObjectType::String; }
     ObjectType type() const override { return ObjectType::String; }
-    static std::unique_ptr<String> New(std::string value = std::string());
+    static std::unique_ptr<String> New(std::string_view value = std::string_view());
+    static std::unique_ptr<String> New(CompactString value);
     static std::unique_ptr<String> Coerce(Object const *object);
 
-    std::string const &value() const { return _value; }
-    void setValue(std::string value) { _value = std::move(value); }
+    /// The text; valid until the next change of this string.
+    std::string_view value() const { return _value.view(); }
+    void setValue(std::string_view value) { _value.assign(value); }
 
     std::unique_ptr<Object> copy() const override;
     bool equals(Object const *other) const override;

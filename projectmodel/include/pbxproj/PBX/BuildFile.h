@@ -15,8 +15,8 @@ public:
 
 protected:
     GroupItem::shared_ptr _fileRef;
-    std::vector<std::string> _compilerFlags;
-    std::vector<std::string> _attributes;
+    Rare<std::vector<std::string>> _compilerFlags;
+    Rare<std::vector<std::string>> _attributes;
 
 public:
     BuildFile();
@@ -27,9 +27,9 @@ public:
     /// group; empty when "fileRef" names none of them.
     GroupItem::shared_ptr const &fileRef() const { return _fileRef; }
     /// The words of "COMPILER_FLAGS" in the build file's settings.
-    std::vector<std::string> const &compilerFlags() const { return _compilerFlags; }
+    std::vector<std::string> const &compilerFlags() const { return _compilerFlags.get(); }
     /// The texts of "ATTRIBUTES" in the build file's settings ("Public").
-    std::vector<std::string> const &attributes() const { return _attributes; }
+    std::vector<std::string> const &attributes() const { return _attributes.get(); }
 
 public:
     bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;

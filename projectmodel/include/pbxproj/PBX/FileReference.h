@@ -14,8 +14,8 @@ public:
 
 protected:
     std::string _lastKnownFileType;
-    std::string _explicitFileType;
-    std::string _xcLanguageSpecificationIdentifier;
+    Rare<std::string> _explicitFileType;
+    Rare<std::string> _xcLanguageSpecificationIdentifier;
     bool _includeInIndex;
     int32_t _fileEncoding;
     int32_t _lineEnding;
@@ -26,8 +26,8 @@ public:
 
 public:
     std::string const &lastKnownFileType() const { return _lastKnownFileType; }
-    std::string const &explicitFileType() const { return _explicitFileType; }
-    std::string const &xcLanguageSpecificationIdentifier() const { return _xcLanguageSpecificationIdentifier; }
+    std::string const &explicitFileType() const { return _explicitFileType.get(); }
+    std::string const &xcLanguageSpecificationIdentifier() const { return _xcLanguageSpecificationIdentifier.get(); }
     bool includeInIndex() const { return _includeInIndex; }
     int32_t fileEncoding() const { return _fileEncoding; }
     int32_t lineEnding() const { return _lineEnding; }

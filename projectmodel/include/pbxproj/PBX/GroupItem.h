@@ -2,6 +2,7 @@
 #define pbxproj_PBX_GroupItem_h
 
 #include <pbxproj/PBX/Object.h>
+#include <pbxproj/Rare.h>
 #include <pbxsetting/Value.h>
 
 #include <cstdint>
@@ -35,7 +36,7 @@ public:
 protected:
     Type _type;
     BaseGroup *_parent;
-    std::string _name;
+    Rare<std::string> _name;
     std::string _path;
     std::string _sourceTree;
 
@@ -47,7 +48,7 @@ public:
     /// The group whose children list holds this item (the one read last when
     /// several do); null when no group lists it. Not owning.
     BaseGroup const *parent() const { return _parent; }
-    std::string const &name() const { return _name; }
+    std::string const &name() const { return _name.get(); }
     std::string const &path() const { return _path; }
     std::string const &sourceTree() const { return _sourceTree; }
 

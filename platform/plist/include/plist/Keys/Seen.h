@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plist {
@@ -40,13 +41,13 @@ public:
 
 public:
     /// 1 when a key of this name was consumed, else 0.
-    size_t count(std::string const &key) const;
+    size_t count(std::string_view key) const;
     bool empty() const;
     void clear();
 
 private:
     bool marked(size_t position) const;
-    bool named(std::string const &key) const;
+    bool named(std::string_view key) const;
 };
 
 }
