@@ -274,3 +274,28 @@ TEST(PbxprojContext, AnObjectReadAgainAfterAFailedReadKeepsAllItsKeys)
         item = n + 1 < 400 ? std::dynamic_pointer_cast<PBX::Group>(item->children()[1]) : nullptr;
     }
 }
+
+/* Each object's dictionary is emptied once the object is read; later
+ * references to it still find the same object, by its class. */
+TEST(PbxprojContext, ReadObjectsAreFoundByClassAfterTheirDictionariesAreEmptied)
+{
+    auto load = OpenObjects(ProjectObjects("targets = (T1);", "F1") +
+        "T1 = {isa = PBXNativeTarget; name = One; buildPhases = (P1); buildConfigurationList = F1; };\n"
+        "P1 = {isa = PBXSourcesBuildPhase; files = (B1, B2); };\n"
+        "B1 = {isa = PBXBuildFile; fileRef = F1; };\n"
+        "B2 = {isa = PBXBuildFile; fileRef = MAIN; };\n"
+        "F1 = {isa = PBXFileReference; path = a.c; sourceTree = \"<group>\"; };\n");
+    ASSERT_NE(load.project, nullptr) << load.errors;
+
+    auto file = Object<PBX::FileReference>(load.project, "F1");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(load.project->targets().size(), 1u);
+    auto const &target = load.project->targets()[0];
+    /* A file reference is no configuration list. */
+    EXPECT_EQ(target->buildConfigurationList(), nullptr);
+    ASSERT_EQ(target->buildPhases().size(), 1u);
+    auto const &files = target->buildPhases()[0]->files();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0]->fileRef(), file);
+    EXPECT_EQ(files[1]->fileRef(), load.project->mainGroup());
+}

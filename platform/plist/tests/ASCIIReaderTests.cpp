@@ -317,6 +317,66 @@ TEST(ASCIIReader, LargeDictionariesKeepOrderAndRepeatedKeys)
     }
 }
 
+namespace {
+
+/* A project-like file of several megabytes: a top-level dictionary whose
+ * "objects" table holds an entry a line, with a nested array and escapes. */
+std::string LargeProjectText(size_t objects)
+{
+    std::string text = "// !$*UTF8*$!\n{\n\tarchiveVersion = 1;\n\tobjects = {\n";
+    for (size_t i = 0; i < objects; ++i) {
+        std::string id = std::to_string(1000000 + i);
+        text += "\t\tOBJ" + id + " /* file " + id + " */ = {isa = PBXFileReference; path = \"dir/file" + id +
+            ".c\"; list = (a, \"b\\\"c\"); };\n";
+    }
+    return text + "\t};\n\trootObject = OBJ1000000;\n}\n";
+}
+
+}
+
+/* Reading while giving the text back gives the same values, and the same
+ * errors with the same line numbers, as reading in place: errors far into
+ * the text, at its end, and naming a container opened before the text that
+ * was given back. */
+TEST(ASCIIReader, ReadingThatGivesTheTextBackMatchesReadingInPlace)
+{
+    std::string const valid = LargeProjectText(40000);
+    ASSERT_GT(valid.size(), size_t(4) << 20);
+    std::string const lastEntry = "list = (a, \"b\\\"c\"); };\n\t};";
+    size_t last = valid.rfind(lastEntry);
+    ASSERT_NE(std::string::npos, last);
+
+    struct Case {
+        char const *name;
+        std::vector<uint8_t> bytes;
+    };
+    std::string missingSemicolon = valid;
+    missingSemicolon.erase(last + lastEntry.size() - 5, 1);
+    std::string strayByte = valid;
+    strayByte.insert(valid.size() / 2 + valid.substr(valid.size() / 2).find('\n') + 1, "\t\t%\n");
+    std::vector<Case> const cases = {
+        { "valid", Bytes(valid) },
+        { "missing ';' in the last entry", Bytes(missingSemicolon) },
+        { "stray byte half way", Bytes(strayByte) },
+        { "objects table never closed", Bytes(valid.substr(0, last + lastEntry.size() - 3)) },
+        { "top level never closed", Bytes(valid.substr(0, valid.size() - 3)) },
+        { "UTF-16 text", UTF16(valid.substr(0, valid.size() / 4) + "}; }", false, true) },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto format = Fmt<Any>::Identify(c.bytes);
+        ASSERT_NE(nullptr, format);
+        auto inPlace = Fmt<Any>::Deserialize(c.bytes, *format);
+        std::vector<uint8_t> copy = c.bytes;
+        auto givenBack = plist::Format::DeserializeConsuming(std::move(copy), *format);
+        EXPECT_EQ(inPlace.second, givenBack.second);
+        ASSERT_EQ(inPlace.first == nullptr, givenBack.first == nullptr);
+        if (inPlace.first != nullptr) {
+            EXPECT_TRUE(inPlace.first->equals(givenBack.first.get()));
+        }
+    }
+}
+
 TEST(ASCIIReader, Identify)
 {
     struct Case {
