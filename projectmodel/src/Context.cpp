@@ -87,6 +87,7 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
     object->setIdentifier(identifier);
     if (project == object && objects != nullptr) {
         project->_objects.reserve(objects->count());
+        _made.reserve(objects->count());
     } else if (project != nullptr) {
         if (object->isaName() == ISA::PBXTargetDependency) {
             project->_dependencies.push_back(std::static_pointer_cast<PBX::TargetDependency>(object));
