@@ -317,7 +317,7 @@ TEST_F(TargetEnvironment, CollidingSourceNamesGetUniqueObjectNames)
 
     std::map<std::string, std::string> names;
     for (auto const &entry : environment->buildFileDisambiguation()) {
-        names[entry.first->identifier()] = entry.second;
+        names[std::string(entry.first->identifier())] = entry.second;
     }
     std::map<std::string, std::string> expected = {
         { "B_hello_0", "Foo-B_hello_0" },

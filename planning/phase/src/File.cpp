@@ -99,7 +99,7 @@ ResolveBuildFiles(
                     std::string path = environment.expand(fileReference->resolve());
                     pbxspec::PBX::FileType::shared_ptr fileType = FileTypeResolver::Resolve(filesystem, specManager, AnyDomain(), fileReference, path);
                     std::string localization = !fileReference->name().empty() ? fileReference->name() : fileReference->path();
-                    inputs.push_back(MakeInput(phaseEnvironment, buildFile, path, fileType, fileNameDisambiguator, localization, buildFile->identifier()));
+                    inputs.push_back(MakeInput(phaseEnvironment, buildFile, path, fileType, fileNameDisambiguator, localization, std::string(buildFile->identifier())));
                 }
                 break;
             }

@@ -88,7 +88,7 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::s
     pbxsetting::Environment phaseEnvironment = environment;
     phaseEnvironment.insertFront(pbxsetting::Level({
         Setting::Create("BuildPhaseName", scriptPhase->name().empty() ? std::string("Run Script") : scriptPhase->name()),
-        Setting::Create("BuildPhaseIdentifier", scriptPhase->identifier()),
+        Setting::Create("BuildPhaseIdentifier", std::string(scriptPhase->identifier())),
     }), false);
 
     Value scriptPathValue = Value::Parse("$(TEMP_FILES_DIR)/Script-$(BuildPhaseIdentifier).sh");

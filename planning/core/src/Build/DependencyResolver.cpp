@@ -80,7 +80,7 @@ Target::shared_ptr ResolveContainerItemProxy(
 
     ext::optional<pbxbuild::Target::Environment> targetEnvironment = context.targetEnvironment(buildEnvironment, target);
     if (!targetEnvironment) {
-        fprintf(stderr, "warning: not able to get target environment for target %s %s\n", target->identifier().c_str(), target->name().c_str());
+        fprintf(stderr, "warning: not able to get target environment for target %s %s\n", std::string(target->identifier()).c_str(), target->name().c_str());
         return nullptr;
     }
 

@@ -189,9 +189,9 @@ Environment::BuildFileDisambiguation Disambiguation(pbxproj::PBX::Target const &
 
             std::vector<Seen> &earlier = byKey[Lowercase(base)];
             if (!earlier.empty()) {
-                result[file] = base + "-" + file->identifier();
+                result[file] = base + "-" + std::string(file->identifier());
                 for (Seen const &seen : earlier) {
-                    result.emplace(seen.file, seen.base + "-" + seen.file->identifier());
+                    result.emplace(seen.file, seen.base + "-" + std::string(seen.file->identifier()));
                 }
             }
             earlier.push_back(Seen { file, base });

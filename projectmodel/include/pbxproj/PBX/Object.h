@@ -1,6 +1,7 @@
 #ifndef pbxproj_PBX_Object_h
 #define pbxproj_PBX_Object_h
 
+#include <plist/CompactString.h>
 #include <plist/Keys/Seen.h>
 
 #include <memory>
@@ -29,7 +30,7 @@ public:
 
 private:
     char const *_isa;
-    std::string _identifier;
+    plist::CompactString _identifier;
 
 protected:
     explicit Object(char const *isa);
@@ -52,7 +53,7 @@ public:
     /// The kind, one of the `pbxproj::ISA` names.
     char const *isaName() const { return _isa; }
     /// The key in the objects table; empty for an object that no load made.
-    std::string const &identifier() const { return _identifier; }
+    std::string_view identifier() const { return _identifier.view(); }
 
 public:
     /// Runs `parse` with an empty set of consumed keys and checking on.
@@ -60,7 +61,7 @@ public:
 
 private:
     friend class pbxproj::Context;
-    void setIdentifier(std::string const &identifier) { _identifier = identifier; }
+    void setIdentifier(std::string const &identifier) { _identifier.assign(identifier); }
 };
 
 }
