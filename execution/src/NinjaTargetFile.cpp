@@ -58,10 +58,59 @@ std::string ShellCommand(std::string const &program, std::vector<std::string> co
     return command;
 }
 
+/* The NAME=VALUE words that `env` runs an invocation's program with. */
+std::string InvocationEnvironment(Invocation const &invocation)
+{
+    std::string env;
+    for (auto const &variable : invocation.environment) {
+        if (!env.empty()) {
+            env += " ";
+        }
+        env += variable.first + "=" + Escape::Shell(variable.second);
+    }
+    return env;
+}
+
+/* The folder ("dir", shell-quoted) and environment ("env") that most
+ * invocations with a program run with. */
+std::pair<std::string, std::string> MostShared(std::vector<Invocation> const &invocations)
+{
+    std::unordered_map<std::string, size_t> dirs;
+    std::unordered_map<std::string, size_t> envs;
+    for (Invocation const &invocation : invocations) {
+        if (invocation.executable) {
+            dirs[Escape::Shell(invocation.workingDirectory)]++;
+            envs[InvocationEnvironment(invocation)]++;
+        }
+    }
+    auto most = [](std::unordered_map<std::string, size_t> const &counts) {
+        std::pair<std::string, size_t> best;
+        for (auto const &entry : counts) {
+            if (entry.second > best.second || (entry.second == best.second && entry.first < best.first)) {
+                best = entry;
+            }
+        }
+        return best.first;
+    };
+    return { most(dirs), most(envs) };
+}
+
+/* A statement's own "dir" and "env" where they differ from those bound
+ * for the whole file (an empty "env" too, so the file's does not apply). */
+void AddUnshared(std::vector<ninja::Writer::Binding> *bindings, std::string const &sharedDir, std::string const &sharedEnv, std::string const &dir, std::string const &env)
+{
+    if (dir != sharedDir) {
+        bindings->push_back({ "dir", ninja::Value::String(dir) });
+    }
+    if (env != sharedEnv) {
+        bindings->push_back({ "env", ninja::Value::String(env) });
+    }
+}
+
 }
 
 void NinjaExecutor::
-buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, std::string const &targetBegin, std::string const &temporaryDirectory, ChunkMap *chunks)
+buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, std::string const &targetBegin, std::string const &temporaryDirectory, SharedBindings const &shared, ChunkMap *chunks)
 {
     std::string quoted = Escape::Shell(auxiliaryFile.path);
     std::string command = "echo -n > " + quoted;
@@ -94,18 +143,13 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
         command += " && chmod 0755 " + quoted;
     }
 
-    writer->build(
-        { ninja::Value::String(auxiliaryFile.path) },
-        "invoke",
-        Values(inputs),
-        {
-            { "description", ninja::Value::String(NinjaDescription(_formatter->writeAuxiliaryFile(auxiliaryFile.path))) },
-            { "dir", ninja::Value::String(Escape::Shell("/")) },
-            { "exec", ninja::Value::String(command) },
-            { "depexec", ninja::Value::String("true") },
-        },
-        {},
-        { ninja::Value::String(targetBegin) });
+    std::vector<ninja::Writer::Binding> bindings = {
+        { "description", ninja::Value::String(NinjaDescription(_formatter->writeAuxiliaryFile(auxiliaryFile.path))) },
+        { "exec", ninja::Value::String(command) },
+        { "depexec", ninja::Value::String("true") },
+    };
+    AddUnshared(&bindings, shared.dir, shared.env, Escape::Shell("/"), std::string());
+    writer->build({ ninja::Value::String(auxiliaryFile.path) }, "invoke", Values(inputs), bindings, {}, { ninja::Value::String(targetBegin) });
 }
 
 bool NinjaExecutor::
@@ -115,17 +159,10 @@ buildInvocation(
     std::string const &executablePath,
     ext::optional<std::string> const &converterPath,
     std::string const &temporaryDirectory,
+    SharedBindings const &shared,
     std::string const &phaseBegin)
 {
     std::string exec = ShellCommand(executablePath, invocation.arguments);
-
-    std::string env;
-    for (auto const &variable : invocation.environment) {
-        if (!env.empty()) {
-            env += " ";
-        }
-        env += variable.first + "=" + Escape::Shell(variable.second);
-    }
 
     std::string const &name = invocation.executable->builtin ? *invocation.executable->builtin : executablePath;
     std::string description = NinjaDescription(_formatter->beginInvocation(invocation, name, false));
@@ -152,12 +189,9 @@ buildInvocation(
 
     std::vector<ninja::Writer::Binding> bindings = {
         { "description", ninja::Value::String(description) },
-        { "dir", ninja::Value::String(Escape::Shell(invocation.workingDirectory)) },
         { "exec", ninja::Value::String(exec) },
     };
-    if (!env.empty()) {
-        bindings.push_back({ "env", ninja::Value::String(env) });
-    }
+    AddUnshared(&bindings, shared.dir, shared.env, Escape::Shell(invocation.workingDirectory), InvocationEnvironment(invocation));
     bindings.push_back({ "depexec", ninja::Value::String(depexec) });
     if (depfile) {
         bindings.push_back({ "depfile", ninja::Value::String(*depfile) });
@@ -193,9 +227,19 @@ buildTargetInvocations(
     std::string temporaryDirectory = TargetTemporaryDirectory(targetEnvironment);
     std::string name = TargetNinjaName(target);
 
+    std::pair<std::string, std::string> most = MostShared(invocations);
+    SharedBindings shared = { most.first, most.second };
+    if (!shared.dir.empty()) {
+        writer.binding({ "dir", ninja::Value::String(shared.dir) });
+    }
+    if (!shared.env.empty()) {
+        writer.binding({ "env", ninja::Value::String(shared.env) });
+    }
+    writer.newline();
+
     ChunkMap chunks;
     for (AuxiliaryFile const &auxiliaryFile : auxiliaryFiles) {
-        buildAuxiliaryFile(&writer, auxiliaryFile, TargetNinjaBegin(name), temporaryDirectory, &chunks);
+        buildAuxiliaryFile(&writer, auxiliaryFile, TargetNinjaBegin(name), temporaryDirectory, shared, &chunks);
     }
 
     /* The phase chain. Commands without a program get no statement, so
@@ -252,7 +296,7 @@ buildTargetInvocations(
             return false;
         }
 
-        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, TargetPhaseNinjaBegin(name, invocation.priority))) {
+        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, shared, TargetPhaseNinjaBegin(name, invocation.priority))) {
             return false;
         }
     }

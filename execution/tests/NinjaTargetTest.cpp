@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 #include <sys/stat.h>
 
 using pbxbuild::Tool::AuxiliaryFile;
@@ -145,6 +146,57 @@ TEST_F(NinjaTarget, RealNinjaRunsValuesUnchanged)
 
     testsupport::ProgramResult again = RunProgram(ninja, { "-n", "-f", topLevel, output });
     EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << again.out;
+}
+
+/* The folder and environment most commands share are bound once for the
+ * file; a command with others keeps its own, and one without environment
+ * does not take the shared one. */
+TEST_F(NinjaTarget, CommandsKeepTheirOwnFolderAndEnvironment)
+{
+    std::string ninja = testsupport::FindProgram("ninja");
+    if (ninja.empty()) {
+        GTEST_SKIP() << "ninja not in PATH";
+    }
+    std::string shared = temporary.path() + "/shared dir";
+    std::string other = temporary.path() + "/other dir";
+    ASSERT_EQ(0, RunProgram("/bin/mkdir", { "-p", shared, other }).status);
+
+    struct Case {
+        std::string name;
+        std::string directory;
+        std::unordered_map<std::string, std::string> environment;
+        std::string expected;
+    };
+    std::vector<Case> const cases = {
+        { "first", shared, { { "X", "shared value" } }, shared + "|shared value" },
+        { "second", shared, { { "X", "shared value" } }, shared + "|shared value" },
+        { "third", other, { { "X", "own value" } }, other + "|own value" },
+        { "fourth", shared, {}, shared + "|unset" },
+    };
+    std::vector<Invocation> invocations;
+    std::vector<std::string> outputs;
+    for (Case const &c : cases) {
+        Invocation invocation;
+        invocation.executable = Invocation::Executable::External("/bin/sh");
+        invocation.arguments = { "-c", "printf '%s|%s' \"$(pwd)\" \"${X-unset}\" > \"$1\"", "sh", temporary.path() + "/" + c.name };
+        invocation.environment = c.environment;
+        invocation.workingDirectory = c.directory;
+        invocation.outputs = { temporary.path() + "/" + c.name };
+        invocation.logMessage = "Write " + c.name;
+        invocation.priority = 256;
+        invocations.push_back(invocation);
+        outputs.push_back(invocation.outputs.front());
+    }
+
+    std::string error;
+    ASSERT_TRUE(write({}, invocations, &error)) << error;
+    std::vector<std::string> arguments = { "-f", writeTopLevel() };
+    arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+    testsupport::ProgramResult run = RunProgram(ninja, arguments);
+    ASSERT_EQ(0, run.status) << run.out << run.err;
+    for (Case const &c : cases) {
+        EXPECT_EQ(c.expected, ReadFile(temporary.path() + "/" + c.name)) << c.name;
+    }
 }
 
 TEST_F(NinjaTarget, PhaseChainAndSyntheticOutputs)

@@ -94,6 +94,14 @@ public:
         std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles,
         std::vector<pbxbuild::Tool::Invocation> const &invocations);
 
+    /// The "dir" and "env" that most statements of a target file share:
+    /// bound once at the top of the file, and by a statement only where its
+    /// own differ, which keeps the files Ninja reads on every build small.
+    struct SharedBindings {
+        std::string dir;
+        std::string env;
+    };
+
     /// The statement that puts an auxiliary file together from its chunks;
     /// `auxiliaryFile` must outlive `chunks`.
     void buildAuxiliaryFile(
@@ -101,6 +109,7 @@ public:
         pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile,
         std::string const &targetBegin,
         std::string const &temporaryDirectory,
+        SharedBindings const &shared,
         ChunkMap *chunks);
 
     /// The statement of one invocation. False, after its message, when its
@@ -111,6 +120,7 @@ public:
         std::string const &executablePath,
         ext::optional<std::string> const &converterPath,
         std::string const &temporaryDirectory,
+        SharedBindings const &shared,
         std::string const &phaseBegin);
 
 public:
