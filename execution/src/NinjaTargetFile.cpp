@@ -73,7 +73,7 @@ std::string InvocationEnvironment(Invocation const &invocation)
 
 /* The folder ("dir", shell-quoted) and environment ("env") that most
  * invocations with a program run with. */
-std::pair<std::string, std::string> MostShared(std::vector<Invocation> const &invocations)
+void MostShared(std::vector<Invocation> const &invocations, std::string *dir, std::string *env)
 {
     std::unordered_map<std::string, size_t> dirs;
     std::unordered_map<std::string, size_t> envs;
@@ -92,7 +92,8 @@ std::pair<std::string, std::string> MostShared(std::vector<Invocation> const &in
         }
         return best.first;
     };
-    return { most(dirs), most(envs) };
+    *dir = most(dirs);
+    *env = most(envs);
 }
 
 /* A statement's own "dir" and "env" where they differ from those bound
@@ -227,8 +228,8 @@ buildTargetInvocations(
     std::string temporaryDirectory = TargetTemporaryDirectory(targetEnvironment);
     std::string name = TargetNinjaName(target);
 
-    std::pair<std::string, std::string> most = MostShared(invocations);
-    SharedBindings shared = { most.first, most.second };
+    SharedBindings shared;
+    MostShared(invocations, &shared.dir, &shared.env);
     if (!shared.dir.empty()) {
         writer.binding({ "dir", ninja::Value::String(shared.dir) });
     }

@@ -148,14 +148,7 @@ public:
     template<typename T>
     plist::Dictionary const *indirect(plist::Keys::Unpack *unpack, std::string const &key, std::string *identifier) const
     {
-        plist::String const *reference = unpack->cast<plist::String>(key);
-        if (reference == nullptr) {
-            return nullptr;
-        }
-        if (identifier != nullptr) {
-            identifier->assign(reference->value());
-        }
-        return lookup(reference->value(), T::IsaName());
+        return get<T>(unpack->cast<plist::String>(key), identifier);
     }
 
     /// An element of an array of references, as an object of `T`'s kind;
