@@ -45,7 +45,11 @@ plist::Dictionary const *PlistDictionaryGetIndirectPBXObject(plist::Dictionary c
 plist::Dictionary const *Context::lookup(std::string_view identifier, std::string_view *isa) const
 {
     static std::string_view const IsaKey = "isa";
-    plist::Dictionary const *object = objects != nullptr ? objects->value<plist::Dictionary>(identifier) : nullptr;
+    if (objects == nullptr) {
+        return nullptr;
+    }
+    size_t position = objects->position(identifier);
+    plist::Dictionary const *object = plist::CastTo<plist::Dictionary>(objects->value(position));
     if (object == nullptr) {
         return nullptr;
     }
@@ -54,11 +58,10 @@ plist::Dictionary const *Context::lookup(std::string_view identifier, std::strin
         return object;
     }
     /* A dictionary given back after its object was read. */
-    auto made = _made.find(object);
-    if (made == _made.end()) {
+    if (position >= _made.size() || _made[position] == nullptr) {
         return nullptr;
     }
-    *isa = made->second->isaName();
+    *isa = _made[position]->isaName();
     return object;
 }
 
@@ -70,7 +73,6 @@ plist::Dictionary const *Context::lookup(std::string_view identifier, char const
 }
 
 Context::Context() :
-    _made(ArenaAllocator<char>(&_arena)),
     objects(nullptr),
     _depth(0),
     _releasable(nullptr)
@@ -87,7 +89,6 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
     object->setIdentifier(identifier);
     if (project == object && objects != nullptr) {
         project->_objects.reserve(objects->count());
-        _made.reserve(objects->count());
     } else if (project != nullptr) {
         if (object->isaName() == ISA::PBXTargetDependency) {
             project->_dependencies.push_back(std::static_pointer_cast<PBX::TargetDependency>(object));
@@ -96,16 +97,24 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
              * one the project lists; in the order the load met them. */
             project->_fileReferences.push_back(std::static_pointer_cast<PBX::FileReference>(object));
         }
-        auto entry = project->_objects.try_emplace(std::string_view(object->identifier()), object);
-        if (!entry.second) {
-            /* An earlier object of this identifier (one whose read failed)
-             * is replaced; the key must then view the new object's text. */
-            auto node = project->_objects.extract(entry.first);
-            node.key() = std::string_view(object->identifier());
-            node.mapped() = object;
-            project->_objects.insert(std::move(node));
-        }
+        /* Replaces an earlier object of this identifier, one whose read
+         * failed. */
+        project->_objects.set(object);
     }
+}
+
+std::shared_ptr<PBX::Object> &Context::madeSlot(std::string_view identifier, plist::Dictionary const *dictionary)
+{
+    /* The table is sized once: a slot must stay where it is while other
+     * objects are read. */
+    if (_made.empty() && objects != nullptr) {
+        _made.resize(objects->count());
+    }
+    size_t position = objects != nullptr ? objects->position(identifier) : 0;
+    if (position < _made.size() && objects->value(position) == dictionary) {
+        return _made[position];
+    }
+    return _madeElsewhere[dictionary];
 }
 
 plist::Keys::Seen *Context::seenKeys()

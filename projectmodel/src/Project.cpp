@@ -15,7 +15,6 @@ namespace PBX {
 
 Project::Project() :
     Object(ISA::PBXProject),
-    _objects(ArenaAllocator<char>(&_objectsArena)),
     _hasScannedForEncodings(false)
 {
 }

@@ -605,7 +605,7 @@ bool Parser::entries(Dictionary *dictionary, size_t base, size_t depth, bool sho
  * Between two entries of the top-level dictionary or of a dictionary in it
  * (a project's objects table) no container deeper than those two is open,
  * so nothing before the cursor is read again: the whole pages of it go
- * back to the system, a megabyte or so at a time.
+ * back to the system, 64 KiB or so at a time.
  */
 void Parser::giveBackRead(size_t depth)
 {
@@ -613,7 +613,7 @@ void Parser::giveBackRead(size_t depth)
     if (!_giveBack || depth > 1) {
         return;
     }
-    size_t const step = 1u << 20;
+    size_t const step = 64u << 10;
     if (static_cast<size_t>(_p - _givenBack) < step) {
         return;
     }

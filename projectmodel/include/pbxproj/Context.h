@@ -1,7 +1,6 @@
 #ifndef pbxproj_Context_h
 #define pbxproj_Context_h
 
-#include <pbxproj/Arena.h>
 #include <pbxproj/PBX/Object.h>
 
 #include <plist/Keys/Unpack.h>
@@ -82,15 +81,11 @@ public:
     static int const MaximumDepth;
 
 private:
-    /// Every object made, by its dictionary; entries live in the context's
-    /// arena and go all at once with the context.
-    using Made = std::unordered_map<
-        plist::Dictionary const *, std::shared_ptr<PBX::Object>,
-        std::hash<plist::Dictionary const *>, std::equal_to<plist::Dictionary const *>,
-        ArenaAllocator<std::pair<plist::Dictionary const *const, std::shared_ptr<PBX::Object>>>>;
-
-    Arena _arena;
-    Made _made;
+    /// The object made from each entry of `objects`, by the entry's
+    /// position; objects read from a dictionary outside that table, by the
+    /// dictionary.
+    std::vector<std::shared_ptr<PBX::Object>> _made;
+    std::unordered_map<plist::Dictionary const *, std::shared_ptr<PBX::Object>> _madeElsewhere;
 
 public:
     /// The objects table of the file; not owned.
@@ -174,25 +169,21 @@ public:
     template<typename T>
     std::shared_ptr<T> parseObject(Cache<T> *, std::string const &identifier, plist::Dictionary const *dictionary)
     {
-        auto entry = _made.try_emplace(dictionary);
-        if (!entry.second) {
-            std::shared_ptr<PBX::Object> const &made = entry.first->second;
-            return std::strcmp(made->isaName(), T::IsaName()) == 0 ? std::static_pointer_cast<T>(made) : nullptr;
+        /* Reading other objects neither moves the slot nor removes it. */
+        std::shared_ptr<PBX::Object> &slot = madeSlot(identifier, dictionary);
+        if (slot != nullptr) {
+            return std::strcmp(slot->isaName(), T::IsaName()) == 0 ? std::static_pointer_cast<T>(slot) : nullptr;
         }
         if (!enter(identifier)) {
-            _made.erase(entry.first);
             return nullptr;
         }
-        /* Reading other objects may rehash the table: the entry itself stays
-         * where it is, its iterator may not. */
-        std::shared_ptr<PBX::Object> &slot = entry.first->second;
         std::shared_ptr<T> object = std::make_shared<T>();
         slot = object;
         cacheObject(object, identifier);
         bool parsed = object->parseObject(*this, dictionary);
         leave();
         if (!parsed) {
-            _made.erase(dictionary);
+            slot.reset();
             return nullptr;
         }
         release(identifier, dictionary);
@@ -218,6 +209,7 @@ public:
     plist::Keys::Seen *seenKeys();
 
 private:
+    std::shared_ptr<PBX::Object> &madeSlot(std::string_view identifier, plist::Dictionary const *dictionary);
     void release(std::string const &identifier, plist::Dictionary const *dictionary);
     bool enter(std::string const &identifier);
     void leave() { _depth--; }

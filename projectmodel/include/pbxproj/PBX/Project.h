@@ -1,17 +1,15 @@
 #ifndef pbxproj_PBX_Project_h
 #define pbxproj_PBX_Project_h
 
-#include <pbxproj/Arena.h>
 #include <pbxproj/PBX/FileReference.h>
 #include <pbxproj/PBX/Group.h>
+#include <pbxproj/PBX/ObjectMap.h>
 #include <pbxproj/PBX/Target.h>
 #include <pbxproj/XC/ConfigurationList.h>
 #include <pbxsetting/Level.h>
 
 #include <functional>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace libutil { class Filesystem; }
@@ -26,13 +24,6 @@ class TargetDependency;
 class Project : public Object {
 public:
     typedef std::shared_ptr<Project> shared_ptr;
-    /// Objects by identifier; a key is a view of the identifier held by its
-    /// own object.
-    typedef std::unordered_map<
-        std::string_view, Object::shared_ptr,
-        std::hash<std::string_view>, std::equal_to<std::string_view>,
-        ArenaAllocator<std::pair<std::string_view const, Object::shared_ptr>>> ObjectMap;
-
     /// One entry of "projectReferences": a referenced project file and the
     /// group that lists its products.
     class ProjectReference {
@@ -56,7 +47,6 @@ protected:
     std::string _pbxprojPath;
     std::string _containerDirectory;
     std::string _name;
-    Arena _objectsArena;
     ObjectMap _objects;
     std::vector<std::shared_ptr<TargetDependency>> _dependencies;
     XC::ConfigurationList::shared_ptr _buildConfigurationList;
