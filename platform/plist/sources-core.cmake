@@ -2,6 +2,7 @@
 set(PLIST_CORE_SOURCES
     src/Object.cpp
     src/CompactString.cpp
+    src/StringInterner.cpp
     src/Scalars.cpp
     src/Array.cpp
     src/Dictionary.cpp

@@ -103,17 +103,18 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
     }
 }
 
-std::shared_ptr<PBX::Object> &Context::madeSlot(std::string_view identifier, plist::Dictionary const *dictionary)
+std::shared_ptr<PBX::Object> &Context::madeSlot(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position)
 {
     /* The table is sized once: a slot must stay where it is while other
      * objects are read. */
     if (_made.empty() && objects != nullptr) {
         _made.resize(objects->count());
     }
-    size_t position = objects != nullptr ? objects->position(identifier) : 0;
-    if (position < _made.size() && objects->value(position) == dictionary) {
-        return _made[position];
+    *position = objects != nullptr ? objects->position(identifier) : 0;
+    if (*position < _made.size() && objects->value(*position) == dictionary) {
+        return _made[*position];
     }
+    *position = _made.size();
     return _madeElsewhere[dictionary];
 }
 

@@ -42,7 +42,7 @@ bool FileReference::parse(Context &context, plist::Dictionary const *dictionary,
     Read::Complete(&unpack, check);
 
     if (lastKnownFileType != nullptr) {
-        _lastKnownFileType = lastKnownFileType->value();
+        _lastKnownFileType.set(lastKnownFileType->value());
     }
     if (explicitFileType != nullptr) {
         _explicitFileType.set(std::string(explicitFileType->value()));

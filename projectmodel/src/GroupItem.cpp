@@ -30,7 +30,7 @@ bool GroupItem::parse(Context &context, plist::Dictionary const *dictionary, pli
         _name.set(std::string(name->value()));
     }
     if (sourceTree != nullptr) {
-        _sourceTree = sourceTree->value();
+        _sourceTree.set(sourceTree->value());
     }
     if (path != nullptr) {
         _path = path->value();
@@ -48,16 +48,16 @@ pbxsetting::Value GroupItem::resolve() const
     }
     std::string tail = text->empty() ? std::string() : "/" + *text;
 
-    if (_sourceTree.empty() || _sourceTree == "<absolute>") {
+    if (sourceTree().empty() || sourceTree() == "<absolute>") {
         return pbxsetting::Value::String(tail);
     }
-    if (_sourceTree == "<group>") {
+    if (sourceTree() == "<group>") {
         if (_parent != nullptr) {
             return _parent->resolve() + pbxsetting::Value::String(tail);
         }
         return pbxsetting::Value::Variable("SOURCE_ROOT") + pbxsetting::Value::String(tail);
     }
-    return pbxsetting::Value::Variable(_sourceTree) + pbxsetting::Value::String(tail);
+    return pbxsetting::Value::Variable(sourceTree()) + pbxsetting::Value::String(tail);
 }
 
 }

@@ -11,6 +11,7 @@
  */
 #include "ASCIIText.h"
 #include "FormatLimits.h"
+#include "StringInterner.h"
 #include "UTF8Text.h"
 
 #include <plist/Array.h>
@@ -105,6 +106,8 @@ private:
     char const *_errorAt;
     /* Where strings with escapes are decoded before they are stored. */
     std::string _scratch;
+    /* Texts stored so far: one met again shares their buffer. */
+    StringInterner _texts;
     /* Entries and elements of the open containers, innermost last, so each
      * container is allocated once at its final size. */
     std::vector<std::pair<CompactString, std::unique_ptr<Object>>> _entries;
@@ -277,7 +280,7 @@ bool Parser::string(CompactString *out)
     if (p == start) {
         return false;
     }
-    *out = CompactString(std::string_view(start, static_cast<size_t>(p - start)));
+    *out = _texts.get(std::string_view(start, static_cast<size_t>(p - start)));
     _p = p;
     return true;
 }
@@ -297,7 +300,7 @@ bool Parser::quoted(CompactString *out)
             fail(open, "quoted string is not valid UTF-8");
             return false;
         }
-        *out = CompactString(std::string_view(p, static_cast<size_t>(close - p)));
+        *out = _texts.get(std::string_view(p, static_cast<size_t>(close - p)));
         _p = close + 1;
         return true;
     }
@@ -329,7 +332,7 @@ bool Parser::quoted(CompactString *out)
         }
         if (*stop == '"') {
             _p = stop + 1;
-            *out = CompactString(text);
+            *out = _texts.get(text);
             return true;
         }
         _p = stop + 1;

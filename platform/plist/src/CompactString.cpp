@@ -1,14 +1,26 @@
 #include <plist/CompactString.h>
 
+#include <atomic>
 #include <new>
 
 namespace plist {
 
+namespace {
+
+std::atomic<uint32_t> *Sharers(char *buffer)
+{
+    return std::launder(reinterpret_cast<std::atomic<uint32_t> *>(buffer));
+}
+
+}
+
 void CompactString::initHeap(char const *text, size_t size)
 {
     /* No allocation succeeds for a size beyond 56 bits, so the size fits. */
-    char *buffer = static_cast<char *>(::operator new(size));
-    std::memcpy(buffer, text, size);
+    static_assert(sizeof(std::atomic<uint32_t>) == HeaderSize, "the count of sharers heads a buffer");
+    char *buffer = static_cast<char *>(::operator new(HeaderSize + size));
+    new (buffer) std::atomic<uint32_t>(1);
+    std::memcpy(buffer + HeaderSize, text, size);
     uint64_t value = static_cast<uint64_t>(size);
     auto low = static_cast<uint32_t>(value);
     auto middle = static_cast<uint16_t>(value >> 32);
@@ -19,9 +31,18 @@ void CompactString::initHeap(char const *text, size_t size)
     _bytes[15] = HeapTag;
 }
 
+void CompactString::retainHeap() const
+{
+    Sharers(heapBuffer())->fetch_add(1, std::memory_order_relaxed);
+}
+
 void CompactString::releaseHeap()
 {
-    ::operator delete(heapData());
+    char *buffer = heapBuffer();
+    if (Sharers(buffer)->fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        Sharers(buffer)->~atomic();
+        ::operator delete(buffer);
+    }
     _bytes[15] = 0;
 }
 

@@ -317,6 +317,41 @@ TEST(ASCIIReader, LargeDictionariesKeepOrderAndRepeatedKeys)
     }
 }
 
+TEST(ASCIIReader, RepeatedLongTextsShareOneCopyThatOutlivesTheTree)
+{
+    /* A project names each identifier more than once and repeats its long
+     * keys and types: however it is written (bare, quoted, with escapes),
+     * one text keeps one buffer, which lasts while any copy of it does. */
+    std::string const id = "0123456789ABCDEF01234567";
+    auto read = Read("{ " + id + " = { isa = PBXFileReference; lastKnownFileType = sourcecode.c.objc; };\n"
+        "  G = { children = (" + id + ", \"" + id + "\"); \"lastKnownFileType\" = \"sourcecode.c.\\U006fbjc\"; }; }");
+    ASSERT_NE(nullptr, read.first) << read.second;
+    auto root = CastTo<Dictionary>(read.first.get());
+    auto group = root->value<Dictionary>("G");
+    ASSERT_NE(nullptr, group);
+    auto children = group->value<Array>("children");
+    ASSERT_NE(nullptr, children);
+    ASSERT_EQ(2u, children->count());
+    auto first = CastTo<String>(children->value(0));
+    auto second = CastTo<String>(children->value(1));
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_EQ(id, first->value());
+    EXPECT_EQ(root->key(0).data(), first->value().data());
+    EXPECT_EQ(first->value().data(), second->value().data());
+
+    auto file = root->value<Dictionary>(id);
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ(file->key(1).data(), group->key(1).data());
+    auto type = file->value<String>("lastKnownFileType");
+    auto escaped = group->value<String>("lastKnownFileType");
+    ASSERT_TRUE(type != nullptr && escaped != nullptr);
+    EXPECT_EQ(type->value().data(), escaped->value().data());
+
+    CompactString kept = root->keyText(0);
+    read.first.reset();
+    EXPECT_EQ(id, kept.view());
+}
+
 namespace {
 
 /* A project-like file of several megabytes: a top-level dictionary whose

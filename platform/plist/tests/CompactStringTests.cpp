@@ -52,7 +52,7 @@ TEST(CompactString, HoldsEveryLengthAndByte)
         CompactString copy(string);
         EXPECT_EQ(c.text, copy.view());
         if (!c.inlined) {
-            EXPECT_NE(string.data(), copy.data());
+            EXPECT_EQ(string.data(), copy.data());  // shared, not copied
         }
 
         CompactString moved(std::move(copy));
@@ -131,4 +131,26 @@ TEST(Dictionary, KeysAreTakenFromViewsAndCompactStrings)
         EXPECT_EQ("one", one->value());
         EXPECT_EQ("two", two->value());
     }
+}
+
+TEST(CompactString, SharedTextOutlivesEveryOtherSharer)
+{
+    /* Copies share one buffer; it must stay until the last of them goes,
+     * whichever order they go in, and assigning over a sharer must not
+     * free the text another still reads. */
+    std::string const text = Text(40);
+    auto first = std::make_unique<CompactString>(text);
+    CompactString second(*first);
+    CompactString third("short");
+    third = second;
+    first.reset();
+    EXPECT_EQ(text, second.view());
+    second = CompactString(Text(20));
+    EXPECT_EQ(text, third.view());
+    third = third;
+    EXPECT_EQ(text, third.view());
+    CompactString fourth(third);
+    third.assign(fourth.view().substr(3, 30));
+    EXPECT_EQ(text.substr(3, 30), third.view());
+    EXPECT_EQ(text, fourth.view());
 }

@@ -170,7 +170,8 @@ public:
     std::shared_ptr<T> parseObject(Cache<T> *, std::string const &identifier, plist::Dictionary const *dictionary)
     {
         /* Reading other objects neither moves the slot nor removes it. */
-        std::shared_ptr<PBX::Object> &slot = madeSlot(identifier, dictionary);
+        size_t position;
+        std::shared_ptr<PBX::Object> &slot = madeSlot(identifier, dictionary, &position);
         if (slot != nullptr) {
             return std::strcmp(slot->isaName(), T::IsaName()) == 0 ? std::static_pointer_cast<T>(slot) : nullptr;
         }
@@ -179,6 +180,10 @@ public:
         }
         std::shared_ptr<T> object = std::make_shared<T>();
         slot = object;
+        if (position < _made.size()) {
+            /* The identifier shares the text of the table's key. */
+            object->setIdentifier(objects->keyText(position));
+        }
         cacheObject(object, identifier);
         bool parsed = object->parseObject(*this, dictionary);
         leave();
@@ -209,7 +214,9 @@ public:
     plist::Keys::Seen *seenKeys();
 
 private:
-    std::shared_ptr<PBX::Object> &madeSlot(std::string_view identifier, plist::Dictionary const *dictionary);
+    /// The cache slot of `dictionary`, read for `identifier`; `position` is
+    /// its entry in `objects`, or past the end for a dictionary elsewhere.
+    std::shared_ptr<PBX::Object> &madeSlot(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position);
     void release(std::string const &identifier, plist::Dictionary const *dictionary);
     bool enter(std::string const &identifier);
     void leave() { _depth--; }

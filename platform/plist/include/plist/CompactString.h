@@ -11,7 +11,9 @@ namespace plist {
 
 /// Owned text in 16 bytes, for the keys and strings of value trees. Up to 15
 /// bytes live inline; longer text lives in one heap buffer of exactly its
-/// size. Not terminated: read it through `view()`.
+/// size behind a count of the strings that share it: the text never
+/// changes, so a copy shares the buffer instead of copying it. Not
+/// terminated: read it through `view()`.
 class CompactString {
 public:
     static constexpr size_t InlineCapacity = 15;
@@ -19,14 +21,22 @@ public:
 private:
     /* Inline: the bytes from offset 0 and their count in the last byte.
      * Heap: the buffer pointer at offset 0, the size in the 56 bits from
-     * offset 8, and HeapTag in the last byte. */
+     * offset 8, and HeapTag in the last byte. A buffer starts with the count
+     * of its sharers (HeaderSize bytes), the text follows. */
     static constexpr uint8_t HeapTag = 0xFF;
+    static constexpr size_t HeaderSize = sizeof(uint32_t);
     alignas(8) unsigned char _bytes[16];
 
 public:
     CompactString() noexcept { _bytes[15] = 0; }
     explicit CompactString(std::string_view text) { init(text.data(), text.size()); }
-    CompactString(CompactString const &other) { init(other.data(), other.size()); }
+    CompactString(CompactString const &other) noexcept
+    {
+        std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+        if (!isInline()) {
+            retainHeap();
+        }
+    }
     CompactString(CompactString &&other) noexcept
     {
         std::memcpy(_bytes, other._bytes, sizeof(_bytes));
@@ -37,7 +47,11 @@ public:
     CompactString &operator=(CompactString const &other)
     {
         if (this != &other) {
-            assign(other.view());
+            if (!other.isInline()) {
+                other.retainHeap();
+            }
+            release();
+            std::memcpy(_bytes, other._bytes, sizeof(_bytes));
         }
         return *this;
     }
@@ -66,12 +80,13 @@ public:
     void assign(std::string_view text);
 
 private:
-    char *heapData() const
+    char *heapBuffer() const
     {
         char *pointer;
         std::memcpy(&pointer, _bytes, sizeof(pointer));
         return pointer;
     }
+    char *heapData() const { return heapBuffer() + HeaderSize; }
     size_t heapSize() const
     {
         uint32_t low;
@@ -98,6 +113,7 @@ private:
             releaseHeap();
         }
     }
+    void retainHeap() const;
     void releaseHeap();
 };
 

@@ -41,6 +41,8 @@ public:
     /// The key and value at a position in insertion order. The key's text
     /// stays valid until the dictionary changes.
     std::string_view key(size_t index) const { return _entries[index].key.view(); }
+    /// The key at `index` itself, for a copy that shares its text.
+    CompactString const &keyText(size_t index) const { return _entries[index].key; }
     Object const *value(size_t index) const { return index < _entries.size() ? _entries[index].value.get() : nullptr; }
     Object *value(size_t index) { return index < _entries.size() ? _entries[index].value.get() : nullptr; }
     /// The value under `key`, or null.

@@ -13,7 +13,7 @@ public:
     typedef std::vector<shared_ptr> vector;
 
 protected:
-    std::string _lastKnownFileType;
+    SharedText _lastKnownFileType;
     Rare<std::string> _explicitFileType;
     Rare<std::string> _xcLanguageSpecificationIdentifier;
     bool _includeInIndex;
@@ -25,7 +25,7 @@ public:
     static char const *IsaName();
 
 public:
-    std::string const &lastKnownFileType() const { return _lastKnownFileType; }
+    std::string const &lastKnownFileType() const { return _lastKnownFileType.get(); }
     std::string const &explicitFileType() const { return _explicitFileType.get(); }
     std::string const &xcLanguageSpecificationIdentifier() const { return _xcLanguageSpecificationIdentifier.get(); }
     bool includeInIndex() const { return _includeInIndex; }

@@ -3,6 +3,7 @@
 
 #include <pbxproj/PBX/Object.h>
 #include <pbxproj/Rare.h>
+#include <pbxproj/SharedText.h>
 #include <pbxsetting/Value.h>
 
 #include <cstdint>
@@ -38,7 +39,7 @@ protected:
     BaseGroup *_parent;
     Rare<std::string> _name;
     std::string _path;
-    std::string _sourceTree;
+    SharedText _sourceTree;
 
 protected:
     GroupItem(char const *isa, Type type);
@@ -50,7 +51,7 @@ public:
     BaseGroup const *parent() const { return _parent; }
     std::string const &name() const { return _name.get(); }
     std::string const &path() const { return _path; }
-    std::string const &sourceTree() const { return _sourceTree; }
+    std::string const &sourceTree() const { return _sourceTree.get(); }
 
 public:
     /// Where the item lies, as an unexpanded setting value such as
