@@ -58,10 +58,12 @@ plist::Dictionary const *Context::lookup(std::string_view identifier, std::strin
         return object;
     }
     /* A dictionary given back after its object was read. */
-    if (position >= _made.size() || _made[position] == nullptr) {
+    bool mapped;
+    std::shared_ptr<PBX::Object> made = cached(identifier, object, &position, &mapped);
+    if (made == nullptr) {
         return nullptr;
     }
-    *isa = _made[position]->isaName();
+    *isa = made->isaName();
     return object;
 }
 
@@ -87,8 +89,10 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
         project = std::static_pointer_cast<PBX::Project>(object);
     }
     object->setIdentifier(identifier);
-    if (project == object && objects != nullptr) {
-        project->_objects.reserve(objects->count());
+    if (project == object) {
+        if (objects != nullptr) {
+            project->_objects.reserve(objects->count());
+        }
     } else if (project != nullptr) {
         if (object->isaName() == ISA::PBXTargetDependency) {
             project->_dependencies.push_back(std::static_pointer_cast<PBX::TargetDependency>(object));
@@ -99,23 +103,29 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
         }
         /* Replaces an earlier object of this identifier, one whose read
          * failed. */
+        if (PBX::Object::shared_ptr const &earlier = project->_objects.at(object->identifier())) {
+            _failed.erase(earlier.get());
+        }
         project->_objects.set(object);
     }
 }
 
-std::shared_ptr<PBX::Object> &Context::madeSlot(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position)
+std::shared_ptr<PBX::Object> Context::cached(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position, bool *mapped) const
 {
-    /* The table is sized once: a slot must stay where it is while other
-     * objects are read. */
-    if (_made.empty() && objects != nullptr) {
-        _made.resize(objects->count());
-    }
     *position = objects != nullptr ? objects->position(identifier) : 0;
-    if (*position < _made.size() && objects->value(*position) == dictionary) {
-        return _made[*position];
+    if (objects == nullptr || objects->value(*position) != dictionary) {
+        *position = objects != nullptr ? objects->count() : 0;
     }
-    *position = _made.size();
-    return _madeElsewhere[dictionary];
+    *mapped = project != nullptr && objects != nullptr && *position < objects->count();
+    if (!*mapped) {
+        auto made = _madeElsewhere.find(dictionary);
+        return made != _madeElsewhere.end() ? made->second : nullptr;
+    }
+    if (identifier == project->identifier()) {
+        return project;
+    }
+    std::shared_ptr<PBX::Object> const &made = project->_objects.at(identifier);
+    return made != nullptr && _failed.count(made.get()) == 0 ? made : nullptr;
 }
 
 plist::Keys::Seen *Context::seenKeys()

@@ -1,5 +1,7 @@
 #include <pbxproj/PBX/ObjectMap.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 namespace pbxproj {
@@ -7,14 +9,17 @@ namespace PBX {
 
 namespace {
 
-/* Room for `count` objects with the table at most three quarters full. */
-size_t SlotsFor(size_t count)
+/* How many objects `slots` slots take, keeping the table at most three
+ * quarters full. */
+size_t Capacity(size_t slots)
 {
-    size_t slots = 8;
-    while (slots - slots / 4 < count) {
-        slots *= 2;
-    }
-    return slots;
+    return slots - slots / 4;
+}
+
+/* A slot for a hash, spread over a table of any size. */
+size_t Spread(uint64_t hash, size_t slots)
+{
+    return static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots) >> 64);
 }
 
 }
@@ -22,10 +27,10 @@ size_t SlotsFor(size_t count)
 /* The slot that holds `identifier`, or the free slot where it would go. */
 size_t ObjectMap::slotOf(std::string_view identifier) const
 {
-    size_t mask = _slots.size() - 1;
-    size_t slot = std::hash<std::string_view>()(identifier) & mask;
+    size_t slots = _slots.size();
+    size_t slot = Spread(std::hash<std::string_view>()(identifier), slots);
     while (_slots[slot] != nullptr && _slots[slot]->identifier() != identifier) {
-        slot = (slot + 1) & mask;
+        slot = slot + 1 < slots ? slot + 1 : 0;
     }
     return slot;
 }
@@ -51,10 +56,12 @@ Object::shared_ptr const &ObjectMap::at(std::string_view identifier) const
 
 void ObjectMap::reserve(size_t count)
 {
-    size_t slots = SlotsFor(count);
-    if (slots <= _slots.size()) {
+    if (count <= Capacity(_slots.size())) {
         return;
     }
+    /* Sized to the count, not to a power of two: a project reserves its
+     * whole objects table at once. */
+    size_t slots = std::max<size_t>(8, count + count / 3 + 1);
     std::vector<Object::shared_ptr> previous = std::move(_slots);
     _slots.clear();
     _slots.resize(slots);
@@ -70,7 +77,9 @@ void ObjectMap::set(Object::shared_ptr object)
     if (object == nullptr) {
         return;
     }
-    reserve(_count + 1);
+    if (_count + 1 > Capacity(_slots.size())) {
+        reserve(std::max<size_t>(_count + 1, _count * 2));
+    }
     Object::shared_ptr &slot = _slots[slotOf(object->identifier())];
     if (slot == nullptr) {
         _count++;

@@ -47,3 +47,36 @@ TEST(PbxprojObjectMap, FindsEveryLoadedObjectAndVisitsEachOnce)
         EXPECT_EQ(map.count(missing), 0u);
     }
 }
+
+TEST(PbxprojObjectMap, GrowsAndReplacesObjectsRegisteredOneByOne)
+{
+    /* Without an objects table nothing is reserved ahead: the map grows as
+     * objects come, and an object registered again under an identifier
+     * takes the place of the earlier one. */
+    Context context;
+    auto project = std::make_shared<PBX::Project>();
+    context.cacheObject(project, "ROOT");
+    ASSERT_EQ(context.project, project);
+
+    std::vector<PBX::FileReference::shared_ptr> files;
+    for (int i = 0; i < 1000; ++i) {
+        files.push_back(std::make_shared<PBX::FileReference>());
+        context.cacheObject(files.back(), "F" + std::to_string(i));
+    }
+    auto replacement = std::make_shared<PBX::FileReference>();
+    context.cacheObject(replacement, "F500");
+
+    PBX::ObjectMap const &map = project->objects();
+    EXPECT_EQ(map.size(), 1000u);
+    for (int i = 0; i < 1000; ++i) {
+        std::string identifier = "F" + std::to_string(i);
+        SCOPED_TRACE(identifier);
+        EXPECT_EQ(map.at(identifier), i == 500 ? replacement : files[static_cast<size_t>(i)]);
+    }
+    size_t visited = 0;
+    for (auto const &entry : map) {
+        EXPECT_EQ(entry.first, entry.second->identifier());
+        visited++;
+    }
+    EXPECT_EQ(visited, 1000u);
+}

@@ -81,10 +81,11 @@ public:
     static int const MaximumDepth;
 
 private:
-    /// The object made from each entry of `objects`, by the entry's
-    /// position; objects read from a dictionary outside that table, by the
-    /// dictionary.
-    std::vector<std::shared_ptr<PBX::Object>> _made;
+    /// Once the project is made, the objects made of the entries of
+    /// `objects` are cached in its identifier map, apart from those whose
+    /// read failed (`_failed`); the project itself, and objects read from a
+    /// dictionary outside that table, are cached by dictionary.
+    std::unordered_set<PBX::Object const *> _failed;
     std::unordered_map<plist::Dictionary const *, std::shared_ptr<PBX::Object>> _madeElsewhere;
 
 public:
@@ -169,26 +170,32 @@ public:
     template<typename T>
     std::shared_ptr<T> parseObject(Cache<T> *, std::string const &identifier, plist::Dictionary const *dictionary)
     {
-        /* Reading other objects neither moves the slot nor removes it. */
         size_t position;
-        std::shared_ptr<PBX::Object> &slot = madeSlot(identifier, dictionary, &position);
-        if (slot != nullptr) {
-            return std::strcmp(slot->isaName(), T::IsaName()) == 0 ? std::static_pointer_cast<T>(slot) : nullptr;
+        bool mapped;
+        std::shared_ptr<PBX::Object> made = cached(identifier, dictionary, &position, &mapped);
+        if (made != nullptr) {
+            return std::strcmp(made->isaName(), T::IsaName()) == 0 ? std::static_pointer_cast<T>(made) : nullptr;
         }
         if (!enter(identifier)) {
             return nullptr;
         }
         std::shared_ptr<T> object = std::make_shared<T>();
-        slot = object;
-        if (position < _made.size()) {
+        if (objects != nullptr && position < objects->count()) {
             /* The identifier shares the text of the table's key. */
             object->setIdentifier(objects->keyText(position));
+        }
+        if (!mapped) {
+            _madeElsewhere[dictionary] = object;
         }
         cacheObject(object, identifier);
         bool parsed = object->parseObject(*this, dictionary);
         leave();
         if (!parsed) {
-            slot.reset();
+            if (mapped) {
+                _failed.insert(object.get());
+            } else {
+                _madeElsewhere.erase(dictionary);
+            }
             return nullptr;
         }
         release(identifier, dictionary);
@@ -214,9 +221,10 @@ public:
     plist::Keys::Seen *seenKeys();
 
 private:
-    /// The cache slot of `dictionary`, read for `identifier`; `position` is
-    /// its entry in `objects`, or past the end for a dictionary elsewhere.
-    std::shared_ptr<PBX::Object> &madeSlot(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position);
+    /// The object cached for `dictionary`, read for `identifier`, or null.
+    /// `position` is its entry in `objects` (past the end for a dictionary
+    /// elsewhere); `mapped` says whether it is cached in the project's map.
+    std::shared_ptr<PBX::Object> cached(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position, bool *mapped) const;
     void release(std::string const &identifier, plist::Dictionary const *dictionary);
     bool enter(std::string const &identifier);
     void leave() { _depth--; }
