@@ -106,8 +106,9 @@ private:
     char const *_errorAt;
     /* Where strings with escapes are decoded before they are stored. */
     std::string _scratch;
-    /* Texts stored so far: one met again shares their buffer. */
-    StringInterner _texts;
+    /* Texts stored so far, when a large read shares one buffer among
+     * equal texts; null otherwise. */
+    StringInterner *_texts;
     /* Entries and elements of the open containers, innermost last, so each
      * container is allocated once at its final size. */
     std::vector<std::pair<CompactString, std::unique_ptr<Object>>> _entries;
@@ -125,11 +126,12 @@ private:
     size_t _openLine[2];
 
 public:
-    Parser(char const *begin, char const *end, bool giveBack) :
+    Parser(char const *begin, char const *end, bool giveBack, StringInterner *texts) :
         _begin(begin),
         _p(begin),
         _end(end),
         _errorAt(nullptr),
+        _texts(texts),
         _giveBack(giveBack),
         _givenBack(begin),
         _counted(begin),
@@ -186,6 +188,7 @@ private:
     bool skip();
     std::unique_ptr<Object> value(size_t depth);
     bool string(CompactString *out);
+    CompactString stored(std::string_view text) const { return _texts != nullptr ? _texts->get(text) : CompactString(text); }
     bool quoted(CompactString *out);
     bool escape(std::string *out);
     std::unique_ptr<Object> data();
@@ -280,7 +283,7 @@ bool Parser::string(CompactString *out)
     if (p == start) {
         return false;
     }
-    *out = _texts.get(std::string_view(start, static_cast<size_t>(p - start)));
+    *out = stored(std::string_view(start, static_cast<size_t>(p - start)));
     _p = p;
     return true;
 }
@@ -300,7 +303,7 @@ bool Parser::quoted(CompactString *out)
             fail(open, "quoted string is not valid UTF-8");
             return false;
         }
-        *out = _texts.get(std::string_view(p, static_cast<size_t>(close - p)));
+        *out = stored(std::string_view(p, static_cast<size_t>(close - p)));
         _p = close + 1;
         return true;
     }
@@ -332,7 +335,7 @@ bool Parser::quoted(CompactString *out)
         }
         if (*stop == '"') {
             _p = stop + 1;
-            *out = _texts.get(text);
+            *out = stored(text);
             return true;
         }
         _p = stop + 1;
@@ -742,7 +745,7 @@ std::pair<std::unique_ptr<Object>, std::string> ASCIIText::Parse(char const *beg
         /* Empty input from an empty vector: give the pointers a home. */
         begin = end = "";
     }
-    Parser parser(begin, end, false);
+    Parser parser(begin, end, false, nullptr);
     return parser.parse(strings);
 }
 
@@ -751,7 +754,8 @@ std::pair<std::unique_ptr<Object>, std::string> ASCIIText::ParseGivingBack(char 
     if (begin == nullptr) {
         begin = end = "";
     }
-    Parser parser(begin, end, true);
+    StringInterner texts;
+    Parser parser(begin, end, true, &texts);
     return parser.parse(strings);
 }
 

@@ -19,7 +19,9 @@ std::pair<std::unique_ptr<Object>, std::string> Parse(char const *begin, char co
 
 /* Parse, giving the memory of the text already read back to the system as
  * it goes: the caller owns [begin, end), never reads it again and lets go
- * of it afterwards (the pages read back as zeros). */
+ * of it afterwards (the pages read back as zeros). Equal texts too long to
+ * live inline share one buffer (a project names each identifier two or
+ * three times). */
 std::pair<std::unique_ptr<Object>, std::string> ParseGivingBack(char const *begin, char const *end, bool strings);
 
 /// Whether the first thing in the text, past white space and comments, opens

@@ -9,6 +9,13 @@ std::pair<std::unique_ptr<Object>, std::string> Read(std::string const &text, bo
     return Fmt<ASCII>::Deserialize(Bytes(text), ASCII::Create(strings, encoding));
 }
 
+std::pair<std::unique_ptr<Object>, std::string> ReadConsuming(std::string const &text)
+{
+    std::vector<uint8_t> bytes = Bytes(text);
+    auto format = Fmt<Any>::Identify(bytes);
+    return DeserializeConsuming(std::move(bytes), *format);
+}
+
 std::vector<uint8_t> UTF16(std::string const &ascii, bool big, bool mark)
 {
     std::vector<uint8_t> bytes;
@@ -320,10 +327,11 @@ TEST(ASCIIReader, LargeDictionariesKeepOrderAndRepeatedKeys)
 TEST(ASCIIReader, RepeatedLongTextsShareOneCopyThatOutlivesTheTree)
 {
     /* A project names each identifier more than once and repeats its long
-     * keys and types: however it is written (bare, quoted, with escapes),
-     * one text keeps one buffer, which lasts while any copy of it does. */
+     * keys and types: read for a project, however a text is written (bare,
+     * quoted, with escapes), it keeps one buffer, which lasts while any
+     * copy of it does. */
     std::string const id = "0123456789ABCDEF01234567";
-    auto read = Read("{ " + id + " = { isa = PBXFileReference; lastKnownFileType = sourcecode.c.objc; };\n"
+    auto read = ReadConsuming("{ " + id + " = { isa = PBXFileReference; lastKnownFileType = sourcecode.c.objc; };\n"
         "  G = { children = (" + id + ", \"" + id + "\"); \"lastKnownFileType\" = \"sourcecode.c.\\U006fbjc\"; }; }");
     ASSERT_NE(nullptr, read.first) << read.second;
     auto root = CastTo<Dictionary>(read.first.get());
@@ -348,8 +356,15 @@ TEST(ASCIIReader, RepeatedLongTextsShareOneCopyThatOutlivesTheTree)
     EXPECT_EQ(type->value().data(), escaped->value().data());
 
     CompactString kept = root->keyText(0);
+    EXPECT_TRUE(kept.isShared());
     read.first.reset();
     EXPECT_EQ(id, kept.view());
+
+    /* Read in place, texts stay apart. */
+    auto apart = Read("(" + id + ", " + id + ")");
+    auto list = CastTo<Array>(apart.first.get());
+    ASSERT_NE(nullptr, list);
+    EXPECT_NE(CastTo<String>(list->value(0))->value().data(), CastTo<String>(list->value(1))->value().data());
 }
 
 namespace {

@@ -52,7 +52,14 @@ TEST(CompactString, HoldsEveryLengthAndByte)
         CompactString copy(string);
         EXPECT_EQ(c.text, copy.view());
         if (!c.inlined) {
-            EXPECT_EQ(string.data(), copy.data());  // shared, not copied
+            EXPECT_NE(string.data(), copy.data());
+        }
+        CompactString shared = CompactString::Shared(c.text);
+        CompactString sharer(shared);
+        EXPECT_EQ(c.text, sharer.view());
+        EXPECT_EQ(!c.inlined, sharer.isShared());
+        if (!c.inlined) {
+            EXPECT_EQ(shared.data(), sharer.data());  // shared, not copied
         }
 
         CompactString moved(std::move(copy));
@@ -139,13 +146,13 @@ TEST(CompactString, SharedTextOutlivesEveryOtherSharer)
      * whichever order they go in, and assigning over a sharer must not
      * free the text another still reads. */
     std::string const text = Text(40);
-    auto first = std::make_unique<CompactString>(text);
+    auto first = std::make_unique<CompactString>(CompactString::Shared(text));
     CompactString second(*first);
     CompactString third("short");
     third = second;
     first.reset();
     EXPECT_EQ(text, second.view());
-    second = CompactString(Text(20));
+    second = CompactString::Shared(Text(20));
     EXPECT_EQ(text, third.view());
     third = third;
     EXPECT_EQ(text, third.view());

@@ -11,9 +11,10 @@ namespace plist {
 
 /// Owned text in 16 bytes, for the keys and strings of value trees. Up to 15
 /// bytes live inline; longer text lives in one heap buffer of exactly its
-/// size behind a count of the strings that share it: the text never
-/// changes, so a copy shares the buffer instead of copying it. Not
-/// terminated: read it through `view()`.
+/// size. A shared string (`Shared`) keeps its buffer behind a count of the
+/// strings that share it: the text never changes, so a copy of a shared
+/// string takes the buffer instead of copying it. Not terminated: read it
+/// through `view()`.
 class CompactString {
 public:
     static constexpr size_t InlineCapacity = 15;
@@ -21,22 +22,18 @@ public:
 private:
     /* Inline: the bytes from offset 0 and their count in the last byte.
      * Heap: the buffer pointer at offset 0, the size in the 56 bits from
-     * offset 8, and HeapTag in the last byte. A buffer starts with the count
-     * of its sharers (HeaderSize bytes), the text follows. */
-    static constexpr uint8_t HeapTag = 0xFF;
+     * offset 8, and a tag in the last byte: OwnTag for a buffer of the text
+     * alone, SharedTag for one that starts with the count of its sharers
+     * (HeaderSize bytes) before the text. */
+    static constexpr uint8_t OwnTag = 0xFF;
+    static constexpr uint8_t SharedTag = 0xFE;
     static constexpr size_t HeaderSize = sizeof(uint32_t);
     alignas(8) unsigned char _bytes[16];
 
 public:
     CompactString() noexcept { _bytes[15] = 0; }
     explicit CompactString(std::string_view text) { init(text.data(), text.size()); }
-    CompactString(CompactString const &other) noexcept
-    {
-        std::memcpy(_bytes, other._bytes, sizeof(_bytes));
-        if (!isInline()) {
-            retainHeap();
-        }
-    }
+    CompactString(CompactString const &other) { copyFrom(other); }
     CompactString(CompactString &&other) noexcept
     {
         std::memcpy(_bytes, other._bytes, sizeof(_bytes));
@@ -47,11 +44,8 @@ public:
     CompactString &operator=(CompactString const &other)
     {
         if (this != &other) {
-            if (!other.isInline()) {
-                other.retainHeap();
-            }
-            release();
-            std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+            CompactString copy(other);
+            *this = std::move(copy);
         }
         return *this;
     }
@@ -65,8 +59,12 @@ public:
         return *this;
     }
 
+    /// `text` in a buffer that copies share; inline when it fits.
+    static CompactString Shared(std::string_view text);
+
 public:
-    bool isInline() const { return _bytes[15] != HeapTag; }
+    bool isInline() const { return _bytes[15] < SharedTag; }
+    bool isShared() const { return _bytes[15] == SharedTag; }
     size_t size() const { return isInline() ? _bytes[15] : heapSize(); }
     bool empty() const { return size() == 0; }
     char const *data() const { return isInline() ? reinterpret_cast<char const *>(_bytes) : heapData(); }
@@ -86,7 +84,7 @@ private:
         std::memcpy(&pointer, _bytes, sizeof(pointer));
         return pointer;
     }
-    char *heapData() const { return heapBuffer() + HeaderSize; }
+    char *heapData() const { return isShared() ? heapBuffer() + HeaderSize : heapBuffer(); }
     size_t heapSize() const
     {
         uint32_t low;
@@ -103,17 +101,26 @@ private:
             }
             _bytes[15] = static_cast<unsigned char>(size);
         } else {
-            initHeap(text, size);
+            initHeap(text, size, false);
         }
     }
-    void initHeap(char const *text, size_t size);
+    void copyFrom(CompactString const &other)
+    {
+        if (other.isShared()) {
+            std::memcpy(_bytes, other._bytes, sizeof(_bytes));
+            retainShared();
+        } else {
+            init(other.data(), other.size());
+        }
+    }
+    void initHeap(char const *text, size_t size, bool shared);
     void release()
     {
         if (!isInline()) {
             releaseHeap();
         }
     }
-    void retainHeap() const;
+    void retainShared() const;
     void releaseHeap();
 };
 

@@ -153,7 +153,8 @@ std::pair<std::unique_ptr<std::vector<uint8_t>>, std::string> Format<Any>::Seria
 /// Reads `contents` as `Format<Any>::Deserialize` does, taking the bytes
 /// over: while a large UTF-8 text property list (a project file) is read,
 /// the memory of the text already read goes back to the system, so the
-/// text and the whole value tree are never held at once.
+/// text and the whole value tree are never held at once, and equal long
+/// texts share one buffer (`CompactString::Shared`).
 std::pair<std::unique_ptr<Object>, std::string> DeserializeConsuming(std::vector<uint8_t> &&contents, Any const &format);
 
 }
