@@ -9,7 +9,10 @@
 # work repeated inside one process (median after a first, cold run); "x warm"
 # is the process time over it. "x file" is how far the peak memory rose above
 # that of a process that reads nothing ("bench_once none"), over the input's
-# size. Start-up rows compare our programs with /bin/true.
+# size. "x model" is the same for a project over a process that opens a
+# one-file project instead: the model's own memory, without the code and
+# libraries that any opening of a project brings in. Start-up rows compare
+# our programs with /bin/true.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -25,12 +28,12 @@ require_generator
 mkdir -p "$out"
 
 # name targets files_per_target
-for size in "big 50 40" "huge 500 40"; do
+for size in "tiny 1 1" "big 50 40" "huge 500 40"; do
     read -r name targets files <<<"$size"
     generate_project "$out/$name.xcodeproj" "$targets" "$files"
 done
 
-printf '%-34s %9s %9s %9s %8s %9s %9s %8s\n' "process" "median ms" "best ms" "warm ms" "x warm" "faults" "peak KiB" "x file"
+printf '%-34s %9s %9s %9s %8s %9s %9s %8s %8s\n' "process" "median ms" "best ms" "warm ms" "x warm" "faults" "peak KiB" "x file" "x model"
 
 # label, input file (or -), warm-command (or -), then the program and its arguments
 row() {
@@ -38,19 +41,23 @@ row() {
     shift 3
     local median best minor major peak
     IFS=$'\t' read -r median best minor major peak < <("$runner" "$runs" "$@")
-    local warmms="-" ratio="-" perfile="-"
+    local warmms="-" ratio="-" perfile="-" permodel="-"
     if [[ "$warm" != "-" ]]; then
         warmms=$($warm 2>/dev/null)
         ratio=$(awk -v a="$median" -v b="$warmms" 'BEGIN { printf "%.1f", a / b }')
     fi
     if [[ "$input" != "-" ]]; then
         perfile=$(awk -v p="$peak" -v b="$baseline" -v s="$(stat -c %s "$input")" 'BEGIN { printf "%.1f", (p - b) * 1024 / s }')
+        if [[ "$*" == *" project "* && -n "$model_baseline" ]]; then
+            permodel=$(awk -v p="$peak" -v b="$model_baseline" -v s="$(stat -c %s "$input")" 'BEGIN { printf "%.1f", (p - b) * 1024 / s }')
+        fi
     fi
-    printf '%-34s %9s %9s %9s %8s %9s %9s %8s\n' "$label" "$median" "$best" "$warmms" "$ratio" "$minor" "$peak" "$perfile"
+    printf '%-34s %9s %9s %9s %8s %9s %9s %8s %8s\n' "$label" "$median" "$best" "$warmms" "$ratio" "$minor" "$peak" "$perfile" "$permodel"
     last_peak=$peak
 }
 
 baseline=0
+model_baseline=
 
 row "/bin/true" - - /bin/true
 row "bench_once none (our libraries)" - - "$once" none
@@ -66,6 +73,8 @@ fi
 if [[ -x "$build/bin/bench_prereqconv_static" ]]; then
     row "prereqconv --version, static C++" - - "$build/bin/bench_prereqconv_static" --version
 fi
+row "open tiny.xcodeproj (project)" - - "$once" project "$out/tiny.xcodeproj"
+model_baseline=$last_peak
 for name in big huge; do
     bundle="$out/$name.xcodeproj"
     file="$bundle/project.pbxproj"
