@@ -154,7 +154,8 @@ TEST(CompactString, SharedTextOutlivesEveryOtherSharer)
     EXPECT_EQ(text, second.view());
     second = CompactString::Shared(Text(20));
     EXPECT_EQ(text, third.view());
-    third = third;
+    CompactString const &same = third;
+    third = same;
     EXPECT_EQ(text, third.view());
     CompactString fourth(third);
     third.assign(fourth.view().substr(3, 30));
