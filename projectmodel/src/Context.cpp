@@ -59,7 +59,7 @@ plist::Dictionary const *Context::lookup(std::string_view identifier, std::strin
     }
     /* A dictionary given back after its object was read. */
     bool mapped;
-    std::shared_ptr<PBX::Object> made = cached(identifier, object, &position, &mapped);
+    std::shared_ptr<PBX::Object> made = cached(identifier, object, &mapped);
     if (made == nullptr) {
         return nullptr;
     }
@@ -110,13 +110,9 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
     }
 }
 
-std::shared_ptr<PBX::Object> Context::cached(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position, bool *mapped) const
+std::shared_ptr<PBX::Object> Context::cached(std::string_view identifier, plist::Dictionary const *dictionary, bool *mapped) const
 {
-    *position = objects != nullptr ? objects->position(identifier) : 0;
-    if (objects == nullptr || objects->value(*position) != dictionary) {
-        *position = objects != nullptr ? objects->count() : 0;
-    }
-    *mapped = project != nullptr && objects != nullptr && *position < objects->count();
+    *mapped = project != nullptr;
     if (!*mapped) {
         auto made = _madeElsewhere.find(dictionary);
         return made != _madeElsewhere.end() ? made->second : nullptr;
@@ -126,6 +122,17 @@ std::shared_ptr<PBX::Object> Context::cached(std::string_view identifier, plist:
     }
     std::shared_ptr<PBX::Object> const &made = project->_objects.at(identifier);
     return made != nullptr && _failed.count(made.get()) == 0 ? made : nullptr;
+}
+
+void Context::shareIdentifier(PBX::Object *object, std::string_view identifier, plist::Dictionary const *dictionary) const
+{
+    if (objects == nullptr) {
+        return;
+    }
+    size_t position = objects->position(identifier);
+    if (objects->value(position) == dictionary) {
+        object->setIdentifier(objects->keyText(position));
+    }
 }
 
 plist::Keys::Seen *Context::seenKeys()

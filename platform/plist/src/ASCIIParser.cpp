@@ -32,6 +32,22 @@ namespace Format {
 
 namespace {
 
+/* The line ends between `p` and `end`; lines are long, so jumping from one
+ * to the next beats looking at every byte. */
+size_t CountLines(char const *p, char const *end)
+{
+    size_t lines = 0;
+    while (p < end) {
+        auto found = static_cast<char const *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (found == nullptr) {
+            break;
+        }
+        lines++;
+        p = found + 1;
+    }
+    return lines;
+}
+
 enum CharacterClass : uint8_t {
     Other = 0,
     Unquoted = 1,
@@ -161,11 +177,11 @@ private:
          * names a container noted when it opened. */
         size_t line = 1;
         if (_errorAt >= _counted) {
-            line += _lines + static_cast<size_t>(std::count(_counted, _errorAt, '\n'));
+            line += _lines + CountLines(_counted, _errorAt);
         } else if (_errorAt == _openAt[0] || _errorAt == _openAt[1]) {
             line += _openLine[_errorAt == _openAt[0] ? 0 : 1];
         } else {
-            line += static_cast<size_t>(std::count(_begin, _errorAt, '\n'));
+            line += CountLines(_begin, _errorAt);
         }
         return "line " + std::to_string(line) + ": " + _error;
     }
@@ -173,7 +189,7 @@ private:
     void noteOpen(char const *open, size_t depth)
     {
         if (_giveBack && depth <= 1) {
-            _lines += static_cast<size_t>(std::count(_counted, open, '\n'));
+            _lines += CountLines(_counted, open);
             _counted = open;
             _openAt[depth] = open;
             _openLine[depth] = _lines;
@@ -632,7 +648,7 @@ void Parser::giveBackRead(size_t depth)
     }
     char const *upTo = reinterpret_cast<char const *>(last);
     if (upTo > _counted) {
-        _lines += static_cast<size_t>(std::count(_counted, upTo, '\n'));
+        _lines += CountLines(_counted, upTo);
         _counted = upTo;
     }
     madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);

@@ -81,10 +81,10 @@ public:
     static int const MaximumDepth;
 
 private:
-    /// Once the project is made, the objects made of the entries of
-    /// `objects` are cached in its identifier map, apart from those whose
-    /// read failed (`_failed`); the project itself, and objects read from a
-    /// dictionary outside that table, are cached by dictionary.
+    /// Once the project is made, the objects made are cached by identifier
+    /// in its identifier map, apart from those whose read failed
+    /// (`_failed`); the project itself, and objects read while there is no
+    /// project, are cached by dictionary.
     std::unordered_set<PBX::Object const *> _failed;
     std::unordered_map<plist::Dictionary const *, std::shared_ptr<PBX::Object>> _madeElsewhere;
 
@@ -170,9 +170,8 @@ public:
     template<typename T>
     std::shared_ptr<T> parseObject(Cache<T> *, std::string const &identifier, plist::Dictionary const *dictionary)
     {
-        size_t position;
         bool mapped;
-        std::shared_ptr<PBX::Object> made = cached(identifier, dictionary, &position, &mapped);
+        std::shared_ptr<PBX::Object> made = cached(identifier, dictionary, &mapped);
         if (made != nullptr) {
             return std::strcmp(made->isaName(), T::IsaName()) == 0 ? std::static_pointer_cast<T>(made) : nullptr;
         }
@@ -180,10 +179,7 @@ public:
             return nullptr;
         }
         std::shared_ptr<T> object = std::make_shared<T>();
-        if (objects != nullptr && position < objects->count()) {
-            /* The identifier shares the text of the table's key. */
-            object->setIdentifier(objects->keyText(position));
-        }
+        shareIdentifier(object.get(), identifier, dictionary);
         if (!mapped) {
             _madeElsewhere[dictionary] = object;
         }
@@ -205,11 +201,11 @@ public:
     /// Lets the load give back the memory of each object's dictionary as
     /// soon as that object is read: `table` is the objects table itself
     /// (what `objects` points to), owned by the caller and changed by the
-    /// load. A read object's dictionary is emptied (it stays, as the key of
-    /// the object made of it, whose class lookups then take for its "isa");
-    /// nothing reads the rest again, as an object is read once and then
-    /// comes from the table. A failed read keeps everything, so that a
-    /// later reference may read it again.
+    /// load. A read object's dictionary is emptied (it stays in the table;
+    /// class lookups then take the "isa" of the object made of it); nothing
+    /// reads the rest again, as an object is read once and then comes from
+    /// the cache. A failed read keeps everything, so that a later reference
+    /// may read it again.
     void releaseReadObjects(plist::Dictionary *table) { _releasable = table; }
 
     /// Gives `object` its identifier and enters it in the project's
@@ -221,10 +217,12 @@ public:
     plist::Keys::Seen *seenKeys();
 
 private:
-    /// The object cached for `dictionary`, read for `identifier`, or null.
-    /// `position` is its entry in `objects` (past the end for a dictionary
-    /// elsewhere); `mapped` says whether it is cached in the project's map.
-    std::shared_ptr<PBX::Object> cached(std::string_view identifier, plist::Dictionary const *dictionary, size_t *position, bool *mapped) const;
+    /// The object cached for `identifier`, read from `dictionary`, or
+    /// null; `mapped` says whether it is cached in the project's map.
+    std::shared_ptr<PBX::Object> cached(std::string_view identifier, plist::Dictionary const *dictionary, bool *mapped) const;
+    /// Gives `object` the text of the objects table's key when `dictionary`
+    /// is that key's entry, so the two share it.
+    void shareIdentifier(PBX::Object *object, std::string_view identifier, plist::Dictionary const *dictionary) const;
     void release(std::string const &identifier, plist::Dictionary const *dictionary);
     bool enter(std::string const &identifier);
     void leave() { _depth--; }
