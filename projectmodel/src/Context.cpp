@@ -45,11 +45,7 @@ plist::Dictionary const *PlistDictionaryGetIndirectPBXObject(plist::Dictionary c
 plist::Dictionary const *Context::lookup(std::string_view identifier, std::string_view *isa) const
 {
     static std::string_view const IsaKey = "isa";
-    if (objects == nullptr) {
-        return nullptr;
-    }
-    size_t position = objects->position(identifier);
-    plist::Dictionary const *object = plist::CastTo<plist::Dictionary>(objects->value(position));
+    plist::Dictionary const *object = objects != nullptr ? objects->value<plist::Dictionary>(identifier) : nullptr;
     if (object == nullptr) {
         return nullptr;
     }
@@ -88,7 +84,13 @@ void Context::cacheObject(std::shared_ptr<PBX::Object> const &object, std::strin
     if (project == nullptr && std::strcmp(object->isaName(), ISA::PBXProject) == 0) {
         project = std::static_pointer_cast<PBX::Project>(object);
     }
-    object->setIdentifier(identifier);
+    size_t position = objects != nullptr ? objects->position(identifier) : 0;
+    if (objects != nullptr && position < objects->count()) {
+        /* The identifier shares the text of the table's key. */
+        object->setIdentifier(objects->keyText(position));
+    } else {
+        object->setIdentifier(identifier);
+    }
     if (project == object) {
         if (objects != nullptr) {
             project->_objects.reserve(objects->count());
@@ -122,17 +124,6 @@ std::shared_ptr<PBX::Object> Context::cached(std::string_view identifier, plist:
     }
     std::shared_ptr<PBX::Object> const &made = project->_objects.at(identifier);
     return made != nullptr && _failed.count(made.get()) == 0 ? made : nullptr;
-}
-
-void Context::shareIdentifier(PBX::Object *object, std::string_view identifier, plist::Dictionary const *dictionary) const
-{
-    if (objects == nullptr) {
-        return;
-    }
-    size_t position = objects->position(identifier);
-    if (objects->value(position) == dictionary) {
-        object->setIdentifier(objects->keyText(position));
-    }
 }
 
 plist::Keys::Seen *Context::seenKeys()

@@ -179,7 +179,6 @@ public:
             return nullptr;
         }
         std::shared_ptr<T> object = std::make_shared<T>();
-        shareIdentifier(object.get(), identifier, dictionary);
         if (!mapped) {
             _madeElsewhere[dictionary] = object;
         }
@@ -220,9 +219,6 @@ private:
     /// The object cached for `identifier`, read from `dictionary`, or
     /// null; `mapped` says whether it is cached in the project's map.
     std::shared_ptr<PBX::Object> cached(std::string_view identifier, plist::Dictionary const *dictionary, bool *mapped) const;
-    /// Gives `object` the text of the objects table's key when `dictionary`
-    /// is that key's entry, so the two share it.
-    void shareIdentifier(PBX::Object *object, std::string_view identifier, plist::Dictionary const *dictionary) const;
     void release(std::string const &identifier, plist::Dictionary const *dictionary);
     bool enter(std::string const &identifier);
     void leave() { _depth--; }

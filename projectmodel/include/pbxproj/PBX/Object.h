@@ -61,12 +61,7 @@ public:
 
 private:
     friend class pbxproj::Context;
-    void setIdentifier(std::string const &identifier)
-    {
-        if (_identifier.view() != identifier) {
-            _identifier.assign(identifier);
-        }
-    }
+    void setIdentifier(std::string const &identifier) { _identifier.assign(identifier); }
     void setIdentifier(plist::CompactString const &identifier) { _identifier = identifier; }
 };
 
