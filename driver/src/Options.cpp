@@ -43,6 +43,7 @@ parseArgument(std::vector<std::string> const &arguments, Iterator *position)
         { "-generate", &xcdriver::Options::generate },
         { "-parallelizeTargets", &xcdriver::Options::parallelizeTargets },
         { "-dryrun", &xcdriver::Options::dryRun },
+        { "-dry-run", &xcdriver::Options::dryRun },
         { "-n", &xcdriver::Options::dryRun },
         { "-hideShellScriptEnvironment", &xcdriver::Options::hideShellScriptEnvironment },
         { "-list", &xcdriver::Options::list },

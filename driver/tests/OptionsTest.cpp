@@ -53,11 +53,12 @@ TEST(Options, ReadsEveryKindOfArgument)
 
 TEST(Options, SpellingsOfOneOption)
 {
-    Options dryrun, n, find, findExecutable;
-    EXPECT_EQ("", Parse(&dryrun, { "-dryrun" }));
-    EXPECT_EQ("", Parse(&n, { "-n" }));
-    EXPECT_TRUE(xcdriver::IsSet(dryrun.dryRun));
-    EXPECT_TRUE(xcdriver::IsSet(n.dryRun));
+    for (char const *spelling : { "-dryrun", "-dry-run", "-n" }) {
+        Options dryRun;
+        EXPECT_EQ("", Parse(&dryRun, { spelling })) << spelling;
+        EXPECT_TRUE(xcdriver::IsSet(dryRun.dryRun)) << spelling;
+    }
+    Options find, findExecutable;
     EXPECT_EQ("", Parse(&find, { "-find", "ld" }));
     EXPECT_EQ("", Parse(&findExecutable, { "-find-executable", "ld" }));
     EXPECT_EQ(find.findExecutable, findExecutable.findExecutable);

@@ -74,6 +74,7 @@ buildAction(
         targetGraph.ordered().value_or(std::vector<pbxproj::PBX::Target::shared_ptr>(targetGraph.nodes().begin(), targetGraph.nodes().end()));
 
     bool complete = true;
+    std::vector<Invocation> failures;
     std::vector<PlannedTarget> planned;
     for (pbxproj::PBX::Target::shared_ptr const &target : targets) {
         ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext.targetEnvironment(buildEnvironment, target);
@@ -83,10 +84,15 @@ buildAction(
             continue;
         }
         planned.push_back({ target, *targetEnvironment, PlanTarget(buildEnvironment, buildContext, target, *targetEnvironment) });
-        complete = planned.back().plan.complete && complete;
+        std::vector<Invocation> targetFailures = PlanFailures(*target, planned.back().plan);
+        failures.insert(failures.end(), targetFailures.begin(), targetFailures.end());
     }
     /* Targets depending on a left-out one would name a node nothing makes,
      * and a target missing a phase would build a product short of it. */
+    if (!failures.empty()) {
+        xcformatter::Formatter::Print(_formatter->failure(buildContext, failures));
+        return false;
+    }
     if (!complete) {
         return false;
     }

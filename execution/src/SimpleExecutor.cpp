@@ -78,9 +78,9 @@ build(
         Formatter::Print(_formatter->beginCheckDependencies(target));
         TargetPlan plan = PlanTarget(buildEnvironment, *buildContext, target, *targetEnvironment);
         Formatter::Print(_formatter->finishCheckDependencies(target));
-        if (!plan.complete) {
+        if (!plan.complete()) {
             Formatter::Print(_formatter->finishTarget(*buildContext, target));
-            Formatter::Print(_formatter->failure(*buildContext, {}));
+            Formatter::Print(_formatter->failure(*buildContext, PlanFailures(*target, plan)));
             return false;
         }
 

@@ -2,6 +2,7 @@
 
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Phase/PhaseInvocations.h>
+#include <pbxproj/PBX/Project.h>
 
 namespace xcexecution {
 
@@ -13,7 +14,24 @@ TargetPlan PlanTarget(
 {
     pbxbuild::Phase::Environment phaseEnvironment(buildEnvironment, buildContext, target, targetEnvironment);
     pbxbuild::Phase::PhaseInvocations plan = pbxbuild::Phase::PhaseInvocations::Create(phaseEnvironment, target);
-    return TargetPlan { plan.invocations(), plan.auxiliaryFiles(), plan.complete() };
+    return TargetPlan { plan.invocations(), plan.auxiliaryFiles(), plan.failures() };
+}
+
+std::vector<pbxbuild::Tool::Invocation> PlanFailures(pbxproj::PBX::Target const &target, TargetPlan const &plan)
+{
+    std::string where = "(in target '" + target.name() + "'";
+    if (pbxproj::PBX::Project::shared_ptr project = target.project()) {
+        where += " from project '" + project->name() + "'";
+    }
+    where += ")";
+
+    std::vector<pbxbuild::Tool::Invocation> entries;
+    for (std::string const &failure : plan.failures) {
+        pbxbuild::Tool::Invocation entry;
+        entry.logMessage = "Plan " + failure + " " + where;
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 }

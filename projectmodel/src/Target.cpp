@@ -63,6 +63,22 @@ BuildPhase::shared_ptr ParsePhase(Context &context, std::string const &identifie
     return nullptr;
 }
 
+/* How a folder synchronized with the file system is named to the user:
+ * its path, else its name, else the identifier that refers to it. */
+std::string SynchronizedFolderName(Context const &context, std::string_view identifier)
+{
+    std::string_view isa;
+    if (plist::Dictionary const *object = context.lookup(identifier, &isa)) {
+        for (char const *key : { "path", "name" }) {
+            plist::String const *text = object->value<plist::String>(key);
+            if (text != nullptr && !text->value().empty()) {
+                return std::string(text->value());
+            }
+        }
+    }
+    return std::string(identifier);
+}
+
 }
 
 bool Target::parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check)
@@ -79,6 +95,7 @@ bool Target::parse(Context &context, plist::Dictionary const *dictionary, plist:
     plist::Dictionary const *buildConfigurationList = context.indirect<XC::ConfigurationList>(&unpack, "buildConfigurationList", &buildConfigurationListIdentifier);
     plist::Array const *buildPhases = unpack.cast<plist::Array>("buildPhases");
     plist::Array const *dependencies = unpack.cast<plist::Array>("dependencies");
+    plist::Array const *synchronizedGroups = unpack.cast<plist::Array>("fileSystemSynchronizedGroups");
     Read::Complete(&unpack, check);
 
     if (name != nullptr) {
@@ -126,6 +143,13 @@ bool Target::parse(Context &context, plist::Dictionary const *dictionary, plist:
                 return false;
             }
             _dependencies.push_back(std::move(dependency));
+        }
+    }
+    if (synchronizedGroups != nullptr) {
+        for (size_t n = 0; n < synchronizedGroups->count(); n++) {
+            if (plist::String const *element = synchronizedGroups->value<plist::String>(n)) {
+                _synchronizedFolders.push_back(SynchronizedFolderName(context, element->value()));
+            }
         }
     }
     return true;

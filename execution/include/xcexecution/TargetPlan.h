@@ -8,18 +8,21 @@
 #include <pbxbuild/Tool/Invocation.h>
 #include <pbxproj/PBX/Target.h>
 
+#include <string>
 #include <vector>
 
 namespace xcexecution {
 
 /// What one target's build phases planned: its commands, in planning order
 /// with their priorities, and the files the build writes itself. A plan
-/// that is not complete lacks what a failed phase would have made; the
-/// executors refuse to build it.
+/// with failures (the phases or steps that could not be planned) lacks
+/// what they would have made; the executors refuse to build it.
 struct TargetPlan {
     std::vector<pbxbuild::Tool::Invocation> invocations;
     std::vector<pbxbuild::Tool::AuxiliaryFile> auxiliaryFiles;
-    bool complete = true;
+    std::vector<std::string> failures;
+
+    bool complete() const { return failures.empty(); }
 };
 
 /// A target with its environment and its plan.
@@ -36,6 +39,12 @@ TargetPlan PlanTarget(
     pbxbuild::Build::Context const &buildContext,
     pbxproj::PBX::Target::shared_ptr const &target,
     pbxbuild::Target::Environment const &targetEnvironment);
+
+/// The failures of the plan as entries of the build's list of failed
+/// commands, one for each, naming the target, its project and what could
+/// not be planned ("Plan Sources phase (in target 'tool' from project
+/// 'Tool')").
+std::vector<pbxbuild::Tool::Invocation> PlanFailures(pbxproj::PBX::Target const &target, TargetPlan const &plan);
 
 }
 

@@ -49,7 +49,7 @@ public:
     virtual std::string finishInvocation(pbxbuild::Tool::Invocation const &invocation, std::string const &executable, bool bare) = 0;
 
 public:
-    /// Writes `text` to standard output as it is.
+    /// Writes `text` to standard output as it is, at once.
     static void Print(std::string const &text);
 };
 

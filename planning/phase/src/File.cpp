@@ -5,6 +5,7 @@
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxproj/PBX/ContainerItemProxy.h>
 #include <pbxproj/PBX/FileReference.h>
+#include <pbxproj/PBX/NativeTarget.h>
 #include <pbxproj/PBX/ReferenceProxy.h>
 #include <pbxproj/PBX/VariantGroup.h>
 #include <pbxproj/XC/VersionGroup.h>
@@ -46,6 +47,41 @@ MakeInput(
         buildFile->compilerFlags());
 }
 
+/* Where the target that makes a product puts it in the configuration
+ * being built: its own products folder and product name, which may differ
+ * from the name the project file stored for the reference. Nothing when
+ * that target's settings cannot be had. */
+ext::optional<std::string>
+ProductPath(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_ptr const &producer)
+{
+    ext::optional<pbxbuild::Target::Environment> environment = phaseEnvironment.buildContext().targetEnvironment(phaseEnvironment.buildEnvironment(), producer);
+    if (!environment) {
+        return ext::nullopt;
+    }
+    pbxsetting::Environment const &settings = environment->environment();
+    return settings.resolve("BUILT_PRODUCTS_DIR") + "/" + settings.resolve("FULL_PRODUCT_NAME");
+}
+
+/* The path of a file reference of the planning target's project: the
+ * product of another target there comes from that target's settings. */
+std::string
+FileReferencePath(Phase::Environment const &phaseEnvironment, pbxsetting::Environment const &environment, pbxproj::PBX::FileReference const &fileReference)
+{
+    pbxproj::PBX::Project::shared_ptr project = phaseEnvironment.target()->project();
+    auto producer = phaseEnvironment.buildContext().resolveProductIdentifier(project, std::string(fileReference.identifier()));
+    /* A product of a kind the developer folder does not know keeps its
+     * stored path: its target cannot be planned, and says so itself. */
+    if (producer && producer->first != phaseEnvironment.target() &&
+        phaseEnvironment.buildEnvironment().specManager()->productType(
+            std::static_pointer_cast<pbxproj::PBX::NativeTarget>(producer->first)->productType(),
+            phaseEnvironment.targetEnvironment().specDomains()) != nullptr) {
+        if (ext::optional<std::string> path = ProductPath(phaseEnvironment, producer->first)) {
+            return *path;
+        }
+    }
+    return environment.expand(fileReference.resolve());
+}
+
 }
 
 std::vector<Tool::Input> Phase::File::
@@ -77,7 +113,7 @@ ResolveBuildFiles(
         switch (item->type()) {
             case pbxproj::PBX::GroupItem::Type::FileReference: {
                 auto fileReference = std::static_pointer_cast<pbxproj::PBX::FileReference>(item);
-                std::string path = environment.expand(fileReference->resolve());
+                std::string path = FileReferencePath(phaseEnvironment, environment, *fileReference);
                 pbxspec::PBX::FileType::shared_ptr fileType = FileTypeResolver::Resolve(filesystem, specManager, AnyDomain(), fileReference, path);
                 inputs.push_back(MakeInput(phaseEnvironment, buildFile, path, fileType, fileNameDisambiguator, ext::nullopt, ext::nullopt));
                 break;
@@ -121,15 +157,13 @@ ResolveBuildFiles(
                     continue;
                 }
 
-                ext::optional<Target::Environment> remoteEnvironment = buildContext.targetEnvironment(phaseEnvironment.buildEnvironment(), remote->first);
-                if (!remoteEnvironment) {
+                ext::optional<std::string> path = ProductPath(phaseEnvironment, remote->first);
+                if (!path) {
                     fprintf(stderr, "error: unable to create target environment for remote target\n");
                     continue;
                 }
-
-                std::string path = remoteEnvironment->environment().expand(remote->second->resolve());
-                pbxspec::PBX::FileType::shared_ptr fileType = FileTypeResolver::Resolve(filesystem, specManager, AnyDomain(), remote->second, path);
-                inputs.push_back(MakeInput(phaseEnvironment, buildFile, path, fileType, ext::nullopt, ext::nullopt, ext::nullopt));
+                pbxspec::PBX::FileType::shared_ptr fileType = FileTypeResolver::Resolve(filesystem, specManager, AnyDomain(), remote->second, *path);
+                inputs.push_back(MakeInput(phaseEnvironment, buildFile, *path, fileType, ext::nullopt, ext::nullopt, ext::nullopt));
                 break;
             }
             case pbxproj::PBX::GroupItem::Type::Group:

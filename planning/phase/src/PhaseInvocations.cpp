@@ -20,6 +20,7 @@
 #include <pbxproj/PBX/ShellScriptBuildPhase.h>
 #include <pbxproj/PBX/SourcesBuildPhase.h>
 #include <pbxsetting/Type.h>
+#include <libutil/FSUtil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,16 +32,15 @@ using pbxproj::PBX::BuildPhase;
 Phase::PhaseInvocations::
 PhaseInvocations(std::vector<Tool::Invocation> const &invocations, std::vector<Tool::AuxiliaryFile> const &auxiliaryFiles) :
     _invocations(invocations),
-    _auxiliaryFiles(auxiliaryFiles),
-    _complete(true)
+    _auxiliaryFiles(auxiliaryFiles)
 {
 }
 
 Phase::PhaseInvocations::
-PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles, bool complete) :
+PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles, std::vector<std::string> &&failures) :
     _invocations(std::move(invocations)),
     _auxiliaryFiles(std::move(auxiliaryFiles)),
-    _complete(complete)
+    _failures(std::move(failures))
 {
 }
 
@@ -48,52 +48,89 @@ namespace {
 
 int const PriorityStep = 256;
 
-/* Plans one phase; false (after the phase's own messages) when it failed. */
+/* How the failure line of a phase kind names it. */
+char const *
+PhaseWords(BuildPhase::Type type)
+{
+    switch (type) {
+        case BuildPhase::Type::Headers:
+            return "headers";
+        case BuildPhase::Type::Sources:
+            return "sources";
+        case BuildPhase::Type::Resources:
+            return "resources";
+        case BuildPhase::Type::Frameworks:
+            return "linking";
+        case BuildPhase::Type::CopyFiles:
+            return "copy files";
+        case BuildPhase::Type::ShellScript:
+            return "shell script";
+        case BuildPhase::Type::AppleScript:
+            return "apple script";
+        case BuildPhase::Type::Rez:
+            return "rez";
+    }
+    return "phase";
+}
+
+/* How the build's list of failures names a phase kind. */
+std::string
+PhaseName(BuildPhase::Type type)
+{
+    switch (type) {
+        case BuildPhase::Type::Headers:
+            return "Headers phase";
+        case BuildPhase::Type::Sources:
+            return "Sources phase";
+        case BuildPhase::Type::Resources:
+            return "Resources phase";
+        case BuildPhase::Type::Frameworks:
+            return "Frameworks phase";
+        case BuildPhase::Type::CopyFiles:
+            return "Copy Files phase";
+        case BuildPhase::Type::ShellScript:
+            return "Run Script phase";
+        case BuildPhase::Type::AppleScript:
+            return "AppleScript phase";
+        case BuildPhase::Type::Rez:
+            return "Rez phase";
+    }
+    return "phase";
+}
+
+/* Plans one phase; false (after the phase's own messages and the line of
+ * its kind) when it failed. */
 bool
 ResolvePhase(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext, BuildPhase::shared_ptr const &buildPhase)
 {
+    bool resolved = true;
     switch (buildPhase->type()) {
         case BuildPhase::Type::Headers:
-            if (!Phase::HeadersResolver(std::static_pointer_cast<pbxproj::PBX::HeadersBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext)) {
-                fprintf(stderr, "error: unable to resolve headers\n");
-                return false;
-            }
+            resolved = Phase::HeadersResolver(std::static_pointer_cast<pbxproj::PBX::HeadersBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext);
             break;
         case BuildPhase::Type::Sources:
-            if (!Phase::SourcesResolver(std::static_pointer_cast<pbxproj::PBX::SourcesBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext)) {
-                fprintf(stderr, "error: unable to resolve sources\n");
-                return false;
-            }
+            resolved = Phase::SourcesResolver(std::static_pointer_cast<pbxproj::PBX::SourcesBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext);
             break;
         case BuildPhase::Type::Resources:
-            if (!Phase::ResourcesResolver(std::static_pointer_cast<pbxproj::PBX::ResourcesBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext)) {
-                fprintf(stderr, "error: unable to resolve resources\n");
-                return false;
-            }
+            resolved = Phase::ResourcesResolver(std::static_pointer_cast<pbxproj::PBX::ResourcesBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext);
             break;
         case BuildPhase::Type::Frameworks:
-            if (!Phase::FrameworksResolver(std::static_pointer_cast<pbxproj::PBX::FrameworksBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext)) {
-                fprintf(stderr, "error: unable to resolve linking\n");
-                return false;
-            }
+            resolved = Phase::FrameworksResolver(std::static_pointer_cast<pbxproj::PBX::FrameworksBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext);
             break;
         case BuildPhase::Type::CopyFiles:
-            if (!Phase::CopyFilesResolver(std::static_pointer_cast<pbxproj::PBX::CopyFilesBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext)) {
-                fprintf(stderr, "error: unable to resolve copy files\n");
-                return false;
-            }
+            resolved = Phase::CopyFilesResolver(std::static_pointer_cast<pbxproj::PBX::CopyFilesBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext);
             break;
         case BuildPhase::Type::ShellScript:
-            if (!Phase::ShellScriptResolver(std::static_pointer_cast<pbxproj::PBX::ShellScriptBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext)) {
-                fprintf(stderr, "error: unable to resolve shell script\n");
-                return false;
-            }
+            resolved = Phase::ShellScriptResolver(std::static_pointer_cast<pbxproj::PBX::ShellScriptBuildPhase>(buildPhase)).resolve(phaseEnvironment, phaseContext);
             break;
         case BuildPhase::Type::AppleScript:
         case BuildPhase::Type::Rez:
             break;
     }
-    return true;
+    if (!resolved) {
+        fprintf(stderr, "error: unable to resolve %s\n", PhaseWords(buildPhase->type()));
+    }
+    return resolved;
 }
 
 /* Whether a phase of this kind moves the mark after which the target-wide
@@ -137,6 +174,74 @@ KeptPhases(pbxproj::PBX::Target::shared_ptr const &target, bool deploymentPostpr
     return phases;
 }
 
+/* A target that takes files from folders synchronized with the file
+ * system: those files are not known, and a build without them would be
+ * a different program. */
+void
+ReportSynchronizedFolders(pbxproj::PBX::Target const &target)
+{
+    std::vector<std::string> const &folders = target.synchronizedFolders();
+    std::string names;
+    for (std::string const &folder : folders) {
+        names += (names.empty() ? "'" : ", '") + folder + "'";
+    }
+    fprintf(stderr, "error: unable to build target '%s': it takes files from the %s %s synchronized with the file system, which is not supported\n",
+        target.name().c_str(), folders.size() == 1 ? "folder" : "folders", names.c_str());
+}
+
+/* Whether a native target that compiles sources has an architecture to
+ * compile them for; says why not otherwise. */
+bool
+HasArchitectures(pbxbuild::Target::Environment const &targetEnvironment, pbxproj::PBX::Target const &target, BuildPhase::vector const &phases)
+{
+    if (target.type() != pbxproj::PBX::Target::Type::Native || !targetEnvironment.architectures().empty()) {
+        return true;
+    }
+    bool compiles = std::any_of(phases.begin(), phases.end(), [](BuildPhase::shared_ptr const &buildPhase) {
+        return buildPhase->type() == BuildPhase::Type::Sources && !buildPhase->files().empty();
+    });
+    if (!compiles) {
+        return true;
+    }
+    pbxsetting::Environment const &environment = targetEnvironment.environment();
+    fprintf(stderr, "error: no architectures to compile for (ARCHS=%s, VALID_ARCHS=%s)\n",
+        environment.resolve("ARCHS").c_str(), environment.resolve("VALID_ARCHS").c_str());
+    return false;
+}
+
+/* Whether a target whose product is linked got an object file to link,
+ * where sources were left out for want of a build rule; says why not
+ * otherwise. */
+bool
+HasObjectToLink(pbxbuild::Target::Environment const &targetEnvironment, pbxproj::PBX::Target const &target, Phase::Context const &phaseContext)
+{
+    std::vector<std::string> const &unbuilt = phaseContext.unbuiltSourceTypes();
+    if (target.type() != pbxproj::PBX::Target::Type::Native || unbuilt.empty()) {
+        return true;
+    }
+    std::string machOType = targetEnvironment.environment().resolve("MACH_O_TYPE");
+    if (machOType != "mh_execute" && machOType != "mh_dylib" && machOType != "mh_bundle" && machOType != "staticlib") {
+        return true;
+    }
+    for (auto const &entry : phaseContext.toolContext().variantArchitectureInvocations) {
+        for (Tool::Invocation const &invocation : entry.second) {
+            for (std::string const &output : invocation.outputs) {
+                if (libutil::FSUtil::GetFileExtension(output) == "o") {
+                    return true;
+                }
+            }
+        }
+    }
+
+    std::string types;
+    for (std::string const &type : unbuilt) {
+        types += (types.empty() ? "" : ", ") + type;
+    }
+    fprintf(stderr, "error: nothing to link for target '%s': no source could be compiled (no build rule for %s)\n",
+        target.name().c_str(), types.c_str());
+    return false;
+}
+
 }
 
 Phase::PhaseInvocations Phase::PhaseInvocations::
@@ -152,17 +257,32 @@ Create(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_
     bool deploymentPostprocessing = pbxsetting::Type::ParseBoolean(environment.resolve("DEPLOYMENT_POSTPROCESSING"));
     BuildPhase::vector phases = KeptPhases(target, deploymentPostprocessing);
 
+    std::vector<std::string> failures;
+    if (!target->synchronizedFolders().empty()) {
+        ReportSynchronizedFolders(*target);
+        failures.push_back("synchronized folders");
+        return Phase::PhaseInvocations({}, {}, std::move(failures));
+    }
+    if (!HasArchitectures(targetEnvironment, *target, phases)) {
+        failures.push_back("architectures");
+        return Phase::PhaseInvocations({}, {}, std::move(failures));
+    }
+
     int &priority = phaseContext.toolContext().currentPhaseInvocationPriority;
     priority = PriorityStep;
     int highWaterMark = PriorityStep;
 
-    bool complete = true;
     for (BuildPhase::shared_ptr const &buildPhase : phases) {
-        complete = ResolvePhase(phaseEnvironment, &phaseContext, buildPhase) && complete;
+        if (!ResolvePhase(phaseEnvironment, &phaseContext, buildPhase)) {
+            failures.push_back(PhaseName(buildPhase->type()));
+        }
         priority += PriorityStep;
         if (RaisesHighWaterMark(buildPhase->type())) {
             highWaterMark = std::max(highWaterMark, priority);
         }
+    }
+    if (failures.empty() && !HasObjectToLink(targetEnvironment, *target, phaseContext)) {
+        failures.push_back("link");
     }
 
     /* Script phases after the last phase of another kind run after the
@@ -179,18 +299,18 @@ Create(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_
             if (targetEnvironment.productType() != nullptr) {
                 if (!Phase::ProductTypeResolver(targetEnvironment.productType()).resolve(phaseEnvironment, &phaseContext)) {
                     fprintf(stderr, "error: unable to resolve product type\n");
-                    complete = false;
+                    failures.push_back("product type step");
                 }
             }
             if (!Phase::SwiftResolver().resolve(phaseEnvironment, &phaseContext)) {
                 fprintf(stderr, "error: unable to resolve swift\n");
-                complete = false;
+                failures.push_back("Swift step");
             }
             break;
         case pbxproj::PBX::Target::Type::Legacy:
             if (!Phase::LegacyTargetResolver(std::static_pointer_cast<pbxproj::PBX::LegacyTarget>(target)).resolve(phaseEnvironment, &phaseContext)) {
                 fprintf(stderr, "error: unable to resolve legacy script\n");
-                complete = false;
+                failures.push_back("legacy script step");
             }
             break;
         case pbxproj::PBX::Target::Type::Aggregate:
@@ -198,5 +318,5 @@ Create(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_
     }
 
     Tool::Context &result = phaseContext.toolContext();
-    return Phase::PhaseInvocations(std::move(result.invocations), std::move(result.auxiliaryFiles), complete);
+    return Phase::PhaseInvocations(std::move(result.invocations), std::move(result.auxiliaryFiles), std::move(failures));
 }

@@ -92,8 +92,12 @@ resolveBuildFiles(
         }
 
         if (first.buildRule == nullptr && fallbackToolIdentifier.empty()) {
-            fprintf(stderr, "warning: no matching build rule for %s (type %s)\n",
-                first.path.c_str(), first.fileType != nullptr ? first.fileType->identifier().c_str() : "unknown");
+            std::string type = first.fileType != nullptr ? first.fileType->identifier() : "unknown";
+            fprintf(stderr, "warning: no matching build rule for %s (type %s)\n", first.path.c_str(), type.c_str());
+            if (buildPhase != nullptr && buildPhase->type() == pbxproj::PBX::BuildPhase::Type::Sources &&
+                std::find(_unbuiltSourceTypes.begin(), _unbuiltSourceTypes.end(), type) == _unbuiltSourceTypes.end()) {
+                _unbuiltSourceTypes.push_back(type);
+            }
             continue;
         }
 

@@ -44,6 +44,9 @@ bool KnownError(std::string const &line)
         "error: unable to create target environment for remote target",
         "error: more than one input file grouping is not supported",
         "error: unknown grouping ",
+        "error: no architectures to compile for ",
+        "error: nothing to link for target ",
+        "error: unable to build target ",
     };
     for (std::string const &prefix : prefixes) {
         if (line.compare(0, prefix.size(), prefix) == 0) {

@@ -60,7 +60,7 @@ void InsertProjectLevels(
     pbxsetting::Environment *environment,
     Build::Context const &context,
     pbxproj::PBX::Project const &project,
-    pbxproj::PBX::Target const &target,
+    Level const &targetSettings,
     pbxproj::XC::BuildConfiguration const &projectConfiguration,
     ext::optional<Level> const &projectFile,
     pbxproj::XC::BuildConfiguration const &targetConfiguration,
@@ -71,7 +71,7 @@ void InsertProjectLevels(
         environment->insertFront(*projectFile, false);
     }
     environment->insertFront(projectConfiguration.buildSettings(), false);
-    environment->insertFront(target.settings(), false);
+    environment->insertFront(targetSettings, false);
     if (targetFile) {
         environment->insertFront(*targetFile, false);
     }
@@ -80,6 +80,26 @@ void InsertProjectLevels(
     for (Level const &level : context.overrideLevels()) {
         environment->insertFront(level, false);
     }
+}
+
+/* The target's own settings. Where the product type says what the
+ * product is called, that name wins over the one the project file stored
+ * for the product reference: the stored name is of whichever configuration
+ * the project was last saved with. */
+Level TargetSettings(pbxproj::PBX::Target const &target, pbxspec::PBX::ProductType::shared_ptr const &productType)
+{
+    Level settings = target.settings();
+    if (productType == nullptr || !productType->defaultBuildProperties() ||
+        !productType->defaultBuildProperties()->get("FULL_PRODUCT_NAME", pbxsetting::Condition::Empty()).first) {
+        return settings;
+    }
+    std::vector<Setting> kept;
+    for (Setting const &setting : settings.settings()) {
+        if (setting.name() != "FULL_PRODUCT_NAME") {
+            kept.push_back(setting);
+        }
+    }
+    return Level(std::move(kept));
 }
 
 std::vector<std::string> SpecificationDomains(std::string const &platformName)
@@ -263,7 +283,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
     {
         pbxsetting::Environment sdkEnvironment = buildEnvironment.baseEnvironment();
         sdkEnvironment.insertFront(buildContext.baseSettings(), false);
-        InsertProjectLevels(&sdkEnvironment, buildContext, *project, *target, *projectConfiguration, projectFile, *targetConfiguration, targetFile);
+        InsertProjectLevels(&sdkEnvironment, buildContext, *project, target->settings(), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
         std::string sdkroot = sdkEnvironment.resolve("SDKROOT");
         sdk = buildEnvironment.sdkManager()->findTarget(nullptr, sdkroot);
@@ -358,7 +378,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         }
         environment.insertFront(Level(std::move(settings)), false);
     }
-    InsertProjectLevels(&environment, buildContext, *project, *target, *projectConfiguration, projectFile, *targetConfiguration, targetFile);
+    InsertProjectLevels(&environment, buildContext, *project, TargetSettings(*target, productType), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
     /* Variants and architectures. */
     std::vector<std::string> variants = pbxsetting::Type::ParseList(environment.resolve("BUILD_VARIANTS"));

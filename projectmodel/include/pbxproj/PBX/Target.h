@@ -32,6 +32,7 @@ protected:
     XC::ConfigurationList::shared_ptr _buildConfigurationList;
     BuildPhase::vector _buildPhases;
     std::vector<std::shared_ptr<TargetDependency>> _dependencies;
+    std::vector<std::string> _synchronizedFolders;
 
 public:
     Target(char const *isa, Type type);
@@ -49,6 +50,11 @@ public:
     BuildPhase::vector const &buildPhases() const { return _buildPhases; }
     /// The dependencies, in file order.
     std::vector<std::shared_ptr<TargetDependency>> const &dependencies() const { return _dependencies; }
+    /// The folders, synchronized with the file system, that the target
+    /// takes files from ("fileSystemSynchronizedGroups", in file order):
+    /// each one's path, else its name, else its identifier. They are not
+    /// read further.
+    std::vector<std::string> const &synchronizedFolders() const { return _synchronizedFolders; }
 
 public:
     /// The settings the target contributes to its build, as literal text:

@@ -55,6 +55,7 @@ private:
 
 private:
     std::unordered_map<std::string, Tool::ToolResolver> _toolResolvers;
+    std::vector<std::string> _unbuiltSourceTypes;
 
 public:
     explicit Context(Tool::Context const &toolContext);
@@ -68,6 +69,9 @@ public:
 public:
     Tool::Context const &toolContext() const { return _toolContext; }
     Tool::Context &toolContext() { return _toolContext; }
+    /// The file types of the sources left out for want of a matching build
+    /// rule, each once, in the order they were met.
+    std::vector<std::string> const &unbuiltSourceTypes() const { return _unbuiltSourceTypes; }
 
 public:
     /// Each accessor gives the resolver, made now when it is not yet there;

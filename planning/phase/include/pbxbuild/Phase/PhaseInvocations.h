@@ -5,6 +5,7 @@
 #include <pbxbuild/Tool/Invocation.h>
 #include <pbxproj/PBX/Target.h>
 
+#include <string>
 #include <vector>
 
 namespace pbxbuild {
@@ -19,25 +20,30 @@ class PhaseInvocations {
 private:
     std::vector<Tool::Invocation> _invocations;
     std::vector<Tool::AuxiliaryFile> _auxiliaryFiles;
-    bool _complete;
+    std::vector<std::string> _failures;
 
 public:
     PhaseInvocations(std::vector<Tool::Invocation> const &invocations, std::vector<Tool::AuxiliaryFile> const &auxiliaryFiles);
-    PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles, bool complete = true);
+    PhaseInvocations(std::vector<Tool::Invocation> &&invocations, std::vector<Tool::AuxiliaryFile> &&auxiliaryFiles, std::vector<std::string> &&failures = {});
 
 public:
     std::vector<Tool::Invocation> const &invocations() const { return _invocations; }
     std::vector<Tool::AuxiliaryFile> const &auxiliaryFiles() const { return _auxiliaryFiles; }
-    /// False when a phase or a target-wide step could not be planned (each
-    /// said why on standard error): the plan lacks part of the product, so
-    /// building it must not count as a success.
-    bool complete() const { return _complete; }
+    /// What could not be planned, in planning order ("Sources phase",
+    /// "product type step", "architectures", "link"): each said why on
+    /// standard error, and the plan lacks part of the product, so building
+    /// it must not count as a success.
+    std::vector<std::string> const &failures() const { return _failures; }
+    bool complete() const { return _failures.empty(); }
 
 public:
     /// Plans every build phase of the target in order (256 apart, the
     /// first at 256), then its target-wide steps. A phase or step that
     /// cannot be planned is reported with one "error: " line and planning
-    /// goes on; the plan keeps whatever it did plan.
+    /// goes on; the plan keeps whatever it did plan. A native target with
+    /// sources but no architecture left after `VALID_ARCHS` plans nothing,
+    /// and one whose sources all lacked a build rule has nothing to link:
+    /// both fail with one "error: " line.
     static PhaseInvocations Create(Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_ptr const &target);
 };
 
