@@ -24,27 +24,8 @@ std::vector<std::string> BuildAll(std::string const &executor)
     return { "-project", "CalcTool/CalcTool.xcodeproj", "-target", "All", "-configuration", "Release", "-sdk", e2e::BuildSDK, "-executor", executor };
 }
 
-/* The lines of `text` that report an error. */
-std::vector<std::string> ErrorLines(std::string const &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (line.compare(0, 7, "error: ") == 0) {
-            lines.push_back(line);
-        }
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
-/* Output and errors together, for failure messages. */
-std::string Log(ProgramResult const &result)
-{
-    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
-}
+using e2e::ErrorLines;
+using e2e::Log;
 
 class Build : public ::testing::TestWithParam<std::string> {
 protected:
@@ -228,10 +209,10 @@ TEST_P(Build, PhaseThatCannotBePlannedFailsTheBuild)
     ProgramResult result = sandbox.zendrel({ "-target", "noted", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Mixed");
     EXPECT_EQ(1, result.status) << Log(result);
     EXPECT_NE(std::string::npos, result.err.find("error: unable to resolve sources\n")) << Log(result);
-    if (simple()) {
-        EXPECT_NE(std::string::npos, result.out.find("** BUILD FAILED **")) << Log(result);
-        EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
-    }
+    /* The summary names the target and the phase, and counts it. */
+    EXPECT_NE(std::string::npos, result.out.find("** BUILD FAILED **\n\nThe following build commands failed:\n"
+        "    Plan Sources phase (in target 'noted' from project 'Mixed')\n(1 failure)\n")) << Log(result);
+    EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
     EXPECT_EQ(std::vector<std::string>(), testsupport::FilesBelow(sandbox.home(), { "/noted" }));
 }
 

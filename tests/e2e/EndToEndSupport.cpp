@@ -23,23 +23,48 @@ Sandbox::Sandbox(std::string prefix) :
     EXPECT_EQ(0, folder.status) << folder.err;
 }
 
-testsupport::ProgramResult Sandbox::zendrel(
+namespace {
+
+/* The arguments of env that run zendrel for a sandbox. */
+std::vector<std::string> EnvironmentCommand(
+    std::string const &folder,
+    std::string const &home,
     std::vector<std::string> const &arguments,
-    std::string const &directory,
     std::string const &developer,
-    std::vector<std::string> const &environment) const
+    std::vector<std::string> const &environment)
 {
     std::vector<std::string> command = {
         "-i",
-        "-C", directory.empty() ? calc() : calc() + "/" + directory,
-        "HOME=" + home(),
+        "-C", folder,
+        "HOME=" + home,
         "PATH=/usr/local/bin:/usr/bin:/bin",
         "DEVELOPER_DIR=" + developer,
     };
     command.insert(command.end(), environment.begin(), environment.end());
     command.push_back(testsupport::BinDir() + "/zendrel");
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return testsupport::RunProgram("/usr/bin/env", command);
+    return command;
+}
+
+}
+
+testsupport::ProgramResult Sandbox::zendrel(
+    std::vector<std::string> const &arguments,
+    std::string const &directory,
+    std::string const &developer,
+    std::vector<std::string> const &environment) const
+{
+    std::string folder = directory.empty() ? calc() : calc() + "/" + directory;
+    return testsupport::RunProgram("/usr/bin/env", EnvironmentCommand(folder, home(), arguments, developer, environment));
+}
+
+testsupport::ProgramResult Sandbox::zendrelOneStream(std::vector<std::string> const &arguments, std::string const &directory) const
+{
+    std::string folder = directory.empty() ? calc() : calc() + "/" + directory;
+    std::vector<std::string> command = { "-c", "exec /usr/bin/env \"$@\" 2>&1", "sh" };
+    std::vector<std::string> env = EnvironmentCommand(folder, home(), arguments, DeveloperDir(), {});
+    command.insert(command.end(), env.begin(), env.end());
+    return testsupport::RunProgram("/bin/sh", command);
 }
 
 void Sandbox::copy(std::string const &name) const
@@ -85,6 +110,26 @@ std::string Sandbox::product(std::string const &configuration, std::string const
         return "";
     }
     return found.front();
+}
+
+std::vector<std::string> ErrorLines(std::string const &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.compare(0, 7, "error: ") == 0) {
+            lines.push_back(line);
+        }
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+std::string Log(testsupport::ProgramResult const &result)
+{
+    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
 }
 
 long long ModificationTime(std::string const &path)

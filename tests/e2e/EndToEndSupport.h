@@ -47,6 +47,13 @@ public:
         std::string const &developer = DeveloperDir(),
         std::vector<std::string> const &environment = {}) const;
 
+    /// Runs zendrel as `zendrel` does, with standard error sent to the
+    /// same pipe as standard output (the result's `out` holds both, in the
+    /// order they were written).
+    testsupport::ProgramResult zendrelOneStream(
+        std::vector<std::string> const &arguments,
+        std::string const &directory = "") const;
+
     /// Copies the fixture project folder `name` (of tests/fixtures/projects)
     /// beside the copy of Calc; runs of zendrel reach it as "../<name>".
     void copy(std::string const &name) const;
@@ -61,6 +68,12 @@ public:
     /// is not exactly one.
     std::string product(std::string const &configuration, std::string const &name) const;
 };
+
+/// The lines of `text` that report an error.
+std::vector<std::string> ErrorLines(std::string const &text);
+
+/// Status, output and errors of a run together, for failure messages.
+std::string Log(testsupport::ProgramResult const &result);
 
 /// Modification time of `path` in nanoseconds, or -1.
 long long ModificationTime(std::string const &path);

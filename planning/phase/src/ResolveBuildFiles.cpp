@@ -6,6 +6,8 @@
 #include <pbxbuild/Tool/CopyResolver.h>
 #include <pbxbuild/Tool/ScriptResolver.h>
 
+#include <libutil/FSUtil.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -94,9 +96,11 @@ resolveBuildFiles(
         if (first.buildRule == nullptr && fallbackToolIdentifier.empty()) {
             std::string type = first.fileType != nullptr ? first.fileType->identifier() : "unknown";
             fprintf(stderr, "warning: no matching build rule for %s (type %s)\n", first.path.c_str(), type.c_str());
-            if (buildPhase != nullptr && buildPhase->type() == pbxproj::PBX::BuildPhase::Type::Sources &&
-                std::find(_unbuiltSourceTypes.begin(), _unbuiltSourceTypes.end(), type) == _unbuiltSourceTypes.end()) {
-                _unbuiltSourceTypes.push_back(type);
+            bool seen = std::any_of(_unbuiltSourceTypes.begin(), _unbuiltSourceTypes.end(), [&](std::string const &entry) {
+                return entry.compare(0, type.size() + 2, type + " (") == 0;
+            });
+            if (buildPhase != nullptr && buildPhase->type() == pbxproj::PBX::BuildPhase::Type::Sources && !seen) {
+                _unbuiltSourceTypes.push_back(type + " (" + libutil::FSUtil::GetBaseName(first.path) + ")");
             }
             continue;
         }

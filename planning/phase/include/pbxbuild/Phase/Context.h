@@ -69,8 +69,9 @@ public:
 public:
     Tool::Context const &toolContext() const { return _toolContext; }
     Tool::Context &toolContext() { return _toolContext; }
-    /// The file types of the sources left out for want of a matching build
-    /// rule, each once, in the order they were met.
+    /// The sources left out for want of a matching build rule: each file
+    /// type once, in the order met, with the name of its first file
+    /// ("file (expr.y)").
     std::vector<std::string> const &unbuiltSourceTypes() const { return _unbuiltSourceTypes; }
 
 public:

@@ -1,0 +1,136 @@
+/*
+ * zendrel on the Faults fixture projects, with each executor: a target
+ * that cannot be built as its project describes fails the build with one
+ * line saying why and an entry in the summary, never with a success; and
+ * a product of another target is linked under the name that target gives
+ * it in the configuration being built.
+ */
+
+#include "EndToEndSupport.h"
+
+using testsupport::ProgramResult;
+using e2e::ErrorLines;
+using e2e::Log;
+
+namespace {
+
+class Faults : public ::testing::TestWithParam<std::string> {
+protected:
+    e2e::Sandbox sandbox;
+
+    void SetUp() override
+    {
+        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
+        if (GetParam() == "ninja") {
+            ZENDREL_REQUIRE_PROGRAMS("ninja");
+        }
+        sandbox.copy("Faults");
+    }
+
+    ProgramResult build(std::string const &target, std::string const &configuration = "Release") const
+    {
+        return sandbox.zendrel({ "-target", target, "-configuration", configuration, "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Faults");
+    }
+};
+
+}
+
+/* Each target fails with its one line and its entry in the summary, and
+ * makes no product. */
+TEST_P(Faults, TargetsThatCannotBeBuiltFailTheBuild)
+{
+    struct Case {
+        char const *target;
+        char const *error;
+        char const *summary;
+    };
+    Case const cases[] = {
+        {
+            "oldarch",
+            "error: no architectures to compile for (ARCHS=ppc, VALID_ARCHS=x86_64)",
+            "    Plan architectures (in target 'oldarch' from project 'Faults')\n",
+        },
+        {
+            "synced",
+            "error: unable to build target 'synced': it takes files from the folder 'Synced' synchronized with the file system, which is not supported",
+            "    Plan synchronized folders (in target 'synced' from project 'Faults')\n",
+        },
+        {
+            "expr",
+            "error: nothing to link for target 'expr': no source could be compiled (no build rule for file (expr.y))",
+            "    Plan link (in target 'expr' from project 'Faults')\n",
+        },
+    };
+    for (Case const &item : cases) {
+        SCOPED_TRACE(item.target);
+        ProgramResult result = build(item.target);
+        EXPECT_EQ(1, result.status) << Log(result);
+        std::vector<std::string> errors = ErrorLines(result.err);
+        ASSERT_FALSE(errors.empty()) << Log(result);
+        EXPECT_EQ(item.error, errors.front()) << Log(result);
+        EXPECT_NE(std::string::npos, result.out.find(std::string("The following build commands failed:\n") + item.summary + "(1 failure)\n")) << Log(result);
+        EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
+        EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", item.target));
+    }
+}
+
+/* The libraries are called wren_d and remote_d in Debug, though the
+ * project file stores libwren.a and libremote.a: the tools link the
+ * libraries that were built, on a clean tree, in their own project and
+ * through a reference proxy into another. */
+TEST_P(Faults, LinkedProductsTakeTheirNamesFromTheirConfiguration)
+{
+    ZENDREL_REQUIRE_PROGRAMS("objcopy");
+    struct Case {
+        char const *target;
+        char const *tool;
+        char const *library;
+        char const *output;
+    };
+    Case const cases[] = {
+        { "cli", "cli_d", "libwren_d.a", "wren 42\n" },
+        { "remotecli", "remotecli", "libremote_d.a", "remote 7\n" },
+    };
+    for (Case const &item : cases) {
+        SCOPED_TRACE(item.target);
+        ProgramResult result = build(item.target, "Debug");
+        ASSERT_EQ(0, result.status) << Log(result);
+        EXPECT_FALSE(sandbox.product("Debug", item.library).empty());
+        std::string tool = sandbox.product("Debug", item.tool);
+        ASSERT_FALSE(tool.empty());
+        ProgramResult run = testsupport::RunProgram(tool, {});
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ(item.output, run.out);
+    }
+    EXPECT_EQ(std::vector<std::string>(), sandbox.products("Debug", "libwren.a"));
+    EXPECT_EQ(std::vector<std::string>(), sandbox.products("Debug", "libremote.a"));
+
+    /* Debug symbols take the product's name of the configuration too. */
+    EXPECT_FALSE(sandbox.product("Debug", "cli_d.dSYM").empty());
+    EXPECT_EQ(std::vector<std::string>(), sandbox.products("Debug", "cli.dSYM"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Executors, Faults, ::testing::Values("simple", "ninja"),
+    [](::testing::TestParamInfo<std::string> const &info) { return info.param; });
+
+/* Through a pipe, what planning says of a target comes after the target's
+ * heading, not before it. */
+TEST(OneStream, PlanningMessagesFollowTheirTargetsHeading)
+{
+    ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
+    e2e::Sandbox sandbox;
+    sandbox.copy("Faults");
+    ProgramResult result = sandbox.zendrelOneStream({ "-target", "expr", "-sdk", e2e::BuildSDK }, "../Faults");
+    EXPECT_EQ(1, result.status) << result.out;
+    size_t heading = result.out.find("=== BUILD TARGET expr OF PROJECT Faults ");
+    size_t warning = result.out.find("warning: no matching build rule for ");
+    size_t error = result.out.find("error: nothing to link for target 'expr'");
+    size_t summary = result.out.find("** BUILD FAILED **");
+    ASSERT_NE(std::string::npos, heading) << result.out;
+    ASSERT_NE(std::string::npos, warning) << result.out;
+    ASSERT_NE(std::string::npos, error) << result.out;
+    ASSERT_NE(std::string::npos, summary) << result.out;
+    EXPECT_LT(heading, warning) << result.out;
+    EXPECT_LT(warning, error) << result.out;
+    EXPECT_LT(error, summary) << result.out;
+}
