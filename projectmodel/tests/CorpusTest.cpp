@@ -159,6 +159,8 @@ TEST(PbxprojCorpus, SynchronizedGroupsAreSkippedWithTheGroupWarning)
     ASSERT_NE(opened.project, nullptr) << opened.errors;
     EXPECT_NE(opened.errors.find("warning: group '' contains unsupported child reference to '"), std::string::npos) << opened.errors;
     EXPECT_EQ(opened.project->targets()[0]->name(), "SynchronizedRootGroups");
+    /* The target still names the folders it takes files from. */
+    EXPECT_EQ(opened.project->targets()[0]->synchronizedFolders(), std::vector<std::string>({ "SynchronizedRootGroups" }));
 }
 
 TEST(PbxprojCorpus, ReferenceProxiesReachTheirProject)

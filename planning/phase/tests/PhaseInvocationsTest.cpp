@@ -180,6 +180,44 @@ TEST(PhaseInvocations, FailedPhasesAreReportedAndPlanningGoesOn)
     };
     Plan plan = PlanTarget("Failed", target);
     EXPECT_EQ("error: unknown destination 3\nerror: unable to resolve copy files\n", plan.errors);
+    EXPECT_EQ(std::vector<std::string>({ "Copy Files phase" }), plan.failures);
     EXPECT_EQ(0u, plan.withLog("PBXCp").size());
     EXPECT_EQ(std::vector<int>({ 512 }), Priorities(plan, "CpHeader"));
+}
+
+TEST(PhaseInvocations, TargetsThatCannotBeBuiltPlanNoProduct)
+{
+    struct Case {
+        char const *name;
+        Target target;
+        char const *error;
+        char const *failure;
+    };
+    Target architectures("Old", "com.apple.product-type.tool", "ARCHS = \"ppc i386\"; VALID_ARCHS = \"x86_64 arm64\"; ");
+    architectures.phases = { Sources() };
+    Target unbuilt("Parser");
+    unbuilt.phases = { Phase("PBXSourcesBuildPhase", { BuildFile("Sources/grammar.txt", "text"), BuildFile("Sources/more.txt", "text") }) };
+    Target synchronized("App");
+    synchronized.phases = { Sources() };
+    synchronized.body = "fileSystemSynchronizedGroups = (S_1, S_2); ";
+    Case const cases[] = {
+        { "Architectures", architectures, "error: no architectures to compile for (ARCHS=ppc i386, VALID_ARCHS=x86_64 arm64)\n", "architectures" },
+        { "Unbuilt", unbuilt, "error: nothing to link for target 'Parser': no source could be compiled (no build rule for text (grammar.txt))\n", "link" },
+        { "Synchronized", synchronized,
+          "error: unable to build target 'App': it takes files from the folders 'Sources', 'S_2' synchronized with the file system, which is not supported\n",
+          "synchronized folders" },
+    };
+    for (Case const &item : cases) {
+        SCOPED_TRACE(item.name);
+        Project project;
+        project.targets = { item.target };
+        project.objects = { "S_1 = {isa = PBXFileSystemSynchronizedRootGroup; path = Sources; sourceTree = \"<group>\"; };" };
+        Plan plan = phasetest::SharedPlanner().plan(item.name, project, item.target.name);
+        size_t error = plan.errors.find("error: ");
+        ASSERT_NE(std::string::npos, error) << plan.errors;
+        EXPECT_EQ(item.error, plan.errors.substr(error));
+        EXPECT_EQ(std::vector<std::string>({ item.failure }), plan.failures);
+        EXPECT_EQ(0u, plan.withLog("Ld").size());
+        EXPECT_EQ(0u, plan.withLog("CompileC").size());
+    }
 }

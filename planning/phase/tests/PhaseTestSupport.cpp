@@ -171,6 +171,7 @@ Plan Planner::plan(
         plan.invocations = invocations.invocations();
         plan.auxiliaryFiles = invocations.auxiliaryFiles();
         plan.complete = invocations.complete();
+        plan.failures = invocations.failures();
     });
     return plan;
 }

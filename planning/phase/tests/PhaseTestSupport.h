@@ -78,6 +78,8 @@ struct Plan {
     std::string errors;
     /// Whether every phase and target-wide step was planned.
     bool complete = false;
+    /// What could not be planned, in order.
+    std::vector<std::string> failures;
     /// The target's resolved settings.
     ext::optional<pbxsetting::Environment> settings;
 
