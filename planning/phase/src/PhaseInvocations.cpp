@@ -48,54 +48,35 @@ namespace {
 
 int const PriorityStep = 256;
 
-/* How the failure line of a phase kind names it. */
-char const *
-PhaseWords(BuildPhase::Type type)
-{
-    switch (type) {
-        case BuildPhase::Type::Headers:
-            return "headers";
-        case BuildPhase::Type::Sources:
-            return "sources";
-        case BuildPhase::Type::Resources:
-            return "resources";
-        case BuildPhase::Type::Frameworks:
-            return "linking";
-        case BuildPhase::Type::CopyFiles:
-            return "copy files";
-        case BuildPhase::Type::ShellScript:
-            return "shell script";
-        case BuildPhase::Type::AppleScript:
-            return "apple script";
-        case BuildPhase::Type::Rez:
-            return "rez";
-    }
-    return "phase";
-}
+/* How a phase kind is named: in the line that says it failed, and in the
+ * build's list of failures. */
+struct PhaseNames {
+    char const *message;
+    char const *failure;
+};
 
-/* How the build's list of failures names a phase kind. */
-std::string
-PhaseName(BuildPhase::Type type)
+PhaseNames
+NamesOf(BuildPhase::Type type)
 {
     switch (type) {
         case BuildPhase::Type::Headers:
-            return "Headers phase";
+            return { "headers", "Headers phase" };
         case BuildPhase::Type::Sources:
-            return "Sources phase";
+            return { "sources", "Sources phase" };
         case BuildPhase::Type::Resources:
-            return "Resources phase";
+            return { "resources", "Resources phase" };
         case BuildPhase::Type::Frameworks:
-            return "Frameworks phase";
+            return { "linking", "Frameworks phase" };
         case BuildPhase::Type::CopyFiles:
-            return "Copy Files phase";
+            return { "copy files", "Copy Files phase" };
         case BuildPhase::Type::ShellScript:
-            return "Run Script phase";
+            return { "shell script", "Run Script phase" };
         case BuildPhase::Type::AppleScript:
-            return "AppleScript phase";
+            return { "apple script", "AppleScript phase" };
         case BuildPhase::Type::Rez:
-            return "Rez phase";
+            return { "rez", "Rez phase" };
     }
-    return "phase";
+    return { "phase", "phase" };
 }
 
 /* Plans one phase; false (after the phase's own messages and the line of
@@ -128,7 +109,7 @@ ResolvePhase(Phase::Environment const &phaseEnvironment, Phase::Context *phaseCo
             break;
     }
     if (!resolved) {
-        fprintf(stderr, "error: unable to resolve %s\n", PhaseWords(buildPhase->type()));
+        fprintf(stderr, "error: unable to resolve %s\n", NamesOf(buildPhase->type()).message);
     }
     return resolved;
 }
@@ -274,7 +255,7 @@ Create(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::shared_
 
     for (BuildPhase::shared_ptr const &buildPhase : phases) {
         if (!ResolvePhase(phaseEnvironment, &phaseContext, buildPhase)) {
-            failures.push_back(PhaseName(buildPhase->type()));
+            failures.push_back(NamesOf(buildPhase->type()).failure);
         }
         priority += PriorityStep;
         if (RaisesHighWaterMark(buildPhase->type())) {
