@@ -67,6 +67,9 @@ ProductPath(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::sh
 std::string
 FileReferencePath(Phase::Environment const &phaseEnvironment, pbxsetting::Environment const &environment, pbxproj::PBX::FileReference const &fileReference)
 {
+    if (fileReference.sourceTree() != "BUILT_PRODUCTS_DIR") {
+        return environment.expand(fileReference.resolve());
+    }
     pbxproj::PBX::Project::shared_ptr project = phaseEnvironment.target()->project();
     auto producer = phaseEnvironment.buildContext().resolveProductIdentifier(project, std::string(fileReference.identifier()));
     /* A product of a kind the developer folder does not know keeps its
