@@ -267,3 +267,24 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         }
     }
 }
+
+/* Every standard architecture setting, older projects' 32-bit ones
+ * included, names the machine's own architecture on Linux, so a project
+ * that asks for any of them builds. */
+TEST(LinuxSettings, StandardArchitecturesAreTheMachines)
+{
+    e2e::Sandbox sandbox;
+    sandbox.copy("Shapes");
+    ProgramResult result = sandbox.zendrel({ "-target", "measure", "-sdk", e2e::BuildSDK, "-showBuildSettings", "ARCHS=$(ARCHS_STANDARD_32_BIT)" }, "../Shapes");
+    ASSERT_EQ(0, result.status) << Log(result);
+    std::string const native = "    NATIVE_ARCH_ACTUAL = ";
+    size_t start = result.out.find(native);
+    ASSERT_NE(std::string::npos, start) << result.out;
+    start += native.size();
+    std::string machine = result.out.substr(start, result.out.find('\n', start) - start);
+    ASSERT_FALSE(machine.empty());
+    for (char const *name : { "ARCHS", "ARCHS_STANDARD", "ARCHS_STANDARD_32_BIT", "ARCHS_STANDARD_64_BIT", "ARCHS_STANDARD_32_64_BIT",
+             "ARCHS_STANDARD_INCLUDING_64_BIT", "NATIVE_ARCH", "VALID_ARCHS", "CURRENT_ARCH" }) {
+        EXPECT_NE(std::string::npos, result.out.find("    " + std::string(name) + " = " + machine + "\n")) << name << "\n" << result.out;
+    }
+}
