@@ -40,11 +40,7 @@ std::vector<std::string> ErrorLines(std::string const &text)
     return lines;
 }
 
-/* Output and errors together, for failure messages. */
-std::string Log(ProgramResult const &result)
-{
-    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
-}
+using e2e::Log;
 
 class Build : public ::testing::TestWithParam<std::string> {
 protected:

@@ -87,6 +87,11 @@ std::string Sandbox::product(std::string const &configuration, std::string const
     return found.front();
 }
 
+std::string Log(testsupport::ProgramResult const &result)
+{
+    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
+}
+
 long long ModificationTime(std::string const &path)
 {
     struct stat status;

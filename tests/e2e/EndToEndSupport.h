@@ -62,6 +62,9 @@ public:
     std::string product(std::string const &configuration, std::string const &name) const;
 };
 
+/// The status, output and errors of a run together, for failure messages.
+std::string Log(testsupport::ProgramResult const &result);
+
 /// Modification time of `path` in nanoseconds, or -1.
 long long ModificationTime(std::string const &path);
 

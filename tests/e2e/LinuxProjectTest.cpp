@@ -21,10 +21,7 @@ std::vector<std::string> BuildTarget(std::string const &target, std::string cons
     return { "-target", target, "-sdk", e2e::BuildSDK, "-executor", executor };
 }
 
-std::string Log(ProgramResult const &result)
-{
-    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
-}
+using e2e::Log;
 
 std::string ReadFile(std::string const &path)
 {
