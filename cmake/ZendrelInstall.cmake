@@ -7,6 +7,10 @@
 # prefix (or a build folder) keeps working wherever it is moved, and every
 # program finds its companion programs beside itself.
 #
+# The developer directory of our own goes to <prefix>/share/zendrel/Developer,
+# so that an installed zendrel builds projects for Linux without its source
+# tree; the specifications that exist only for the planning tests stay out.
+#
 # Left out: static libraries, tests and fuzzers (built outside bin/), the
 # programs and libraries of bench/ and tests/, and any target with the
 # property ZENDREL_NO_INSTALL set to ON.
@@ -57,6 +61,10 @@ function(zendrel_install_all)
     if(libraries)
         install(TARGETS ${libraries} LIBRARY DESTINATION lib)
     endif()
+    install(DIRECTORY "${CMAKE_SOURCE_DIR}/tests/fixtures/developer/"
+        DESTINATION share/zendrel/Developer
+        USE_SOURCE_PERMISSIONS
+        PATTERN "*TestTools.xcspec" EXCLUDE)
     if(TARGET install_tests)
         # The install test installs all of them.
         add_dependencies(install_tests ${programs} ${libraries})

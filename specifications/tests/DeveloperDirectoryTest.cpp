@@ -90,7 +90,7 @@ TEST_F(SpecDeveloperDirectory, CompilerLinkerAndTools)
 {
     /* The C-family compiles: build rules name the proxy, which takes each
      * rule's type; GCC_VERSION names clang. */
-    std::vector<std::string> const types = { "sourcecode.c.c", "sourcecode.c.objc", "sourcecode.cpp.cpp", "sourcecode.cpp.objcpp" };
+    std::vector<std::string> const types = { "sourcecode.c.c", "sourcecode.c.objc", "sourcecode.cpp.cpp", "sourcecode.cpp.objcpp", "sourcecode.asm" };
     ASSERT_EQ(types.size(), manager->buildRules().size());
     for (size_t i = 0; i < types.size(); ++i) {
         SCOPED_TRACE(types[i]);

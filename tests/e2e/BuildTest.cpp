@@ -72,7 +72,7 @@ TEST_P(Build, AggregateTargetBuildsRunnableProducts)
     EXPECT_EQ(ReleaseOutput, run.out);
 
     EXPECT_FALSE(sandbox.product("Release", "libCalcKit.a").empty());
-    std::string shared = sandbox.product("Release", "libCalcShared.dylib");
+    std::string shared = sandbox.product("Release", "libCalcShared.so");
     ASSERT_FALSE(shared.empty());
     EXPECT_EQ(1200, e2e::LibraryVersionNumber(shared));
 }
@@ -157,7 +157,7 @@ TEST_P(Build, WorkspaceAndSharedScheme)
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(DebugOutput, run.out);
 
-    std::string shared = sandbox.product("Debug", "libCalcShared.dylib");
+    std::string shared = sandbox.product("Debug", "libCalcShared.so");
     ASSERT_FALSE(shared.empty());
     EXPECT_EQ(1201, e2e::LibraryVersionNumber(shared));
 }

@@ -109,4 +109,17 @@ TEST(Install, MovedPrefixRunsItsPrograms)
     ProgramResult dump = RunProgram(moved + "/bin/packlistdump", { testsupport::FixturesDir() + "/bom/branched-tree.bom" });
     EXPECT_EQ(0, dump.status) << dump.err;
     EXPECT_FALSE(dump.out.empty());
+
+    /* The developer directory comes along, its scripts still runnable and
+     * without the specifications of the planning tests; the installed
+     * zendrel reads its SDKs from there. */
+    std::string developer = moved + "/share/zendrel/Developer";
+    std::string linker = developer + "/Platforms/Linux.platform/Developer/usr/bin/link-objects";
+    EXPECT_TRUE(fs::is_regular_file(linker)) << linker;
+    EXPECT_NE(fs::perms::none, fs::status(linker).permissions() & fs::perms::owner_exec) << linker;
+    EXPECT_TRUE(fs::is_regular_file(developer + "/Library/Xcode/Specifications/Clang.xcspec"));
+    EXPECT_FALSE(fs::exists(developer + "/Library/Xcode/Specifications/PlanningTestTools.xcspec"));
+    ProgramResult sdks = RunProgram("/usr/bin/env", { "-i", "DEVELOPER_DIR=" + developer, "HOME=" + temporary.path(), moved + "/bin/zendrel", "-showsdks" });
+    EXPECT_EQ(0, sdks.status) << sdks.err;
+    EXPECT_NE(std::string::npos, sdks.out.find("-sdk linux\n")) << sdks.out;
 }

@@ -99,7 +99,7 @@ TEST(BuildEnvironment, OurDeveloperDirectory)
     ASSERT_NE(nullptr, planning.buildEnvironment);
     Environment const &environment = *planning.buildEnvironment;
     EXPECT_NE(nullptr, environment.specManager()->buildSystem("com.apple.build-system.native", { "macosx", "default" }));
-    EXPECT_EQ(4u, environment.specManager()->buildRules().size());
+    EXPECT_EQ(5u, environment.specManager()->buildRules().size());
     EXPECT_NE(nullptr, environment.sdkManager()->findTarget(nullptr, "macosx"));
     EXPECT_EQ(std::vector<std::string>({ "/usr/local/bin", "/usr/bin", "/bin" }), environment.executablePaths());
 }

@@ -56,9 +56,9 @@ TEST_F(TargetBuildRules, TargetRulesComeBeforeTheCatalogue)
     std::string errors;
     BuildRules rules = create("PBXNativeTarget", { ScriptRule, PatternWithTypeRule, BaseTypeRule }, &errors);
     EXPECT_EQ("", errors);
-    /* Three rules of the target, then the catalogue's C, Objective-C, C++
-     * and Objective-C++ rules. */
-    ASSERT_EQ(7u, rules.rules().size());
+    /* Three rules of the target, then the catalogue's C, Objective-C, C++,
+     * Objective-C++ and assembly rules. */
+    ASSERT_EQ(8u, rules.rules().size());
 
     BuildRules::BuildRule::shared_ptr script = rules.rules()[0];
     EXPECT_EQ(nullptr, script->tool());
@@ -103,11 +103,12 @@ TEST_F(TargetBuildRules, CatalogueRuleMatchesDerivedTypes)
 {
     std::string errors;
     BuildRules rules = create("PBXNativeTarget", {}, &errors);
-    ASSERT_EQ(4u, rules.rules().size());
+    ASSERT_EQ(5u, rules.rules().size());
     EXPECT_EQ(rules.rules()[0], rules.resolve(type("sourcecode.c.c"), "/s/main.c"));
     EXPECT_EQ(rules.rules()[1], rules.resolve(type("sourcecode.c.objc"), "/s/main.m"));
     EXPECT_EQ(rules.rules()[2], rules.resolve(type("sourcecode.cpp.cpp"), "/s/main.cpp"));
     EXPECT_EQ(rules.rules()[3], rules.resolve(type("sourcecode.cpp.objcpp"), "/s/main.mm"));
+    EXPECT_EQ(rules.rules()[4], rules.resolve(type("sourcecode.asm"), "/s/start.s"));
     EXPECT_EQ(nullptr, rules.resolve(type("sourcecode.c"), "/s/main.c"));
 }
 
@@ -121,12 +122,12 @@ TEST_F(TargetBuildRules, UnknownToolsAndTypesLeaveTheRuleOut)
     }, &errors);
     EXPECT_EQ("warning: couldn't find tool com.example.none specified in build rule\n"
               "warning: couldn't find input file type com.example.type specified in build rule\n", errors);
-    EXPECT_EQ(5u, rules.rules().size());
+    EXPECT_EQ(6u, rules.rules().size());
 }
 
 TEST_F(TargetBuildRules, OtherTargetKindsGetTheCatalogueOnly)
 {
     std::string errors;
-    EXPECT_EQ(4u, create("PBXAggregateTarget", {}, &errors).rules().size());
+    EXPECT_EQ(5u, create("PBXAggregateTarget", {}, &errors).rules().size());
     EXPECT_EQ("", errors);
 }

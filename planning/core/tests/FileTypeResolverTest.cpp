@@ -48,7 +48,11 @@ TEST(FileTypeResolver, DetectionFromTheFile)
     };
     std::vector<Case> cases = {
         { "/src/main.c", "sourcecode.c.c" },
-        { "/src/MAIN.C", "sourcecode.c.c" },
+        /* Extensions ignore case, but a name ending in ".C" is C++. */
+        { "/src/MAIN.H", "sourcecode.c.h" },
+        { "/src/MAIN.C", "sourcecode.cpp.cpp" },
+        { "/src/main.c++", "sourcecode.cpp.cpp" },
+        { "/src/start.S", "sourcecode.asm" },
         { "/missing/x.c", "sourcecode.c.c" },
         { "/missing/x.h", "sourcecode.c.h" },
         { "/missing/x.zzz", "file" },

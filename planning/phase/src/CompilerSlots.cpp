@@ -11,6 +11,9 @@
 #include <pbxbuild/Tool/SwiftResolver.h>
 #include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
 
+#include <algorithm>
+#include <cstdio>
+
 /*
  * The slots of the compiler resolvers, and the calls that hand a group of
  * inputs to each.
@@ -85,11 +88,41 @@ AssetCatalog(Context *phaseContext, Environment const &phaseEnvironment, pbxsett
     return true;
 }
 
+namespace {
+
+/* Whether `compiler` lists the type of `input`, or a type it is based on,
+ * among its input file types; a compiler that lists none takes anything. */
+bool
+TakesInput(pbxspec::PBX::Compiler const &compiler, Tool::Input const &input)
+{
+    auto const &types = compiler.inputFileTypes();
+    if (!types || input.fileType == nullptr) {
+        return true;
+    }
+    for (pbxspec::PBX::Specification::shared_ptr type = input.fileType; type != nullptr; type = type->base()) {
+        if (std::find(types->begin(), types->end(), type->identifier()) != types->end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}
+
 bool Phase::CompilerDispatch::
 Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input, std::string const &outputDirectory)
 {
     Tool::ClangResolver *clangResolver = phaseContext->clangResolver(phaseEnvironment);
     if (clangResolver == nullptr) {
+        return false;
+    }
+    /* The platform's compiler may take fewer languages than the build rule
+     * that sent the source here (no Objective-C on Linux): the target
+     * fails rather than leave the source out. */
+    pbxspec::PBX::Compiler const &compiler = *clangResolver->compiler();
+    if (!TakesInput(compiler, input)) {
+        fprintf(stderr, "error: cannot compile %s: %s does not take files of type %s\n", input.path.c_str(),
+            compiler.name().value_or(compiler.identifier()).c_str(), input.fileType->identifier().c_str());
         return false;
     }
     clangResolver->resolveSource(&phaseContext->toolContext(), environment, input, outputDirectory);
