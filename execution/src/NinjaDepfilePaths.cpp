@@ -88,7 +88,7 @@ ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     if (invocation.dependencyInfo.empty()) {
         return ext::nullopt;
     }
-    for (std::vector<std::string> const *paths : { &outputs, &invocation.inputs, &invocation.inputDependencies }) {
+    for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.inputDependencies, &outputs }) {
         for (std::string const &path : *paths) {
             size_t found = path.find_first_of(unreadable);
             if (found != std::string::npos) {

@@ -28,9 +28,9 @@ struct UnreadableDepfilePath {
     char character;
 };
 
-/// The first path of `invocation` that goes into its depfile (the output
-/// the depfile is named for, the inputs, the input dependencies such as a
-/// prefix header) and holds one of `unreadable`. None for an invocation
+/// The first path of `invocation` that goes into its depfile (the inputs,
+/// the input dependencies such as a prefix header, the output the depfile
+/// is named for) and holds one of `unreadable`. None for an invocation
 /// without dependency information.
 ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     pbxbuild::Tool::Invocation const &invocation,

@@ -24,27 +24,8 @@ std::vector<std::string> BuildAll(std::string const &executor)
     return { "-project", "CalcTool/CalcTool.xcodeproj", "-target", "All", "-configuration", "Release", "-sdk", e2e::BuildSDK, "-executor", executor };
 }
 
-/* The lines of `text` that report an error. */
-std::vector<std::string> ErrorLines(std::string const &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (line.compare(0, 7, "error: ") == 0) {
-            lines.push_back(line);
-        }
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
-/* Output and errors together, for failure messages. */
-std::string Log(ProgramResult const &result)
-{
-    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
-}
+using e2e::ErrorLines;
+using e2e::Log;
 
 class Build : public ::testing::TestWithParam<std::string> {
 protected:
@@ -98,16 +79,18 @@ TEST_P(Build, AggregateTargetBuildsRunnableProducts)
 
 /* Sources, objects and products in folders whose names hold blanks,
  * quotes and a backslash: the link file lists reach the linker and the
- * librarian intact. */
+ * librarian intact. Ninja cannot read quotes or a backslash back from a
+ * depfile; its folder names hold the other characters that need quoting. */
 TEST_P(Build, FolderNamesWithBlanksAndQuotes)
 {
-    e2e::Sandbox sandbox("it's a \"b\\d\" ");
+    std::string prefix = simple() ? "it's a \"b\\d\" " : "it is a #b (d) [e] {f} ~g=h@i%j+k,l! ";
+    e2e::Sandbox sandbox(prefix);
     ProgramResult result = sandbox.zendrel(BuildAll(GetParam()));
     ASSERT_EQ(0, result.status) << Log(result);
 
     std::string calc = sandbox.product("Release", "calc");
     ASSERT_FALSE(calc.empty());
-    EXPECT_NE(std::string::npos, calc.find("it's a \"b\\d\" home/")) << calc;
+    EXPECT_NE(std::string::npos, calc.find(prefix + "home/")) << calc;
     ProgramResult run = testsupport::RunProgram(calc, { "2" });
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(ReleaseOutput, run.out);

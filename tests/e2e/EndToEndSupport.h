@@ -53,6 +53,11 @@ public:
 
     /// Replaces the file at `relative` (below the copy) with `contents`.
     void write(std::string const &relative, std::string const &contents) const;
+    /// The contents of the file at `relative` (below the copy).
+    std::string read(std::string const &relative) const;
+    /// Replaces the one occurrence of `text` in the file at `relative`;
+    /// a test failure when there is none.
+    void replace(std::string const &relative, std::string const &text, std::string const &replacement) const;
 
     /// Every built product called `name` of `configuration` below the
     /// derived-data folders of the sandbox's home.
@@ -61,6 +66,12 @@ public:
     /// is not exactly one.
     std::string product(std::string const &configuration, std::string const &name) const;
 };
+
+/// The lines of `text` that report an error.
+std::vector<std::string> ErrorLines(std::string const &text);
+
+/// Status, output and errors of a run together, for failure messages.
+std::string Log(testsupport::ProgramResult const &result);
 
 /// Modification time of `path` in nanoseconds, or -1.
 long long ModificationTime(std::string const &path);
