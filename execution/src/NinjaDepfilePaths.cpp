@@ -16,6 +16,7 @@
 #include "NinjaDepfilePaths.h"
 
 #include <libutil/Escape.h>
+#include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
@@ -88,12 +89,30 @@ ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     if (invocation.dependencyInfo.empty()) {
         return ext::nullopt;
     }
-    for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.inputDependencies, &outputs }) {
-        for (std::string const &path : *paths) {
-            size_t found = path.find_first_of(unreadable);
-            if (found != std::string::npos) {
-                return UnreadableDepfilePath { path, path[found] };
-            }
+
+    std::vector<std::string const *> paths;
+    for (std::string const &path : invocation.inputs) {
+        paths.push_back(&path);
+    }
+    /* A compiler names the headers it read, the prefix header among them,
+     * but neither a header map nor a precompiled header. */
+    for (std::string const &path : invocation.inputDependencies) {
+        std::string extension = libutil::FSUtil::GetFileExtension(path);
+        if (extension != "hmap" && extension != "pch") {
+            paths.push_back(&path);
+        }
+    }
+    /* Ninja keeps the dependencies of a statement with one output in its
+     * log and never looks at the output named in the depfile; with several
+     * outputs it reads the depfile each time, and wants the first named. */
+    if (outputs.size() > 1) {
+        paths.push_back(&outputs.front());
+    }
+
+    for (std::string const *path : paths) {
+        size_t found = path->find_first_of(unreadable);
+        if (found != std::string::npos) {
+            return UnreadableDepfilePath { *path, (*path)[found] };
         }
     }
     return ext::nullopt;

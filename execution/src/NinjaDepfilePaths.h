@@ -28,10 +28,11 @@ struct UnreadableDepfilePath {
     char character;
 };
 
-/// The first path of `invocation` that goes into its depfile (the inputs,
-/// the input dependencies such as a prefix header, the output the depfile
-/// is named for) and holds one of `unreadable`. None for an invocation
-/// without dependency information.
+/// The first path of `invocation` that Ninja reads from its depfile and
+/// that holds one of `unreadable`: the inputs, the input dependencies the
+/// tool reads (a prefix header; not a header map or precompiled header),
+/// and, for a statement of several `outputs`, the first, which the depfile
+/// is named for. None for an invocation without dependency information.
 ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     pbxbuild::Tool::Invocation const &invocation,
     std::vector<std::string> const &outputs,

@@ -91,11 +91,15 @@ TEST(NinjaDepfilePaths, FirstUnreadablePathOfAnInvocation)
     found = FindUnreadableDepfilePath(compile, outputs, unreadable);
     ASSERT_TRUE(found);
     EXPECT_EQ(';', found->character);
-    compile.inputDependencies.clear();
-    found = FindUnreadableDepfilePath(compile, outputs, unreadable);
+
+    /* Header maps, precompiled headers and the one output of a statement
+     * stay out of what Ninja reads back; the first of several does not. */
+    compile.inputDependencies = { "/b/it's.hmap", "/b/it's/prefix.h.pch" };
+    EXPECT_FALSE(FindUnreadableDepfilePath(compile, outputs, unreadable));
+    found = FindUnreadableDepfilePath(compile, { "/b/x|y.o", "/b/x.dia" }, unreadable);
     ASSERT_TRUE(found);
     EXPECT_EQ("/b/x|y.o", found->path);
-    EXPECT_FALSE(FindUnreadableDepfilePath(compile, { "/b/x.o" }, unreadable));
+    EXPECT_FALSE(FindUnreadableDepfilePath(compile, { "/b/x.o", "/b/x|y.dia" }, unreadable));
 
     /* A tab is shown as an escape, so the message stays one line. */
     EXPECT_EQ("error: ninja 1.11.1 cannot read the character '\\x09' of the path '/p/a\\x09b.c' back from a depfile; "

@@ -237,6 +237,22 @@ TEST(IncrementalNinja, PathsNinjaReadsBackComeUpToDate)
     EXPECT_NE(std::string::npos, second.out.find("ninja: no work to do.")) << Log(second);
 }
 
+/* A build folder with such a character is no hindrance where no depfile
+ * names a file in it: the sources lie elsewhere. */
+TEST(IncrementalNinja, BuildFolderNinjaCannotReadBackComesUpToDate)
+{
+    ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
+    e2e::Sandbox sandbox("it's ");
+    sandbox.copy("Calc");
+    std::vector<std::string> arguments = BuildTool("ninja");
+    ProgramResult first = sandbox.zendrel(arguments, "../Calc");
+    ASSERT_EQ(0, first.status) << Log(first);
+    EXPECT_NE(std::string::npos, RunCalc(sandbox).find("scaled 30\n"));
+    ProgramResult second = sandbox.zendrel(arguments, "../Calc");
+    ASSERT_EQ(0, second.status) << Log(second);
+    EXPECT_NE(std::string::npos, second.out.find("ninja: no work to do.")) << Log(second);
+}
+
 /* A build rule whose script spans several lines counts the lines of a
  * text file of the tool's sources; the tool still builds. */
 TEST_P(Incremental, BuildRuleScriptOfSeveralLines)
