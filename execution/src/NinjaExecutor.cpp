@@ -142,7 +142,7 @@ build(
     std::string hashPath = *intermediates + "/.ninja-configuration";
     ext::optional<std::string> converterPath = NinjaBuiltinExecutablePath(processContext, filesystem, "prereqconv");
 
-    bool regenerated = _generate || !HashIsCurrent(filesystem, ninjaPath, hashPath, buildParameters.canonicalHash());
+    bool regenerated = _generate || !HashIsCurrent(filesystem, ninjaPath, hashPath, NinjaConfigurationHash(processContext, buildParameters));
     if (regenerated) {
         fprintf(stderr, "Generating Ninja files...\n");
 

@@ -1,4 +1,5 @@
 #include "NinjaNames.h"
+#include "SettingArgument.h"
 
 #include <ninja/Writer.h>
 #include <libutil/FSUtil.h>
@@ -116,6 +117,27 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
         command += " " + argument;
     }
     return { temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) };
+}
+
+std::string NinjaConfigurationHash(process::Context const *processContext, Parameters const &buildParameters)
+{
+    std::string hash = buildParameters.canonicalHash();
+    ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE");
+    if (!file) {
+        return hash;
+    }
+
+    std::string text = hash;
+    text.push_back('\0');
+    text += "XCODE_XCCONFIG_FILE=" + libutil::FSUtil::ResolveRelativePath(*file, processContext->currentDirectory());
+    std::vector<pbxsetting::Level> const &levels = buildParameters.overrideLevels();
+    for (size_t i = levels.size() - std::min(levels.size(), buildParameters.environmentLevelCount()); i < levels.size(); ++i) {
+        for (pbxsetting::Setting const &setting : levels[i].settings()) {
+            text.push_back('\0');
+            text += SettingArgument(setting);
+        }
+    }
+    return NinjaHash(text);
 }
 
 bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, std::string const &path)

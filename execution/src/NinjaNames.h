@@ -1,6 +1,7 @@
 #ifndef xcexecution_NinjaNames_h
 #define xcexecution_NinjaNames_h
 
+#include <xcexecution/Parameters.h>
 #include <pbxbuild/Target/Environment.h>
 #include <pbxbuild/Tool/Invocation.h>
 #include <pbxproj/PBX/Target.h>
@@ -47,6 +48,12 @@ std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironme
 /// synthetic path in the target's temporary folder named after the
 /// command and the folder it runs in.
 std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory);
+
+/// What decides whether the Ninja files are current: the request's
+/// canonical hash, and, when `XCODE_XCCONFIG_FILE` is set, the file it
+/// names and the settings read from it, which the canonical arguments
+/// leave out because a re-run reads them from its environment again.
+std::string NinjaConfigurationHash(process::Context const *processContext, xcexecution::Parameters const &buildParameters);
 
 /// Writes the writer's text as the file at `path`, creating its folder.
 /// False, after an "error: " line naming what the writer refused, when the

@@ -80,7 +80,11 @@ void MostShared(std::vector<Invocation> const &invocations, std::string *dir, st
     for (Invocation const &invocation : invocations) {
         if (invocation.executable) {
             dirs[Escape::Shell(invocation.workingDirectory)]++;
-            envs[InvocationEnvironment(invocation)]++;
+            /* An environment of several lines goes into a script file. */
+            std::string env = InvocationEnvironment(invocation);
+            if (env.find_first_of("\r\n") == std::string::npos) {
+                envs[env]++;
+            }
         }
     }
     auto most = [](std::unordered_map<std::string, size_t> const &counts) {
@@ -161,9 +165,23 @@ buildInvocation(
     ext::optional<std::string> const &converterPath,
     std::string const &temporaryDirectory,
     SharedBindings const &shared,
-    std::string const &phaseBegin)
+    std::string const &phaseBegin,
+    ChunkMap *chunks)
 {
     std::string exec = ShellCommand(executablePath, invocation.arguments);
+    std::string env = InvocationEnvironment(invocation);
+
+    /* A Ninja binding is one line. A command that spans several (a build
+     * rule's script, mostly) runs from a file of its own, named by the
+     * hash of its text so that a changed command runs again. */
+    if (exec.find_first_of("\r\n") != std::string::npos || env.find_first_of("\r\n") != std::string::npos) {
+        std::string script = "exec env " + (env.empty() ? std::string() : env + " ") + exec + "\n";
+        std::string path = temporaryDirectory + "/.ninja-command-" + NinjaHash(script) + ".sh";
+        _commandScripts.emplace_back(script.begin(), script.end());
+        chunks->emplace(path, &_commandScripts.back());
+        exec = ShellCommand("/bin/sh", { path });
+        env.clear();
+    }
 
     std::string const &name = invocation.executable->builtin ? *invocation.executable->builtin : executablePath;
     std::string description = NinjaDescription(_formatter->beginInvocation(invocation, name, false));
@@ -192,7 +210,7 @@ buildInvocation(
         { "description", ninja::Value::String(description) },
         { "exec", ninja::Value::String(exec) },
     };
-    AddUnshared(&bindings, shared.dir, shared.env, Escape::Shell(invocation.workingDirectory), InvocationEnvironment(invocation));
+    AddUnshared(&bindings, shared.dir, shared.env, Escape::Shell(invocation.workingDirectory), env);
     bindings.push_back({ "depexec", ninja::Value::String(depexec) });
     if (depfile) {
         bindings.push_back({ "depfile", ninja::Value::String(*depfile) });
@@ -297,7 +315,7 @@ buildTargetInvocations(
             return false;
         }
 
-        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, shared, TargetPhaseNinjaBegin(name, invocation.priority))) {
+        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, shared, TargetPhaseNinjaBegin(name, invocation.priority), &chunks)) {
             return false;
         }
     }

@@ -17,6 +17,7 @@
 #include <xcexecution/NinjaExecutor.h>
 #include <xcexecution/TargetPlan.h>
 
+#include "NinjaDepfilePaths.h"
 #include "NinjaNames.h"
 
 #include <ninja/Writer.h>
@@ -53,6 +54,52 @@ void WriteHeader(ninja::Writer *writer, pbxbuild::Build::Context const &buildCon
     writer->newline();
 }
 
+/* What Ninja watches for a file the settings were read from: the file,
+ * or, for one missing (an optional include), the nearest folder above it
+ * that exists, which changes when the file is made. Ninja would refuse a
+ * missing input, and a phony one would regenerate on every build. */
+std::string RegenerationInput(libutil::Filesystem const *filesystem, std::string const &path)
+{
+    std::string current = path;
+    while (!current.empty() && !filesystem->exists(current)) {
+        std::string parent = libutil::FSUtil::GetDirectoryName(current);
+        if (parent == current) {
+            return std::string();
+        }
+        current = parent;
+    }
+    return current;
+}
+
+/* Whether Ninja can read back every path that the depfiles of the planned
+ * targets hold; one line for each target that has one it cannot. */
+bool DepfilePathsReadable(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> const &planned)
+{
+    ext::optional<std::string> version;
+    std::string unreadable;
+    bool readable = true;
+    for (PlannedTarget const &entry : planned) {
+        std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
+        for (Invocation const &invocation : entry.plan.invocations) {
+            if (!invocation.executable || invocation.dependencyInfo.empty()) {
+                continue;
+            }
+            if (!version) {
+                version = NinjaVersion(processContext, filesystem);
+                unreadable = NinjaDepfileUnreadable(*version);
+            }
+            ext::optional<UnreadableDepfilePath> found =
+                FindUnreadableDepfilePath(invocation, NinjaInvocationOutputs(invocation, temporaryDirectory), unreadable);
+            if (found) {
+                fputs(UnreadableDepfilePathMessage(entry.target->name(), *version, *found).c_str(), stderr);
+                readable = false;
+                break;
+            }
+        }
+    }
+    return readable;
+}
+
 }
 
 bool NinjaExecutor::
@@ -68,10 +115,14 @@ buildAction(
     std::string const &configurationHashPath,
     std::string const &intermediatesDirectory)
 {
-    /* Dependency order when there is one, so the same request writes the
-     * same files; Ninja reports a cycle itself. */
-    std::vector<pbxproj::PBX::Target::shared_ptr> targets =
-        targetGraph.ordered().value_or(std::vector<pbxproj::PBX::Target::shared_ptr>(targetGraph.nodes().begin(), targetGraph.nodes().end()));
+    /* Dependency order, so the same request writes the same files. Ninja
+     * would take a cycle of targets for a build with nothing to do. */
+    ext::optional<std::vector<pbxproj::PBX::Target::shared_ptr>> ordered = targetGraph.ordered();
+    if (!ordered) {
+        fprintf(stderr, "error: cycle detected in target dependencies\n");
+        return false;
+    }
+    std::vector<pbxproj::PBX::Target::shared_ptr> const &targets = *ordered;
 
     bool complete = true;
     std::vector<Invocation> failures;
@@ -93,7 +144,7 @@ buildAction(
         xcformatter::Formatter::Print(_formatter->failure(buildContext, failures));
         return false;
     }
-    if (!complete) {
+    if (!complete || !DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
     }
 
@@ -192,18 +243,19 @@ writeNinjaFiles(
         command += " " + libutil::Escape::Shell(argument);
     }
 
-    std::vector<ninja::Value> regenerateInputs = { ninja::Value::String(configurationHashPath) };
-    for (std::string const &path : buildContext.workspaceContext().loadedFilePaths()) {
-        regenerateInputs.push_back(ninja::Value::String(path));
-    }
-    /* The configuration file named by the environment is not part of the
-     * request's hash (a re-run reads it again), so an edit of it must
-     * regenerate through Ninja. */
+    std::vector<std::string> watched = buildContext.workspaceContext().loadedFilePaths();
+    /* The configuration file named by the environment is read again by a
+     * re-run, so an edit of it must regenerate through Ninja too. */
     ext::optional<std::string> environmentConfig = processContext->environmentVariable("XCODE_XCCONFIG_FILE");
     if (environmentConfig && !environmentConfig->empty()) {
-        std::string path = libutil::FSUtil::ResolveRelativePath(*environmentConfig, processContext->currentDirectory());
-        if (filesystem->exists(path)) {
-            regenerateInputs.push_back(ninja::Value::String(path));
+        watched.push_back(libutil::FSUtil::ResolveRelativePath(*environmentConfig, processContext->currentDirectory()));
+    }
+    std::vector<ninja::Value> regenerateInputs = { ninja::Value::String(configurationHashPath) };
+    std::unordered_set<std::string> listed;
+    for (std::string const &path : watched) {
+        std::string input = RegenerationInput(filesystem, path);
+        if (!input.empty() && listed.insert(input).second) {
+            regenerateInputs.push_back(ninja::Value::String(input));
         }
     }
     regenerateInputs.push_back(ninja::Value::String(executable));
@@ -221,7 +273,7 @@ writeNinjaFiles(
             { "pool", ninja::Value::String("console") },
         });
 
-    std::string hash = buildParameters.canonicalHash();
+    std::string hash = NinjaConfigurationHash(processContext, buildParameters);
     if (!filesystem->createDirectory(intermediatesDirectory, true) || !filesystem->write(std::vector<uint8_t>(hash.begin(), hash.end()), configurationHashPath)) {
         fprintf(stderr, "error: failed to generate ninja configuration hash\n");
         return false;

@@ -247,6 +247,45 @@ TEST_F(NinjaTarget, PhaseChainAndSyntheticOutputs)
     EXPECT_EQ(0u, name.find("App-"));
 }
 
+/* A command or environment of several lines (a build rule's script) runs
+ * from a script file with its text unchanged, and runs again when its text
+ * changes. */
+TEST_F(NinjaTarget, CommandsOfSeveralLinesRunFromAScriptFile)
+{
+    std::string ninja = testsupport::FindProgram("ninja");
+    if (ninja.empty()) {
+        GTEST_SKIP() << "ninja not in PATH";
+    }
+    std::string output = temporary.path() + "/out put.txt";
+    auto invocation = [&](std::string const &script, std::string const &value) {
+        Invocation result;
+        result.executable = Invocation::Executable::External("/bin/sh");
+        result.arguments = { "-c", script, "sh", output };
+        result.environment = { { "VALUE", value } };
+        result.workingDirectory = temporary.path();
+        result.outputs = { output };
+        result.logMessage = "Run script\nsecond line";
+        result.priority = 256;
+        return result;
+    };
+    std::string script = "printf '%s\\n' \"first 'line'\" > \"$1\"\n# a comment\nprintf '%s\\n' \"$VALUE\" >> \"$1\"\n";
+
+    std::string error;
+    ASSERT_TRUE(write({}, { invocation(script, "two\nlines $x") }, &error)) << error;
+    std::string topLevel = writeTopLevel();
+    testsupport::ProgramResult run = RunProgram(ninja, { "-f", topLevel, output });
+    ASSERT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_EQ("first 'line'\ntwo\nlines $x\n", ReadFile(output));
+    EXPECT_EQ(1u, testsupport::FilesBelow(temporaryDirectory, { ".sh" }).size());
+    testsupport::ProgramResult again = RunProgram(ninja, { "-f", topLevel, output });
+    EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << again.out;
+
+    ASSERT_TRUE(write({}, { invocation(script + "echo third >> \"$1\"\n", "two\nlines $x") }, &error)) << error;
+    run = RunProgram(ninja, { "-f", topLevel, output });
+    ASSERT_EQ(0, run.status) << run.out << run.err;
+    EXPECT_EQ("first 'line'\ntwo\nlines $x\nthird\n", ReadFile(output));
+}
+
 TEST_F(NinjaTarget, MissingProgramWritesNothing)
 {
     Invocation invocation;
@@ -260,10 +299,10 @@ TEST_F(NinjaTarget, MissingProgramWritesNothing)
     EXPECT_FALSE(disk.exists(xcexecution::TargetNinjaPath(*targetEnvironment)));
     EXPECT_TRUE(testsupport::FilesBelow(temporary.path(), {}).empty());
 
-    /* A value Ninja cannot hold fails the file instead of breaking it. */
+    /* A path Ninja cannot hold fails the file instead of breaking it. */
     Invocation multiline;
     multiline.executable = Invocation::Executable::External("/bin/echo");
-    multiline.arguments = { "two\nlines" };
+    multiline.outputs = { temporary.path() + "/two\nlines" };
     multiline.priority = 256;
     EXPECT_FALSE(write({}, { multiline }, &error));
     EXPECT_NE(std::string::npos, error.find("error: unable to write target ninja: ")) << error;

@@ -272,6 +272,25 @@ TEST(XCConfig, OptionalInclude)
     EXPECT_EQ("/p/bad.xcconfig:1: expected a setting assignment (NAME = value), found 'D'", error);
 }
 
+/* Every path a load read or looked for, each once, in the order it came
+ * to them: what a change of would change the load. */
+TEST(XCConfig, FilePathsOfALoad)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "#include \"b.xcconfig\"\n#include? \"gone/missing.xcconfig\"\n#include \"sub/c.xcconfig\"\n#include \"b.xcconfig\"\n");
+    filesystem.addFile("/p/b.xcconfig", "B = 1\n#include? \"missing.xcconfig\"\n");
+    filesystem.addFile("/p/sub/c.xcconfig", "#include? \"../b.xcconfig\"\n#include? \"../gone/missing.xcconfig\"\n");
+
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig");
+    ASSERT_TRUE(config);
+    EXPECT_EQ((std::vector<std::string> {
+        "/p/a.xcconfig", "/p/b.xcconfig", "/p/missing.xcconfig", "/p/gone/missing.xcconfig", "/p/sub/c.xcconfig",
+    }), config->filePaths());
+    /* Included files are shared, and keep no list of their own. */
+    ASSERT_EQ(Config::Entry::Kind::Include, config->entries().front().kind());
+    EXPECT_TRUE(config->entries().front().config()->filePaths().empty());
+}
+
 namespace {
 
 std::string ChainFile(size_t index)

@@ -79,16 +79,18 @@ TEST_P(Build, AggregateTargetBuildsRunnableProducts)
 
 /* Sources, objects and products in folders whose names hold blanks,
  * quotes and a backslash: the link file lists reach the linker and the
- * librarian intact. */
+ * librarian intact. Ninja cannot read quotes or a backslash back from a
+ * depfile; its folder names hold the other characters that need quoting. */
 TEST_P(Build, FolderNamesWithBlanksAndQuotes)
 {
-    e2e::Sandbox sandbox("it's a \"b\\d\" ");
+    std::string prefix = simple() ? "it's a \"b\\d\" " : "it is a #b (d) [e] {f} ~g=h@i%j+k,l! ";
+    e2e::Sandbox sandbox(prefix);
     ProgramResult result = sandbox.zendrel(BuildAll(GetParam()));
     ASSERT_EQ(0, result.status) << Log(result);
 
     std::string calc = sandbox.product("Release", "calc");
     ASSERT_FALSE(calc.empty());
-    EXPECT_NE(std::string::npos, calc.find("it's a \"b\\d\" home/")) << calc;
+    EXPECT_NE(std::string::npos, calc.find(prefix + "home/")) << calc;
     ProgramResult run = testsupport::RunProgram(calc, { "2" });
     EXPECT_EQ(0, run.status) << run.err;
     EXPECT_EQ(ReleaseOutput, run.out);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <sstream>
 
 namespace e2e {
 
@@ -80,6 +81,42 @@ void Sandbox::write(std::string const &relative, std::string const &contents) co
     EXPECT_TRUE(stream.good()) << relative;
 }
 
+std::string Sandbox::read(std::string const &relative) const
+{
+    std::ifstream stream(calc() + "/" + relative, std::ios::binary);
+    std::stringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
+}
+
+void Sandbox::replace(std::string const &relative, std::string const &text, std::string const &replacement) const
+{
+    std::string contents = read(relative);
+    size_t found = contents.find(text);
+    ASSERT_NE(std::string::npos, found) << relative << " does not hold " << text;
+    write(relative, contents.replace(found, text.size(), replacement));
+}
+
+std::vector<std::string> ErrorLines(std::string const &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (line.compare(0, 7, "error: ") == 0) {
+            lines.push_back(line);
+        }
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+std::string Log(testsupport::ProgramResult const &result)
+{
+    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
+}
+
 std::vector<std::string> Sandbox::products(std::string const &configuration, std::string const &name) const
 {
     /* The products folder is named for the configuration, followed by the
@@ -110,26 +147,6 @@ std::string Sandbox::product(std::string const &configuration, std::string const
         return "";
     }
     return found.front();
-}
-
-std::vector<std::string> ErrorLines(std::string const &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (line.compare(0, 7, "error: ") == 0) {
-            lines.push_back(line);
-        }
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
-std::string Log(testsupport::ProgramResult const &result)
-{
-    return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
 }
 
 long long ModificationTime(std::string const &path)

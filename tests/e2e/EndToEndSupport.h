@@ -60,6 +60,11 @@ public:
 
     /// Replaces the file at `relative` (below the copy) with `contents`.
     void write(std::string const &relative, std::string const &contents) const;
+    /// The contents of the file at `relative` (below the copy).
+    std::string read(std::string const &relative) const;
+    /// Replaces the one occurrence of `text` in the file at `relative`;
+    /// a test failure when there is none.
+    void replace(std::string const &relative, std::string const &text, std::string const &replacement) const;
 
     /// Every built product called `name` of `configuration` below the
     /// derived-data folders of the sandbox's home.

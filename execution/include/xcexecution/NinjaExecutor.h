@@ -11,6 +11,7 @@
 #include <pbxproj/PBX/Target.h>
 #include <ext/optional.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ private:
     /* The hash of each distinct literal chunk met so far: targets of one
      * project share large chunks (the header map of all its headers). */
     std::unordered_map<size_t, std::vector<std::pair<std::string, std::string>>> _chunkHashes;
+    /* The script files of commands that span several lines. */
+    std::deque<std::vector<uint8_t>> _commandScripts;
 
 public:
     NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);
@@ -112,7 +115,8 @@ public:
         SharedBindings const &shared,
         ChunkMap *chunks);
 
-    /// The statement of one invocation. False, after its message, when its
+    /// The statement of one invocation. A command of several lines goes
+    /// into a script file of `chunks`. False, after its message, when its
     /// dependency information cannot be converted.
     bool buildInvocation(
         ninja::Writer *writer,
@@ -121,7 +125,8 @@ public:
         ext::optional<std::string> const &converterPath,
         std::string const &temporaryDirectory,
         SharedBindings const &shared,
-        std::string const &phaseBegin);
+        std::string const &phaseBegin,
+        ChunkMap *chunks);
 
 public:
     static std::unique_ptr<NinjaExecutor>

@@ -196,7 +196,8 @@ std::vector<std::string> WorkspaceContext::loadedFilePaths() const
         }
     }
     for (auto const &entry : _configs) {
-        paths.push_back(entry.second.path());
+        std::vector<std::string> const &configPaths = entry.second.filePaths();
+        paths.insert(paths.end(), configPaths.begin(), configPaths.end());
     }
     return paths;
 }

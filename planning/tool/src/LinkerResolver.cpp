@@ -138,6 +138,11 @@ resolve(
         invocation.inputDependencies.push_back(path);
         invocation.phonyInputs.push_back(path);
     }
+    /* The list, not the object files, says what goes into the product: a
+     * source taken out of the target changes only the list. */
+    if (fileList) {
+        invocation.inputDependencies.push_back(FSUtil::ResolveRelativePath(fileList->path, workingDirectory));
+    }
     invocation.dependencyInfo = dependencyInfo;
     invocation.logMessage = expansions.logMessage();
     invocation.priority = toolContext->currentPhaseInvocationPriority;

@@ -137,6 +137,8 @@ TEST(LinkerResolver, LinkFileListDependencyInfoAndDriver)
     EXPECT_EQ(std::vector<Invocation::DependencyInfo>({
         Invocation::DependencyInfo(dependency::DependencyInfoFormat::Binary, "/p/obj/x86_64/App_dependency_info.dat") }), link.dependencyInfo);
     EXPECT_EQ(Arguments({ "/p/obj/a.o", "/p/obj/b c.o" }), link.inputs);
+    /* What the link reads decides it: a changed list links again. */
+    EXPECT_EQ(Arguments({ "/p/obj/x86_64/App.LinkFileList" }), link.inputDependencies);
 
     ASSERT_EQ(1u, context.auxiliaryFiles.size());
     EXPECT_EQ("/p/obj/x86_64/App.LinkFileList", context.auxiliaryFiles[0].path);
@@ -173,6 +175,7 @@ TEST(LinkerResolver, LibrarianAndUniversalBinaryTool)
         EXPECT_EQ(expected, context.invocations[0].arguments) << type;
         ASSERT_EQ(1u, context.auxiliaryFiles.size());
         EXPECT_EQ("/p/obj/x86_64/App.LinkFileList", context.auxiliaryFiles[0].path);
+        EXPECT_EQ(Arguments({ "/a/libz.a", "/p/obj/x86_64/App.LinkFileList" }), context.invocations[0].inputDependencies) << type;
     }
 
     /* The universal-binary tool never passes "-arch_only". */

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace pbxsetting {
 namespace XC {
@@ -65,6 +66,9 @@ private:
     /* Height of the file just parsed, for its includer. */
     size_t _height;
     std::string _error;
+    /* Every path read or looked for, in order, each once. */
+    std::vector<std::string> _paths;
+    std::unordered_set<std::string> _recorded;
 
 public:
     Loader(libutil::Filesystem const *filesystem, Environment const &environment) :
@@ -76,6 +80,7 @@ public:
     }
 
     std::string const &error() const { return _error; }
+    std::vector<std::string> const &paths() const { return _paths; }
 
     /* Reads and parses one file, loading what it includes. `includer` is
      * "file:line" of the include directive, empty for the file the caller
@@ -91,6 +96,12 @@ private:
     bool tooDeep(std::string const &includer)
     {
         return fail(includer + ": includes nested deeper than " + std::to_string(Config::MaximumIncludeDepth) + " files");
+    }
+    void record(std::string const &path)
+    {
+        if (_recorded.insert(path).second) {
+            _paths.push_back(path);
+        }
     }
     bool fail(std::string const &message)
     {
@@ -143,6 +154,7 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
     }
 
     _files++;
+    record(path);
     std::vector<uint8_t> contents;
     if (!_filesystem->read(&contents, path)) {
         if (includer.empty()) {
@@ -249,6 +261,7 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
 
     std::string resolved = libutil::FSUtil::ResolveRelativePath(_environment.expand(value), directory);
     if (optional && !_filesystem->isReadable(resolved)) {
+        record(resolved);
         return true;
     }
     std::shared_ptr<Config const> config = included(resolved, location);
@@ -268,6 +281,9 @@ ext::optional<Config> Config::Load(libutil::Filesystem const *filesystem, Enviro
     ext::optional<Config> config = loader.load(path, std::string());
     if (!config && error != nullptr) {
         *error = loader.error();
+    }
+    if (config) {
+        config->_filePaths = loader.paths();
     }
     return config;
 }

@@ -70,7 +70,9 @@ public:
     std::shared_ptr<xcscheme::XC::Scheme> scheme(std::string const &name) const;
 
     /// Every file read to make the context: the workspace contents, the
-    /// project files, the scheme files and the configuration files.
+    /// project files, the scheme files and the configuration files with
+    /// all they include; also the paths of optional includes that were
+    /// missing, whose creation would change the settings.
     std::vector<std::string> loadedFilePaths() const;
 
 public:

@@ -52,6 +52,7 @@ public:
 private:
     std::string _path;
     std::vector<Entry> _entries;
+    std::vector<std::string> _filePaths;
 
 public:
     Config(std::string path, std::vector<Entry> entries);
@@ -65,6 +66,12 @@ public:
     /// The path the file was loaded from, as given to `Load`.
     std::string const &path() const { return _path; }
     std::vector<Entry> const &entries() const { return _entries; }
+    /// Of a file that `Load` returned: every path the load read (the file
+    /// itself and each included file, once, in the order first read) and
+    /// every path of an optional include that was missing, so that a
+    /// caller can tell when what the load would give has changed. Empty
+    /// for the included files themselves.
+    std::vector<std::string> const &filePaths() const { return _filePaths; }
 
 public:
     /// All settings of the file in order, each include replaced in place by
