@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         bench::Measure(&values, [&] {
             size_t count = 0;
             for (pbxproj::PBX::Target::shared_ptr const &target : order) {
-                count += context.targetEnvironment(buildEnvironment, target)->environment().computeValues(pbxsetting::Condition::Empty()).size();
+                count += context.targetEnvironment(buildEnvironment, target)->environment().computeValues().size();
             }
             return count;
         });

@@ -266,7 +266,7 @@ Run(process::User const *user, process::Context const *processContext, libutil::
             continue;
         }
 
-        std::unordered_map<std::string, std::string> values = targetEnvironment->environment().computeValues(pbxsetting::Condition::Empty());
+        std::unordered_map<std::string, std::string> values = targetEnvironment->environment().computeValues();
         std::map<std::string, std::string> sorted(values.begin(), values.end());
         fprintf(stdout, "Build settings for action %s and target %s:\n", buildContext->action().c_str(), target->name().c_str());
         for (auto const &entry : sorted) {

@@ -38,14 +38,14 @@ bool BuildConfiguration::parse(Context &context, plist::Dictionary const *dictio
         }
     }
 
-    /* A key such as "OTHER_CFLAGS[arch=arm64]" is taken whole as the name:
-     * conditions written in a project file are not split off. */
+    /* A key such as "OTHER_CFLAGS[arch=arm64]" is the setting OTHER_CFLAGS
+     * under its condition, as in a configuration file. */
     if (buildSettings != nullptr) {
         std::vector<pbxsetting::Setting> settings;
         settings.reserve(buildSettings->count());
         for (size_t n = 0; n < buildSettings->count(); n++) {
             pbxsetting::Value value = pbxsetting::Value::FromObject(buildSettings->value(n));
-            settings.push_back(pbxsetting::Setting::Create(std::string(buildSettings->key(n)), value));
+            settings.push_back(pbxsetting::Setting::FromKey(std::string(buildSettings->key(n)), value));
         }
         _buildSettings = pbxsetting::Level(std::move(settings));
     }

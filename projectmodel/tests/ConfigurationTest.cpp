@@ -13,7 +13,6 @@ std::vector<std::pair<std::string, std::string>> Settings(pbxsetting::Level cons
 {
     std::vector<std::pair<std::string, std::string>> settings;
     for (pbxsetting::Setting const &setting : level.settings()) {
-        EXPECT_TRUE(setting.condition().empty());
         settings.emplace_back(setting.name(), setting.value().raw());
     }
     return settings;
@@ -43,9 +42,13 @@ TEST(PbxprojConfiguration, ListsHoldConfigurationsInFileOrder)
     EXPECT_EQ(debug->baseConfigurationReference(), Object<PBX::FileReference>(load.project, "XC"));
     EXPECT_EQ(Settings(debug->buildSettings()), (std::vector<std::pair<std::string, std::string>>{
         { "SDKROOT", "macosx" },
-        { "OTHER_CFLAGS[arch=arm64]", "$(inherited) -DARM" },
+        { "OTHER_CFLAGS", "$(inherited) -DARM" },
         { "GCC_OPTIMIZATION_LEVEL", "0" },
     }));
+    /* The key's condition is read off the name. */
+    EXPECT_TRUE(debug->buildSettings().settings()[1].condition() == pbxsetting::Condition({ { "arch", "arm64" } }));
+    EXPECT_TRUE(debug->buildSettings().settings()[0].condition().empty());
+    EXPECT_TRUE(debug->buildSettings().settings()[2].condition().empty());
     /* The value is parsed: the reference is a reference. */
     EXPECT_EQ(debug->buildSettings().settings()[1].value().entries().front().kind(), pbxsetting::Value::Entry::Kind::Reference);
 

@@ -29,6 +29,13 @@ bool Condition::match(Condition const &lookup) const
     return true;
 }
 
+Condition Condition::with(std::string const &key, std::string const &value) const
+{
+    Condition result = *this;
+    result._values[key] = value;
+    return result;
+}
+
 Condition const &Condition::Empty()
 {
     static Condition const *empty = new Condition();

@@ -13,6 +13,11 @@ Environment::Environment() :
 {
 }
 
+void Environment::setCondition(Condition const &condition)
+{
+    _condition = condition.empty() ? nullptr : std::make_shared<Condition const>(condition);
+}
+
 void Environment::insertFront(Level const &level, bool isDefault)
 {
     if (isDefault) {
@@ -35,7 +40,7 @@ void Environment::insertBack(Level const &level, bool isDefault)
 
 std::string Environment::expand(Value const &value) const
 {
-    return expand(value, Condition::Empty());
+    return expand(value, condition());
 }
 
 std::string Environment::expand(Value const &value, Condition const &condition) const
@@ -49,7 +54,7 @@ std::string Environment::expand(Value const &value, Condition const &condition) 
 
 std::string Environment::resolve(std::string const &name) const
 {
-    return resolve(name, Condition::Empty());
+    return resolve(name, condition());
 }
 
 std::string Environment::resolve(std::string const &name, Condition const &condition) const
@@ -59,6 +64,11 @@ std::string Environment::resolve(std::string const &name, Condition const &condi
     std::string result;
     resolver.resolveAssignment(name, Level::Hash(name), false, &result);
     return result;
+}
+
+std::unordered_map<std::string, std::string> Environment::computeValues() const
+{
+    return computeValues(condition());
 }
 
 std::unordered_map<std::string, std::string> Environment::computeValues(Condition const &condition) const

@@ -65,23 +65,29 @@ bool IsGroup(size_t open, size_t close, size_t separator)
            open < separator && separator < close;
 }
 
-}
-
-ext::optional<Setting> Setting::Parse(std::string const &line)
+/* Reads the condition groups of `line` into `pairs`; gives the position of
+ * the separator, npos when the line has none. */
+size_t ReadGroups(std::string const &line, std::unordered_map<std::string, std::string> *pairs)
 {
-    std::unordered_map<std::string, std::string> pairs;
-
     size_t separator = line.find('=');
     size_t open = line.find('[', 1);
     size_t close = (open == std::string::npos) ? std::string::npos : line.find(']', open + 1);
     while (IsGroup(open, close, separator)) {
-        ReadPairs(line, open, close, &pairs);
+        ReadPairs(line, open, close, pairs);
 
         separator = line.find('=', close);
         open = line.find('[', open + 1);
         close = (open == std::string::npos) ? std::string::npos : line.find(']', open + 1);
     }
+    return separator;
+}
 
+}
+
+ext::optional<Setting> Setting::Parse(std::string const &line)
+{
+    std::unordered_map<std::string, std::string> pairs;
+    size_t separator = ReadGroups(line, &pairs);
     if (separator == std::string::npos) {
         return ext::nullopt;
     }
@@ -90,6 +96,25 @@ ext::optional<Setting> Setting::Parse(std::string const &line)
     std::string name = Trim(line, 0, nameEnd);
     Value value = Value::Parse(Trim(line, separator + 1, line.size()));
     return Setting(std::move(name), Condition(std::move(pairs)), std::move(value));
+}
+
+Setting Setting::FromKey(std::string const &key, Value const &value)
+{
+    if (key.find('[', 1) == std::string::npos) {
+        return Setting(key, Condition(), value);
+    }
+
+    /* The key reads as the left side of a setting line; a key whose "="
+     * lies outside any condition group, or that has no condition group,
+     * stays whole. */
+    std::string line = key + "=";
+    std::unordered_map<std::string, std::string> pairs;
+    size_t separator = ReadGroups(line, &pairs);
+    if (separator != key.size() || pairs.empty()) {
+        return Setting(key, Condition(), value);
+    }
+    std::string name = Trim(line, 0, line.find('['));
+    return Setting(std::move(name), Condition(std::move(pairs)), value);
 }
 
 }

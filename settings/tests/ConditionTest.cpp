@@ -37,3 +37,11 @@ TEST(Condition, EmptyIsShared)
     EXPECT_EQ(&Condition::Empty(), &Condition::Empty());
     EXPECT_TRUE(Condition::Empty().empty());
 }
+
+TEST(Condition, With)
+{
+    Condition condition({ { "sdk", "linux" } });
+    EXPECT_TRUE(condition.with("arch", "x86_64") == Condition({ { "sdk", "linux" }, { "arch", "x86_64" } }));
+    EXPECT_TRUE(condition.with("sdk", "macosx") == Condition({ { "sdk", "macosx" } }));
+    EXPECT_TRUE(condition == Condition({ { "sdk", "linux" } }));
+}

@@ -79,6 +79,70 @@ TEST(Environment, ConditionalInheritance)
     EXPECT_EQ("1", environment.resolve("A"));
 }
 
+TEST(Environment, OwnConditionTable)
+{
+    /* Lookups without a condition of their own use the environment's. */
+    Environment environment = Stack({
+        Lines({
+            "DEFINES[arch=*] = $(inherited) DEBUG=1",
+            "SDK_FLAG[sdk=macosx*] = mac",
+            "SDK_FLAG[sdk=iphoneos*] = ios",
+            "VARIANT_FLAG[variant=debug] = -g",
+            "CONFIG_FLAG[config=Debug] = -O0",
+            "BOTH[sdk=linux][arch=x86_64] = both",
+            "REF = $(DEFINES)|$(SDK_FLAG)",
+        }),
+        Lines({ "DEFINES = BASE", "SDK_FLAG = none", "VARIANT_FLAG = plain", "CONFIG_FLAG = -Os", "BOTH = neither" }),
+    });
+    struct Case {
+        char const *description;
+        Condition condition;
+        char const *name;
+        char const *value;
+    };
+    Condition const linux({ { "sdk", "linux" }, { "arch", "x86_64" }, { "variant", "normal" }, { "config", "Debug" } });
+    Condition const mac({ { "sdk", "macosx14.2" }, { "arch", "arm64" }, { "variant", "debug" }, { "config", "Release" } });
+    Case const cases[] = {
+        { "arch wildcard matches any arch", linux, "DEFINES", "BASE DEBUG=1" },
+        { "arch wildcard needs an arch", Condition({ { "sdk", "linux" } }), "DEFINES", "BASE" },
+        { "empty condition", Condition(), "DEFINES", "BASE" },
+        { "sdk pattern", mac, "SDK_FLAG", "mac" },
+        { "other sdk pattern never matches linux", linux, "SDK_FLAG", "none" },
+        { "variant", mac, "VARIANT_FLAG", "-g" },
+        { "other variant", linux, "VARIANT_FLAG", "plain" },
+        { "config", linux, "CONFIG_FLAG", "-O0" },
+        { "config is exact", mac, "CONFIG_FLAG", "-Os" },
+        { "two keys", linux, "BOTH", "both" },
+        { "two keys, one differs", mac, "BOTH", "neither" },
+        { "references resolve under it", linux, "REF", "BASE DEBUG=1|none" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        Environment copy = environment;
+        copy.setCondition(c.condition);
+        EXPECT_EQ(c.value, copy.resolve(c.name));
+        EXPECT_EQ(c.value, copy.expand(Value::Variable(c.name)));
+        EXPECT_EQ(c.value, copy.computeValues().at(c.name));
+        /* A condition given to the lookup wins over the environment's. */
+        EXPECT_EQ(environment.resolve(c.name, c.condition), copy.resolve(c.name, c.condition));
+    }
+    EXPECT_TRUE(environment.condition().empty());
+}
+
+TEST(Environment, ConditionIsCopiedAndReplaced)
+{
+    Environment environment = Stack({ Lines({ "A = o", "A[arch=x86_64] = x", "A[arch=arm64] = a" }) });
+    environment.setCondition(Condition({ { "arch", "x86_64" } }));
+    Environment copy = environment;
+    EXPECT_EQ("x", copy.resolve("A"));
+    copy.setCondition(copy.condition().with("arch", "arm64"));
+    EXPECT_EQ("a", copy.resolve("A"));
+    EXPECT_EQ("x", environment.resolve("A"));
+    copy.setCondition(Condition());
+    EXPECT_EQ("o", copy.resolve("A"));
+    EXPECT_TRUE(copy.condition().empty());
+}
+
 TEST(Environment, ExpandHasNoInheritanceContext)
 {
     Environment environment = Stack({ Lines({ "A = a" }) });

@@ -54,6 +54,38 @@ TEST(SettingLine, ParseTable)
     }
 }
 
+TEST(Setting, FromKeyTable)
+{
+    struct Case {
+        char const *key;
+        char const *name;
+        std::map<std::string, std::string> condition;
+    };
+    Case const cases[] = {
+        { "A", "A", {} },
+        { "OTHER_CFLAGS[arch=*]", "OTHER_CFLAGS", { { "arch", "*" } } },
+        { "A[sdk=macosx*][arch=x86_64]", "A", { { "sdk", "macosx*" }, { "arch", "x86_64" } } },
+        { "A[sdk=x,arch=y]", "A", { { "sdk", "x" }, { "arch", "y" } } },
+        { "A[variant=debug]", "A", { { "variant", "debug" } } },
+        { "A[config=Debug]", "A", { { "config", "Debug" } } },
+        { " A [sdk=x]", "A", { { "sdk", "x" } } },
+        /* Keys that hold no condition group stay whole. */
+        { "A[x]", "A[x]", {} },
+        { "A[x][sdk=y]", "A[x][sdk=y]", {} },
+        { "A=b", "A=b", {} },
+        { "A=b[sdk=x]", "A=b[sdk=x]", {} },
+        { "[sdk=x]", "[sdk=x]", {} },
+        { "", "", {} },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.key);
+        Setting setting = Setting::FromKey(c.key, Value::Parse("$(inherited) v"));
+        EXPECT_EQ(c.name, setting.name());
+        EXPECT_EQ(c.condition, Sorted(setting.condition()));
+        EXPECT_EQ(Value::Parse("$(inherited) v"), setting.value());
+    }
+}
+
 TEST(SettingLine, NoSeparator)
 {
     for (char const *line : { "A", "", "A b", "A[sdk]", "A[sdk=x]" }) {

@@ -198,7 +198,8 @@ bool ProductType::parse(Context const *context, plist::Dictionary const *diction
         _buildPhaseFileRefAdditions = FileReferences(BPFRA);
     }
     if (IPA != nullptr) {
-        _infoPlistAdditions = Read::Settings(IPA);
+        /* Info.plist keys, not build settings: taken whole. */
+        _infoPlistAdditions = Read::Settings(IPA, false);
     }
 
     return true;

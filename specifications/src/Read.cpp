@@ -62,13 +62,15 @@ void Read::AppendOptions(plist::Array const *array, ext::optional<PBX::PropertyO
     }
 }
 
-pbxsetting::Level Read::Settings(plist::Dictionary const *dictionary)
+pbxsetting::Level Read::Settings(plist::Dictionary const *dictionary, bool conditions)
 {
     std::vector<pbxsetting::Setting> settings;
     settings.reserve(dictionary->count());
     for (size_t i = 0; i < dictionary->count(); ++i) {
         if (plist::String const *string = plist::CastTo<plist::String>(dictionary->value(i))) {
-            settings.push_back(pbxsetting::Setting::Parse(std::string(dictionary->key(i)), std::string(string->value())));
+            std::string key(dictionary->key(i));
+            pbxsetting::Value value = pbxsetting::Value::Parse(std::string(string->value()));
+            settings.push_back(conditions ? pbxsetting::Setting::FromKey(key, value) : pbxsetting::Setting(key, pbxsetting::Condition(), value));
         }
     }
     return pbxsetting::Level(std::move(settings));

@@ -23,9 +23,11 @@ std::vector<std::string> Strings(plist::Array const *array);
 /// The string elements of an array parsed as setting values, in order.
 std::vector<pbxsetting::Value> Values(plist::Array const *array);
 
-/// One unconditional parsed setting per string entry of a dictionary, in the
-/// dictionary's order; entries of other types are skipped.
-pbxsetting::Level Settings(plist::Dictionary const *dictionary);
+/// One parsed setting per string entry of a dictionary, in the dictionary's
+/// order; entries of other types are skipped. A key with a condition,
+/// "NAME[sdk=macosx*]", gives NAME under it (`pbxsetting::Setting::FromKey`);
+/// without `conditions` every key is a whole name.
+pbxsetting::Level Settings(plist::Dictionary const *dictionary, bool conditions = true);
 
 /// Reads an options array into a list and its index, replacing what they
 /// held; elements that are no dictionaries or fail to read are dropped.

@@ -26,9 +26,10 @@ TEST(SpecPackageType, DefaultBuildSettingsKeepStringsInOrder)
     const_cast<plist::Dictionary *>(dictionary->value<plist::Dictionary>("DefaultBuildSettings"))->set("B", plist::Integer::New(2));
     auto package = Read<PackageType>(dictionary.get());
     ASSERT_NE(nullptr, package);
-    EXPECT_EQ(std::vector<std::string>({ "A=1", "C=$(A)", "D[sdk=macosx*]=d" }), Settings(package->defaultBuildSettings()));
+    EXPECT_EQ(std::vector<std::string>({ "A=1", "C=$(A)", "D=d" }), Settings(package->defaultBuildSettings()));
     EXPECT_EQ(1u, package->defaultBuildSettings()->settings()[1].value().entries().size());
-    EXPECT_TRUE(package->defaultBuildSettings()->settings()[2].condition() == pbxsetting::Condition::Empty());
+    EXPECT_TRUE(package->defaultBuildSettings()->settings()[0].condition().empty());
+    EXPECT_TRUE(package->defaultBuildSettings()->settings()[2].condition() == pbxsetting::Condition({ { "sdk", "macosx*" } }));
 }
 
 TEST(SpecPackageType, ProductReference)
@@ -98,7 +99,7 @@ TEST(SpecProductType, ReadsEveryKeyAndReportsOnlyTheUnknownOne)
         RequiredBuiltProductsDir = "$(BUILT_PRODUCTS_DIR)"; AllowedBuildPhases = ( Sources, Frameworks );
         AllowedFileTypes = { Sources = ( sourcecode.c.c ); Frameworks = ( ); Odd = text; };
         BuildPhaseFileRefAdditions = { Resources = ( { Path = "$(SRCROOT)/x"; RegionVariantName = en; }, text ); Empty = ( { } ); };
-        InfoPlistAdditions = { CFBundleName = "$(PRODUCT_NAME)"; }; Unknown = 1; })--", &errors);
+        InfoPlistAdditions = { CFBundleName = "$(PRODUCT_NAME)"; "Key[a=b]" = c; }; Unknown = 1; })--", &errors);
     ASSERT_NE(nullptr, product);
     EXPECT_EQ("warning: ProductType key \"Unknown\" was not read\n", errors);
     EXPECT_EQ("Command Line Tool", product->defaultTargetName());
@@ -147,7 +148,9 @@ TEST(SpecProductType, ReadsEveryKeyAndReportsOnlyTheUnknownOne)
     EXPECT_EQ("en", resources[0].regionVariantName());
     ASSERT_EQ(1u, product->buildPhaseFileRefAdditions()->at("Empty").size());
     EXPECT_FALSE(product->buildPhaseFileRefAdditions()->at("Empty")[0].path());
-    EXPECT_EQ(std::vector<std::string>({ "CFBundleName=$(PRODUCT_NAME)" }), Settings(product->infoPlistAdditions()));
+    /* Info.plist keys are not build settings: a bracket stays in the key. */
+    EXPECT_EQ(std::vector<std::string>({ "CFBundleName=$(PRODUCT_NAME)", "Key[a=b]=c" }), Settings(product->infoPlistAdditions()));
+    EXPECT_TRUE(product->infoPlistAdditions()->settings()[1].condition().empty());
 }
 
 TEST(SpecProductType, RecordsAlwaysReportTheirKeys)

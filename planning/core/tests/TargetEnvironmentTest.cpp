@@ -266,6 +266,49 @@ TEST_F(TargetEnvironment, BaseConfigurationFileSitsBelowTheConfiguration)
     EXPECT_EQ("configuration", environment->environment().resolve("BOTH"));
 }
 
+TEST_F(TargetEnvironment, ConditionalSettingsApply)
+{
+    struct Case {
+        std::string name;
+        std::string targetSettings;
+        std::vector<std::pair<std::string, std::string>> overrides;
+        std::string setting;
+        std::string value;
+    };
+    std::vector<Case> cases = {
+        { "any arch", "DEFS = BASE; \"DEFS[arch=*]\" = \"$(inherited) DEBUG=1\";", {}, "DEFS", "PROJECT DEBUG=1" },
+        { "the target's first arch", "ARCHS = \"x86_64 arm64\"; \"A[arch=arm64]\" = arm; \"A[arch=x86_64]\" = intel;", {}, "A", "arm" },
+        { "sdk by canonical name", "\"A[sdk=macosx14*]\" = mac; \"A[sdk=iphoneos*]\" = ios;", {}, "A", "mac" },
+        { "linux is not iphoneos", "A = plain; \"A[sdk=iphoneos*]\" = ios;", { { "SDKROOT", "linux" } }, "A", "plain" },
+        { "linux by name", "A = plain; \"A[sdk=linux]\" = linux;", { { "SDKROOT", "linux" } }, "A", "linux" },
+        { "configuration", "\"A[config=Debug]\" = debug; \"B[config=Release]\" = release;", {}, "A", "debug" },
+        { "other configuration", "\"B[config=Release]\" = release;", {}, "B", "" },
+        { "first variant", "\"A[variant=normal]\" = n; \"A[variant=debug]\" = d;", {}, "A", "n" },
+        { "conditional archs", "\"ARCHS[sdk=macosx*]\" = arm64;", {}, "CURRENT_ARCH", "arm64" },
+        { "conditional sdkroot by configuration", "\"SDKROOT[config=Debug]\" = linux;", {}, "PLATFORM_NAME", "linux" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto environment = create(OneTool(c.targetSettings, "DEFS = PROJECT;"), "hello", { Overrides(c.overrides) });
+        ASSERT_TRUE(environment);
+        EXPECT_EQ(c.value, environment->environment().resolve(c.setting));
+        /* Every name is listed plainly, never with its brackets. */
+        for (auto const &entry : environment->environment().computeValues()) {
+            EXPECT_EQ(std::string::npos, entry.first.find('[')) << entry.first;
+        }
+    }
+}
+
+TEST_F(TargetEnvironment, ConditionalLinesOfAConfigurationFileApply)
+{
+    planning.filesystem.addFile("/src/Base.xcconfig", "OTHER_CFLAGS[arch=*] = -DANY\nOTHER_CFLAGS[sdk=iphoneos*] = -DIOS\n");
+    ProjectSpec spec = OneTool("");
+    spec.baseConfiguration = "Base.xcconfig";
+    auto environment = create(spec, "hello");
+    ASSERT_TRUE(environment);
+    EXPECT_EQ("-DANY", environment->environment().resolve("OTHER_CFLAGS"));
+}
+
 TEST_F(TargetEnvironment, LegacyTargetUsesTheExternalBuildSystem)
 {
     ProjectSpec spec;

@@ -35,3 +35,17 @@ ArchitectureLevel(std::string const &arch)
         pbxsetting::Setting::Create("arch", arch),
     });
 }
+
+void Phase::Environment::
+SelectVariant(pbxsetting::Environment *settings, std::string const &variant)
+{
+    settings->insertFront(VariantLevel(variant), false);
+    settings->setCondition(settings->condition().with("variant", variant));
+}
+
+void Phase::Environment::
+SelectArchitecture(pbxsetting::Environment *settings, std::string const &arch)
+{
+    settings->insertFront(ArchitectureLevel(arch), false);
+    settings->setCondition(settings->condition().with("arch", arch));
+}

@@ -88,7 +88,7 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
     std::vector<std::string> const &architectures = targetEnvironment.architectures();
     for (std::string const &variant : targetEnvironment.variants()) {
         pbxsetting::Environment variantEnvironment = environment;
-        variantEnvironment.insertFront(Phase::Environment::VariantLevel(variant), false);
+        Phase::Environment::SelectVariant(&variantEnvironment, variant);
 
         std::string variantSuffix = variantEnvironment.resolve("EXECUTABLE_VARIANT_SUFFIX");
         std::string executableName = WithSuffix(variantEnvironment.resolve("EXECUTABLE_NAME"), variantSuffix);
@@ -99,7 +99,7 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         bool linkedProduct = false;
         for (std::string const &arch : architectures) {
             pbxsetting::Environment architectureEnvironment = variantEnvironment;
-            architectureEnvironment.insertFront(Phase::Environment::ArchitectureLevel(arch), false);
+            Phase::Environment::SelectArchitecture(&architectureEnvironment, arch);
 
             /* Nothing compiled and nothing to link against: a link would
              * fail for want of input files, so there is none. */

@@ -147,8 +147,8 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
     for (std::string const &variant : targetEnvironment.variants()) {
         for (std::string const &arch : targetEnvironment.architectures()) {
             pbxsetting::Environment architectureEnvironment = environment;
-            architectureEnvironment.insertFront(Phase::Environment::VariantLevel(variant), false);
-            architectureEnvironment.insertFront(Phase::Environment::ArchitectureLevel(arch), false);
+            Phase::Environment::SelectVariant(&architectureEnvironment, variant);
+            Phase::Environment::SelectArchitecture(&architectureEnvironment, arch);
 
             if (!phaseContext->resolveBuildFiles(phaseEnvironment, architectureEnvironment, _buildPhase, groups, architectureEnvironment.expand(outputDirectory), std::string())) {
                 return false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using phasetest::BuildFile;
 using phasetest::Phase;
 using phasetest::Plan;
@@ -77,6 +79,60 @@ TEST(Sources, TwoVariantsTwoArchitectures)
     ASSERT_NE(nullptr, link);
     EXPECT_NE(link->arguments.end(), std::find(link->arguments.begin(), link->arguments.end(), o + "Objects-normal/x86_64/main.o"));
     EXPECT_EQ(link->arguments.end(), std::find(link->arguments.begin(), link->arguments.end(), o + "Objects-normal/arm64/main.o"));
+    EXPECT_EQ("", plan.errors);
+}
+
+TEST(Sources, EachArchitectureAndVariantResolvesItsOwnConditions)
+{
+    /* Compiles and links of one variant and architecture take the settings
+     * written for it; the target-wide value holds everywhere else. The
+     * "$(inherited)" of a conditional setting reaches past the settings of
+     * its own level, to the project's. */
+    Target target("Tool", "com.apple.product-type.tool",
+        "OTHER_CFLAGS = -DANY; \"OTHER_CFLAGS[arch=arm64]\" = \"$(inherited) -DARM\"; "
+        "\"OTHER_CFLAGS[variant=debug]\" = -DDEBUGGING; \"OTHER_LDFLAGS[arch=x86_64]\" = -lintel;");
+    target.phases = { Phase("PBXSourcesBuildPhase", { BuildFile("main.c", "sourcecode.c.c") }) };
+    Project project;
+    project.settings = "OTHER_CFLAGS = -DPROJECT;";
+    project.targets = { target };
+    Plan plan = phasetest::SharedPlanner().plan("Conditional", project, "Tool", {
+        { "ARCHS", "x86_64 arm64" },
+        { "VALID_ARCHS", "x86_64 arm64" },
+        { "BUILD_VARIANTS", "normal debug" },
+    });
+    ASSERT_TRUE(plan.settings);
+    EXPECT_TRUE(plan.complete) << plan.errors;
+    std::string o = "/obj/Conditional.build/Debug/Tool.build/";
+
+    auto has = [](pbxbuild::Tool::Invocation const *invocation, std::string const &argument) {
+        return invocation != nullptr && std::find(invocation->arguments.begin(), invocation->arguments.end(), argument) != invocation->arguments.end();
+    };
+    struct Case {
+        std::string output;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    std::vector<Case> const cases = {
+        { o + "Objects-normal/x86_64/main.o", { "-DANY" }, { "-DARM", "-DPROJECT", "-DDEBUGGING" } },
+        { o + "Objects-normal/arm64/main.o", { "-DPROJECT", "-DARM" }, { "-DANY", "-DDEBUGGING" } },
+        { o + "Objects-debug/x86_64/main.o", { "-DDEBUGGING" }, { "-DANY", "-DARM" } },
+        { o + "Objects-debug/arm64/main.o", { "-DDEBUGGING" }, { "-DANY", "-DARM" } },
+        { o + "Objects-normal/x86_64/Tool", { "-lintel" }, {} },
+        { o + "Objects-normal/arm64/Tool", {}, { "-lintel" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.output);
+        pbxbuild::Tool::Invocation const *invocation = plan.producing(c.output);
+        ASSERT_NE(nullptr, invocation);
+        for (std::string const &argument : c.present) {
+            EXPECT_TRUE(has(invocation, argument)) << argument;
+        }
+        for (std::string const &argument : c.absent) {
+            EXPECT_FALSE(has(invocation, argument)) << argument;
+        }
+    }
+    /* Outside a per-architecture step the target's first one counts. */
+    EXPECT_EQ("-DPROJECT -DARM", plan.settings->resolve("OTHER_CFLAGS"));
     EXPECT_EQ("", plan.errors);
 }
 

@@ -44,7 +44,7 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, Input 
     /* The tool expands build settings in the file from its environment;
      * the variables of the tool's own options win. */
     std::unordered_map<std::string, std::string> variables = options.environment();
-    for (auto const &entry : environment.computeValues(pbxsetting::Condition::Empty())) {
+    for (auto const &entry : environment.computeValues()) {
         variables.insert(entry);
     }
 

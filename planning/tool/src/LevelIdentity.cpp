@@ -14,6 +14,7 @@ Of(pbxsetting::Environment const &environment, size_t skip)
         }
     }
     identity.nonDefaultCount = environment.nonDefaultCount() - skip;
+    identity.condition = environment.condition();
     return identity;
 }
 
@@ -21,6 +22,7 @@ pbxsetting::Environment LevelIdentity::
 Without(pbxsetting::Environment const &environment, size_t skip)
 {
     pbxsetting::Environment result;
+    result.setCondition(environment.condition());
     size_t index = 0;
     for (pbxsetting::Level const &level : environment.levels()) {
         if (index >= skip) {

@@ -45,7 +45,7 @@ ScriptInputOutputLevel(std::vector<std::string> const &inputs, std::vector<std::
 std::unordered_map<std::string, std::string>
 ScriptEnvironment(pbxsetting::Environment const &settings)
 {
-    return settings.computeValues(pbxsetting::Condition::Empty());
+    return settings.computeValues();
 }
 
 std::vector<std::string>

@@ -29,6 +29,9 @@ public:
     /// matches the lookup's value. Keys only the lookup has are ignored.
     bool match(Condition const &lookup) const;
 
+    /// This condition with `key` mapped to `value`, replacing its old value.
+    Condition with(std::string const &key, std::string const &value) const;
+
     bool operator==(Condition const &other) const { return _values == other._values; }
     bool operator!=(Condition const &other) const { return !(*this == other); }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -22,12 +23,19 @@ namespace pbxsetting {
 /// levels' settings shared), so inserting into a copy leaves the original
 /// unchanged. Resolution keeps no cache.
 ///
+/// Lookups that name no condition are made under the environment's own
+/// condition (`setCondition`), the empty condition unless set: a target's
+/// environment carries its SDK, architecture, variant and configuration, so
+/// "NAME[arch=*]" applies to everything resolved for it.
+///
 /// A reference cycle ("A = $(B)" with "B = $(A)") resolves the reference that
 /// closes it to the empty text and prints one warning per setting.
 class Environment {
 private:
     std::list<Level> _levels;
     size_t _nonDefaultCount;
+    /* Shared by copies; null for the empty condition. */
+    std::shared_ptr<Condition const> _condition;
 
 public:
     /// An environment without levels.
@@ -39,6 +47,12 @@ public:
     /// How many levels at the front of `levels()` are non-default levels.
     size_t nonDefaultCount() const { return _nonDefaultCount; }
 
+    /// The condition of lookups that name none.
+    Condition const &condition() const { return _condition != nullptr ? *_condition : Condition::Empty(); }
+    /// Makes `condition` the condition of lookups that name none, in this
+    /// environment and the copies later made of it.
+    void setCondition(Condition const &condition);
+
 public:
     /// Inserts `level` as the highest-priority level of its group: with
     /// `isDefault` false in front of all levels, with true in front of the
@@ -49,17 +63,20 @@ public:
     void insertBack(Level const &level, bool isDefault);
 
 public:
-    /// The text of `value` with every reference resolved, under the empty
-    /// condition or `condition`. Here "inherited" names an ordinary setting.
+    /// The text of `value` with every reference resolved, under
+    /// `condition()` or the given condition. Here "inherited" names an
+    /// ordinary setting.
     std::string expand(Value const &value) const;
     std::string expand(Value const &value, Condition const &condition) const;
 
-    /// The resolved text of the setting `name`; the empty text when no level
-    /// sets it.
+    /// The resolved text of the setting `name` under `condition()` or the
+    /// given condition; the empty text when no level sets it.
     std::string resolve(std::string const &name) const;
     std::string resolve(std::string const &name, Condition const &condition) const;
 
-    /// Every setting name that any level holds, mapped to its resolved text.
+    /// Every setting name that any level holds, mapped to its resolved text
+    /// under `condition()` or the given condition.
+    std::unordered_map<std::string, std::string> computeValues() const;
     std::unordered_map<std::string, std::string> computeValues(Condition const &condition) const;
 
 public:

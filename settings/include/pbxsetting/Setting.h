@@ -40,6 +40,11 @@ public:
     /// One setting line: NAME, condition groups "[key=pattern,...]", "=",
     /// value. Empty when the line has no "=" after the name and conditions.
     static ext::optional<Setting> Parse(std::string const &line);
+    /// A setting from a key of a settings dictionary (a project file's or a
+    /// specification's): a key with condition groups, "NAME[sdk=macosx*]",
+    /// is NAME under that condition, read as in a setting line; a key
+    /// without one is the setting's whole name, unconditional.
+    static Setting FromKey(std::string const &key, Value const &value);
 };
 
 }

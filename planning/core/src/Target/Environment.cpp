@@ -179,6 +179,17 @@ Level VariantArchitectureLevel(std::vector<std::string> const &variants, std::ve
     return Level(std::move(settings));
 }
 
+/* The SDK goes by its canonical name ("macosx14.2"); an SDK without one
+ * matches no "sdk" condition. */
+pbxsetting::Condition LookupCondition(xcsdk::SDK::Target const &sdk, std::string const &configuration)
+{
+    pbxsetting::Condition condition({ { "config", configuration } });
+    if (sdk.canonicalName()) {
+        condition = condition.with("sdk", *sdk.canonicalName());
+    }
+    return condition;
+}
+
 std::string Lowercase(std::string text)
 {
     for (char &c : text) {
@@ -282,6 +293,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
     std::shared_ptr<xcsdk::SDK::Target> sdk;
     {
         pbxsetting::Environment sdkEnvironment = buildEnvironment.baseEnvironment();
+        sdkEnvironment.setCondition(pbxsetting::Condition({ { "config", buildContext.configuration() } }));
         sdkEnvironment.insertFront(buildContext.baseSettings(), false);
         InsertProjectLevels(&sdkEnvironment, buildContext, *project, target->settings(), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
@@ -380,10 +392,22 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
     }
     InsertProjectLevels(&environment, buildContext, *project, TargetSettings(*target, productType), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
-    /* Variants and architectures. */
+    /* Variants and architectures, then the lookup condition of everything
+     * resolved for the target: its SDK, configuration, first variant and
+     * first architecture (per-variant and per-architecture steps replace
+     * the last two with their own). */
+    environment.setCondition(LookupCondition(*sdk, buildContext.configuration()));
     std::vector<std::string> variants = pbxsetting::Type::ParseList(environment.resolve("BUILD_VARIANTS"));
     std::vector<std::string> architectures = Architectures(environment);
     environment.insertFront(VariantArchitectureLevel(variants, architectures), false);
+    pbxsetting::Condition condition = environment.condition();
+    if (!variants.empty()) {
+        condition = condition.with("variant", variants.front());
+    }
+    if (!architectures.empty()) {
+        condition = condition.with("arch", architectures.front());
+    }
+    environment.setCondition(condition);
 
     /* Toolchains. */
     std::vector<std::shared_ptr<xcsdk::SDK::Toolchain>> toolchains;

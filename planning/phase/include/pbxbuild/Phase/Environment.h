@@ -5,6 +5,7 @@
 #include <pbxbuild/Build/Environment.h>
 #include <pbxbuild/Target/Environment.h>
 #include <pbxproj/PBX/Target.h>
+#include <pbxsetting/Environment.h>
 #include <pbxsetting/Level.h>
 
 #include <string>
@@ -42,6 +43,13 @@ public:
 
     /// `CURRENT_ARCH` and `arch`, literal text.
     static pbxsetting::Level ArchitectureLevel(std::string const &arch);
+
+    /// Makes `settings` those of one variant: its `VariantLevel` in front,
+    /// and lookups under that variant ("NAME[variant=debug]").
+    static void SelectVariant(pbxsetting::Environment *settings, std::string const &variant);
+    /// Makes `settings` those of one architecture: its `ArchitectureLevel`
+    /// in front, and lookups under that architecture ("NAME[arch=arm64]").
+    static void SelectArchitecture(pbxsetting::Environment *settings, std::string const &arch);
 };
 
 }
