@@ -229,6 +229,63 @@ TEST(AssetLoad, LinkBackToAFolderBeingLoadedIsRefused)
     EXPECT_EQ((std::vector<std::string> { "Again" }), ChildNames(loaded.asset->child("Brand", AssetType::Group)));
 }
 
+TEST(AssetLoad, TwoLinksToOneFolderLoadItTwice)
+{
+    libutil::MemoryFilesystem fs;
+    fs.addFile("/Shared/Logo.imageset/Contents.json", "{}");
+    fs.addSymbolicLink("/Assets.xcassets/A", "/Shared/Level");
+    fs.addSymbolicLink("/Assets.xcassets/B", "/Shared/Level");
+    fs.addSymbolicLink("/Shared/Level/A", "/Shared/Logo.imageset");
+    fs.addSymbolicLink("/Shared/Level/B", "/Shared/Logo.imageset");
+    auto loaded = LoadCatalog(&fs, "/Assets.xcassets");
+    ASSERT_NE(nullptr, loaded.asset);
+    EXPECT_EQ("", loaded.err);
+    ASSERT_EQ((std::vector<std::string> { "A", "B" }), ChildNames(loaded.asset.get()));
+    for (auto const &child : loaded.asset->children()) {
+        EXPECT_EQ("/Shared/Level", child->path());
+        EXPECT_EQ((std::vector<std::string> { "A", "B" }), ChildNames(child.get()));
+    }
+}
+
+TEST(AssetLoad, ChainOfLinkedFoldersStopsAtABoundedDepth)
+{
+    /* Each folder links to the next: 10,000 levels, far past the bound. */
+    libutil::MemoryFilesystem fs;
+    size_t const length = 10000;
+    fs.addDirectory("/Assets.xcassets");
+    fs.addDirectory("/Chain/" + std::to_string(length));
+    for (size_t i = 0; i < length; ++i) {
+        std::string folder = i == 0 ? "/Assets.xcassets" : "/Chain/" + std::to_string(i);
+        fs.addSymbolicLink(folder + "/Next", "/Chain/" + std::to_string(i + 1));
+    }
+    auto loaded = LoadCatalog(&fs, "/Assets.xcassets");
+    ASSERT_NE(nullptr, loaded.asset);
+    EXPECT_EQ("error: asset folder nested more than 256 deep: /Chain/256/Next\n", loaded.err);
+
+    size_t depth = 0;
+    for (xcassets::Asset::Asset const *asset = loaded.asset.get(); !asset->children().empty(); asset = asset->children()[0].get()) {
+        ++depth;
+    }
+    EXPECT_EQ(256u, depth);
+}
+
+TEST(AssetLoad, LinksThatDoubleEveryLevelStopTheLoadPastABoundedWork)
+{
+    /* Each level links twice to the next: 2 to the 24th folders to load. */
+    libutil::MemoryFilesystem fs;
+    size_t const levels = 24;
+    fs.addDirectory("/Assets.xcassets");
+    fs.addDirectory("/Levels/" + std::to_string(levels));
+    for (size_t i = 0; i < levels; ++i) {
+        std::string folder = i == 0 ? "/Assets.xcassets" : "/Levels/" + std::to_string(i);
+        fs.addSymbolicLink(folder + "/A", "/Levels/" + std::to_string(i + 1));
+        fs.addSymbolicLink(folder + "/B", "/Levels/" + std::to_string(i + 1));
+    }
+    auto loaded = LoadCatalog(&fs, "/Assets.xcassets");
+    EXPECT_EQ(nullptr, loaded.asset);
+    EXPECT_EQ("error: asset catalogue loads more than 100000 folders: /Assets.xcassets\n", loaded.err);
+}
+
 TEST(AssetLoad, LinkBackToAnAncestorOnDiskIsRefused)
 {
     testsupport::TemporaryDirectory temporary;

@@ -134,3 +134,40 @@ TEST_F(CopyProgram, FailuresNameThePath)
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("error: unable to copy " + path("a.txt") + " to " + path("out/a.txt") + "\n", result.err);
 }
+
+TEST_F(CopyProgram, NamedPipesAreNeverRead)
+{
+    /* Inside a folder a pipe is made anew; named itself it is refused. */
+    WriteFile(path("in/Folder/a.txt"), "alpha");
+    ASSERT_EQ(0, ::mkfifo(path("in/Folder/pipe").c_str(), 0440));
+    ASSERT_EQ(0, ::mkfifo(path("in/pipe").c_str(), 0600));
+
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("in/Folder"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    struct stat status;
+    ASSERT_EQ(0, ::lstat(path("out/Folder/pipe").c_str(), &status));
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(0640, ModeOf(path("out/Folder/pipe"))) << "the pipe keeps its bits, with owner write";
+    EXPECT_EQ(ext::optional<std::string>("alpha"), ReadFile(path("out/Folder/a.txt")));
+
+    result = RunBuiltin("builtin-copy", { path("in/pipe"), path("out") });
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("error: unable to copy " + path("in/pipe") + " to " + path("out/pipe") + "\n", result.err);
+}
+
+TEST_F(CopyProgram, CopiesAFolderHundredsOfLevelsDeep)
+{
+    /* Each level used to resolve both whole paths again, so the work grew
+     * with the cube of the depth. */
+    std::string relative = "in/Deep";
+    for (int level = 0; level < 800; ++level) {
+        relative += "/d";
+    }
+    WriteFile(path(relative + "/last.txt"), "bottom");
+
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("in/Deep"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(ext::optional<std::string>("bottom"), ReadFile(path("out" + relative.substr(2) + "/last.txt")));
+}

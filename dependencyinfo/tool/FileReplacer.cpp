@@ -71,7 +71,7 @@ destination(std::string const &path, std::string *target, bool *exists, std::str
                 *error = "failed to write " + path + ": cannot follow its symbolic links";
                 return false;
             }
-            *target = libutil::FSUtil::IsAbsolutePath(*link) ? *link : libutil::FSUtil::GetDirectoryName(*target) + "/" + *link;
+            *target = libutil::FSUtil::ResolveLinkTarget(*link, *target);
             continue;
         }
         /* Reading nothing from it is refused for whatever is not a regular

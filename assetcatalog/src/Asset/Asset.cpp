@@ -6,6 +6,14 @@
  * that is being loaded would recurse without end: each asset knows, while
  * it loads, the asset that loads it, and a child whose resolved path is
  * one of those folders is refused like any other child that fails.
+ *
+ * Links can still make a small tree large: a chain of linked folders nests
+ * as deep as it is long, and a folder holding two links to the next one
+ * doubles the folders loaded at every level. Two links to one folder keep
+ * loading it twice, so instead the depth below the loaded folder and the
+ * number of folders one load takes are bounded, both far above what a real
+ * catalogue needs: a child past the depth is left out, and a load past the
+ * count fails whole.
  */
 
 #include <xcassets/Asset/Asset.h>
@@ -46,7 +54,17 @@
 namespace xcassets {
 namespace Asset {
 
+/* What one load has taken so far, shared by every asset it loads. */
+struct LoadWork {
+    std::string root;
+    size_t folders = 0;
+    bool exhausted = false;
+};
+
 namespace {
+
+size_t const MaximumDepth = 256;
+size_t const MaximumFolders = 100000;
 
 using Constructor = std::function<std::unique_ptr<Asset>(FullyQualifiedName, std::string)>;
 
@@ -113,7 +131,9 @@ bool ProvidesNamespace(plist::Dictionary const *dict)
 Asset::Asset(FullyQualifiedName name, std::string path) :
     _name(std::move(name)),
     _path(std::move(path)),
-    _loadingParent(nullptr)
+    _loadingParent(nullptr),
+    _loadingDepth(0),
+    _loadingWork(nullptr)
 {
 }
 
@@ -163,7 +183,9 @@ bool Asset::load(libutil::Filesystem const *filesystem)
         }
     }
 
-    loadChildren(filesystem, ProvidesNamespace(dict));
+    if (!loadChildren(filesystem, ProvidesNamespace(dict))) {
+        return false;
+    }
 
     plist::Keys::Seen seen;
     return parse(dict, &seen, true);
@@ -181,6 +203,16 @@ bool Asset::isLoadingFolder(std::string const &path) const
 
 bool Asset::loadChildren(libutil::Filesystem const *filesystem, bool providesNamespace)
 {
+    if (_loadingWork == nullptr) {
+        /* Loaded directly rather than by the factory: a load of its own. */
+        LoadWork own;
+        own.root = _path;
+        _loadingWork = &own;
+        bool loaded = loadChildren(filesystem, providesNamespace);
+        _loadingWork = nullptr;
+        return loaded;
+    }
+
     std::vector<std::string> groups = _name.groups;
     if (providesNamespace) {
         groups.push_back(_name.name);
@@ -199,9 +231,17 @@ bool Asset::loadChildren(libutil::Filesystem const *filesystem, bool providesNam
             continue;
         }
 
+        if (_loadingDepth >= MaximumDepth) {
+            PrintError("asset folder nested more than " + std::to_string(MaximumDepth) + " deep: " + childPath);
+            continue;
+        }
+
         std::unique_ptr<Asset> child;
         if (!isLoadingFolder(resolved)) {
-            child = Create(filesystem, childPath, groups, ext::nullopt, this);
+            child = Create(filesystem, childPath, groups, ext::nullopt, this, _loadingWork);
+        }
+        if (_loadingWork->exhausted) {
+            return false;
         }
         if (child == nullptr) {
             PrintError("failed to load asset: " + childPath);
@@ -212,11 +252,16 @@ bool Asset::loadChildren(libutil::Filesystem const *filesystem, bool providesNam
     return true;
 }
 
-std::unique_ptr<Asset> Asset::Create(libutil::Filesystem const *filesystem, std::string const &path, std::vector<std::string> const &groups, ext::optional<std::string> const &extension, Asset const *parent)
+std::unique_ptr<Asset> Asset::Create(libutil::Filesystem const *filesystem, std::string const &path, std::vector<std::string> const &groups, ext::optional<std::string> const &extension, Asset const *parent, LoadWork *work)
 {
     std::string resolved = filesystem->resolvePath(path);
     FullyQualifiedName name = FullyQualifiedName(groups, libutil::FSUtil::GetBaseNameWithoutExtension(path));
     if (!IsDirectory(filesystem, resolved)) {
+        return nullptr;
+    }
+    if (++work->folders > MaximumFolders) {
+        PrintError("asset catalogue loads more than " + std::to_string(MaximumFolders) + " folders: " + work->root);
+        work->exhausted = true;
         return nullptr;
     }
 
@@ -227,8 +272,11 @@ std::unique_ptr<Asset> Asset::Create(libutil::Filesystem const *filesystem, std:
         : std::unique_ptr<Asset>(new Group(std::move(name), resolved));
 
     asset->_loadingParent = parent;
+    asset->_loadingDepth = parent != nullptr ? parent->_loadingDepth + 1 : 0;
+    asset->_loadingWork = work;
     bool loaded = asset->load(filesystem);
     asset->_loadingParent = nullptr;
+    asset->_loadingWork = nullptr;
     if (!loaded) {
         return nullptr;
     }
@@ -237,7 +285,9 @@ std::unique_ptr<Asset> Asset::Create(libutil::Filesystem const *filesystem, std:
 
 std::unique_ptr<Asset> Asset::Load(libutil::Filesystem const *filesystem, std::string const &path, std::vector<std::string> const &groups, ext::optional<std::string> const &extension)
 {
-    return Create(filesystem, path, groups, extension, nullptr);
+    LoadWork work;
+    work.root = path;
+    return Create(filesystem, path, groups, extension, nullptr, &work);
 }
 
 bool Asset::parse(plist::Dictionary const *dict, plist::Keys::Seen *seen, bool check)

@@ -188,6 +188,35 @@ TEST(DefaultFileReplacer, WritesThroughSymbolicLinks)
     EXPECT_EQ(std::vector<std::string>({ "deps.d", "new.d" }), Names(folder));
 }
 
+TEST(DefaultFileReplacer, FollowsARelativeLinkFromTheLinksOwnFolder)
+{
+    testsupport::TemporaryDirectory temporary;
+    ASSERT_TRUE(fs::create_directory(temporary.path() + "/out"));
+    ASSERT_TRUE(std::ofstream(temporary.path() + "/real.d").good());
+    ASSERT_TRUE(std::ofstream(temporary.path() + "/out/real.d").good());
+    ASSERT_EQ(0, ::symlink("real.d", (temporary.path() + "/link.d").c_str()));
+    ASSERT_EQ(0, ::symlink("real.d", (temporary.path() + "/out/link.d").c_str()));
+
+    /* Output paths relative to the current folder, as prereqconv is given them. */
+    std::string here = fs::current_path().string();
+    ASSERT_EQ(0, ::chdir(temporary.path().c_str()));
+    libutil::DefaultFilesystem filesystem;
+    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    std::string error;
+    bool bare = replacer.replace(Bytes("bare"), "link.d", &error);
+    std::string bareError = error;
+    bool below = replacer.replace(Bytes("below"), "out/link.d", &error);
+    ASSERT_EQ(0, ::chdir(here.c_str()));
+
+    EXPECT_TRUE(bare) << bareError;
+    EXPECT_TRUE(below) << error;
+    EXPECT_EQ("bare", Contents(temporary.path() + "/real.d"));
+    EXPECT_EQ("below", Contents(temporary.path() + "/out/real.d"));
+    EXPECT_TRUE(S_ISLNK(ModeOf(temporary.path() + "/link.d")));
+    EXPECT_TRUE(S_ISLNK(ModeOf(temporary.path() + "/out/link.d")));
+    EXPECT_EQ(std::vector<std::string>({ "link.d", "out", "real.d" }), Names(temporary.path()));
+}
+
 TEST(DefaultFileReplacer, RefusesWhatIsNotARegularFile)
 {
     testsupport::TemporaryDirectory temporary;

@@ -120,6 +120,17 @@ bool ChangeMode(std::string const &path, mode_t existing, Permissions::Operation
     return ::chmod(path.c_str(), result.mode()) == 0;
 }
 
+/// A new named pipe at `path` with the permission bits of `mode`, in place
+/// of whatever is there but a folder.
+bool MakeFifo(std::string const &path, mode_t mode)
+{
+    struct stat existing;
+    if (::lstat(path.c_str(), &existing) == 0 && (S_ISDIR(existing.st_mode) || ::unlink(path.c_str()) != 0)) {
+        return false;
+    }
+    return ::mkfifo(path.c_str(), mode & 07777) == 0;
+}
+
 bool IsBelowOrSame(std::string const &path, std::string const &folder)
 {
     if (path == folder) {
@@ -263,7 +274,9 @@ bool DefaultFilesystem::write(std::vector<uint8_t> const &contents, std::string 
 
 bool DefaultFilesystem::copyFile(std::string const &from, std::string const &to)
 {
-    FileDescriptor source(OpenRetrying(from.c_str(), O_RDONLY));
+    /* Opened without waiting, so a FIFO is refused below rather than
+     * blocking until a writer comes. */
+    FileDescriptor source(OpenRetrying(from.c_str(), O_RDONLY | O_NONBLOCK));
     if (!source.valid()) {
         return false;
     }
@@ -463,7 +476,9 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
      * followed, so it is judged by where it stands. */
     bool replaceLink = type(to) == FilesystemEntryType::SymbolicLink;
 
-    /* A copy into the folder itself would never end. */
+    /* A copy into the folder itself would never end. Checked here only:
+     * below, links are copied as links and never followed, so no folder
+     * of the tree can lead back into it. */
     std::string source = resolvePath(from);
     std::string destination = replaceLink ? std::string() : resolvePath(to);
     if (destination.empty()) {
@@ -480,6 +495,11 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
     if (replaceLink && ::unlink(to.c_str()) != 0) {
         return false;
     }
+    return copyTree(from, to, recursive);
+}
+
+bool DefaultFilesystem::copyTree(std::string const &from, std::string const &to, bool recursive)
+{
     if (!createDirectory(to, false)) {
         return false;
     }
@@ -493,14 +513,18 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
     for (std::string const &name : names) {
         std::string child = Join(from, name);
         std::string target = Join(to, name);
-        ext::optional<FilesystemEntryType> childType = type(child);
-        if (!childType) {
+        struct stat childStat;
+        if (::lstat(child.c_str(), &childStat) != 0) {
             success = false;
-        } else if (*childType == FilesystemEntryType::Directory) {
-            success &= recursive ? copyDirectory(child, target, true) : createDirectory(target, false);
-        } else if (*childType == FilesystemEntryType::SymbolicLink) {
+        } else if (S_ISDIR(childStat.st_mode)) {
+            success &= recursive ? copyTree(child, target, true) : createDirectory(target, false);
+        } else if (S_ISLNK(childStat.st_mode)) {
             success &= copySymbolicLink(child, target);
+        } else if (S_ISFIFO(childStat.st_mode)) {
+            /* A named pipe is made anew; reading it would wait for a writer. */
+            success &= MakeFifo(target, childStat.st_mode);
         } else {
+            /* A device or a socket is refused there without being read. */
             success &= copyFile(child, target);
         }
     }

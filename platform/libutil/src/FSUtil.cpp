@@ -162,6 +162,18 @@ std::string FSUtil::ResolveRelativePath(std::string const &path, std::string con
     return NormalizePath(base + "/" + path);
 }
 
+std::string FSUtil::ResolveLinkTarget(std::string const &target, std::string const &link)
+{
+    if (IsAbsolutePath(target)) {
+        return target;
+    }
+    std::string folder = GetDirectoryName(link);
+    if (folder.empty()) {
+        return target;
+    }
+    return folder == "/" ? folder + target : folder + "/" + target;
+}
+
 std::string FSUtil::GetRelativePath(std::string const &path, std::string const &base)
 {
     std::string target = path;

@@ -148,6 +148,27 @@ TEST(FSUtil, ResolveRelativePath)
     }
 }
 
+TEST(FSUtil, ResolveLinkTarget)
+{
+    struct Case {
+        std::string target;
+        std::string link;
+        std::string expected;
+    };
+    std::vector<Case> cases = {
+        {"real.d", "link.d", "real.d"},
+        {"real.d", "out/link.d", "out/real.d"},
+        {"real.d", "/w/out/link.d", "/w/out/real.d"},
+        {"real.d", "/link.d", "/real.d"},
+        {"../x/real.d", "out/link.d", "out/../x/real.d"},
+        {"/abs/real.d", "out/link.d", "/abs/real.d"},
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE("target \"" + c.target + "\" link \"" + c.link + "\"");
+        EXPECT_EQ(c.expected, FSUtil::ResolveLinkTarget(c.target, c.link));
+    }
+}
+
 TEST(FSUtil, GetRelativePath)
 {
     struct Case {

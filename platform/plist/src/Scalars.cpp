@@ -18,6 +18,13 @@ namespace plist {
 
 namespace {
 
+/* Two NaNs are the same value for the tree's purposes, so a value read
+ * equals its copy whatever it holds. */
+bool SameNumber(double left, double right)
+{
+    return left == right || (std::isnan(left) && std::isnan(right));
+}
+
 std::string_view Trimmed(std::string_view text)
 {
     size_t begin = 0;
@@ -271,8 +278,7 @@ std::unique_ptr<Object> Real::copy() const
 bool Real::equals(Object const *other) const
 {
     Real const *real = CastTo<Real>(other);
-    /* Bitwise-equal NaNs are the same value for the tree's purposes. */
-    return real != nullptr && (real->_value == _value || (std::isnan(real->_value) && std::isnan(_value)));
+    return real != nullptr && SameNumber(real->_value, _value);
 }
 
 /* Boolean */
@@ -364,7 +370,7 @@ std::unique_ptr<Object> Date::copy() const
 bool Date::equals(Object const *other) const
 {
     Date const *date = CastTo<Date>(other);
-    return date != nullptr && date->_value == _value;
+    return date != nullptr && SameNumber(date->_value, _value);
 }
 
 /* Null */

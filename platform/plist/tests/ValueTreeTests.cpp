@@ -91,6 +91,18 @@ TEST(ValueTree, EqualityNeedsSameTypeAndOrder)
     EXPECT_FALSE(Date::New(1)->equals(Real::New(1).get()));
 }
 
+TEST(ValueTree, NaNEqualsItselfAsARealAndAsADate)
+{
+    double nan = std::nan("");
+    EXPECT_TRUE(Real::New(nan)->equals(Real::New(nan).get()));
+    EXPECT_TRUE(Date::New(nan)->equals(Date::New(nan).get()));
+    auto date = Date::New(nan);
+    EXPECT_TRUE(date->copy()->equals(date.get()));
+    EXPECT_FALSE(Date::New(nan)->equals(Date::New(0).get()));
+    EXPECT_FALSE(Real::New(nan)->equals(Real::New(0).get()));
+    EXPECT_TRUE(Date::New(0.0)->equals(Date::New(-0.0).get()));
+}
+
 TEST(Dictionary, SetKeepsPositionOfExistingKey)
 {
     auto dictionary = Dictionary::New();

@@ -19,6 +19,8 @@ namespace plist { class Dictionary; }
 namespace xcassets {
 namespace Asset {
 
+struct LoadWork;
+
 /// One folder of an asset catalogue. The folder's extension picks the kind
 /// ("imageset", "appiconset", ...); a folder without a known extension is a
 /// group. Each asset owns its sub-folder assets; the tree is only read once
@@ -30,9 +32,13 @@ private:
     ext::optional<std::string> _author;
     ext::optional<int32_t> _version;
     std::vector<std::unique_ptr<Asset>> _children;
-    /* The asset whose loading loads this one; set only while loading, so a
-     * folder reached again through a symbolic link can be refused. */
+    /* Set only while loading: the asset whose loading loads this one (so a
+     * folder reached again through a symbolic link can be refused), how
+     * many folders lie between this one and the folder the load began with,
+     * and the work of that whole load. */
     Asset const *_loadingParent;
+    size_t _loadingDepth;
+    LoadWork *_loadingWork;
 
 public:
     /// `name`: the namespace groups and the folder's base name without its
@@ -81,11 +87,16 @@ public:
     /// The asset in the folder `path`, its kind chosen by `extension` when
     /// given, else by the resolved folder's extension. `groups` are its
     /// namespace groups. Null, without a message, when the path is not a
-    /// folder or the asset fails to load.
+    /// folder or the asset fails to load; null after one "error: " line when
+    /// the load would take more folders than any real catalogue holds
+    /// (links can make a small tree load a folder many times over). A
+    /// folder nested too deeply below `path` is left out like a child that
+    /// fails, with a line of its own.
     static std::unique_ptr<Asset> Load(libutil::Filesystem const *filesystem, std::string const &path, std::vector<std::string> const &groups, ext::optional<std::string> const &extension);
 
 private:
-    static std::unique_ptr<Asset> Create(libutil::Filesystem const *filesystem, std::string const &path, std::vector<std::string> const &groups, ext::optional<std::string> const &extension, Asset const *parent);
+    static std::unique_ptr<Asset> Create(libutil::Filesystem const *filesystem, std::string const &path, std::vector<std::string> const &groups, ext::optional<std::string> const &extension, Asset const *parent, LoadWork *work);
+    /* False only when the load has taken more folders than it may. */
     bool loadChildren(libutil::Filesystem const *filesystem, bool providesNamespace);
     bool isLoadingFolder(std::string const &path) const;
 };

@@ -42,6 +42,11 @@ public:
 
 public:
     std::string resolvePath(std::string const &path) const override;
+
+private:
+    /* copyDirectory below its checks, which the top of the tree answers
+     * for the whole of it. */
+    bool copyTree(std::string const &from, std::string const &to, bool recursive);
 };
 
 }

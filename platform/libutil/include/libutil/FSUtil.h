@@ -35,6 +35,12 @@ public:
     /// A relative `path` joined to `base` and normalized; an absolute path
     /// is returned unchanged.
     static std::string ResolveRelativePath(std::string const &path, std::string const &base);
+    /// What a symbolic link at `link` whose contents are `target` names: an
+    /// absolute target as it is, a relative one joined to the link's folder
+    /// ("d/l" and "x" give "d/x"; a bare "l" and "x" give "x", which is
+    /// relative to the same current folder as the link). Nothing is folded:
+    /// ".." after a folder that is itself a link means what the system says.
+    static std::string ResolveLinkTarget(std::string const &target, std::string const &link);
     /// `path` relative to the folder `base` (both normalized first), with ".."
     /// steps where needed; "." when they are the same.
     static std::string GetRelativePath(std::string const &path, std::string const &base);

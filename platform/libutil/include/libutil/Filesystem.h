@@ -52,6 +52,7 @@ public:
     /// Writes a whole file, creating or replacing it. The parent folder must exist.
     virtual bool write(std::vector<uint8_t> const &contents, std::string const &path) = 0;
     /// Copies a regular file's contents and permission bits, replacing `to`.
+    /// False, without reading it, when `from` is no regular file.
     virtual bool copyFile(std::string const &from, std::string const &to) = 0;
     /// Removes a regular file. False when it is missing or not a file.
     virtual bool removeFile(std::string const &path) = 0;
@@ -88,6 +89,8 @@ public:
     /// cannot be listed.
     virtual bool readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const = 0;
     /// Copies a folder tree (files, links and folders), merging into `to`.
+    /// A named pipe in it is copied as a new named pipe, never read; any other
+    /// special file makes the copy fail.
     virtual bool copyDirectory(std::string const &from, std::string const &to, bool recursive) = 0;
     /// Removes a folder; with `recursive` also everything in it.
     virtual bool removeDirectory(std::string const &path, bool recursive) = 0;
