@@ -259,20 +259,28 @@ Run(process::User const *user, process::Context const *processContext, libutil::
         return -1;
     }
 
+    bool failed = false;
     for (pbxproj::PBX::Target::shared_ptr const &target : *targets) {
         ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext->targetEnvironment(request->buildEnvironment, target);
         if (!targetEnvironment) {
             fprintf(stderr, "error: couldn't create target environment\n");
+            failed = true;
             continue;
         }
 
-        std::unordered_map<std::string, std::string> values = targetEnvironment->environment().computeValues(pbxsetting::Condition::Empty());
-        std::map<std::string, std::string> sorted(values.begin(), values.end());
+        std::string error;
+        ext::optional<std::unordered_map<std::string, std::string>> values = targetEnvironment->environment().computeValues(pbxsetting::Condition::Empty(), &error);
+        if (!values) {
+            fprintf(stderr, "error: %s\n", error.c_str());
+            failed = true;
+            continue;
+        }
+        std::map<std::string, std::string> sorted(values->begin(), values->end());
         fprintf(stdout, "Build settings for action %s and target %s:\n", buildContext->action().c_str(), target->name().c_str());
         for (auto const &entry : sorted) {
             fprintf(stdout, "    %s = %s\n", entry.first.c_str(), entry.second.c_str());
         }
         fprintf(stdout, "\n");
     }
-    return 0;
+    return failed ? -1 : 0;
 }

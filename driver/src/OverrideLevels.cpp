@@ -20,7 +20,7 @@ LoadConfig(libutil::Filesystem const *filesystem, pbxsetting::Environment const 
     if (!config) {
         return ext::nullopt;
     }
-    return config->level();
+    return std::move(*config).level();
 }
 
 }

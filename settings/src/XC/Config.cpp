@@ -91,7 +91,27 @@ uint64_t CountSettings(Config const &config, std::unordered_map<Config const *, 
 
 }
 
-Level Config::level() const
+Level Config::level() &&
+{
+    std::unordered_map<Config const *, uint64_t> counted;
+    if (CountSettings(*this, &counted) > 8 * uint64_t(_entries.size()) + 65536) {
+        return static_cast<Config const &>(*this).level();
+    }
+
+    std::vector<Setting> settings;
+    settings.reserve(_entries.size());
+    for (Entry &entry : _entries) {
+        if (entry.kind() == Entry::Kind::Setting) {
+            settings.push_back(std::move(*entry._setting));
+        } else if (entry.config() != nullptr) {
+            CollectSettings(*entry.config(), &settings);
+        }
+    }
+    _entries.clear();
+    return Level(std::move(settings));
+}
+
+Level Config::level() const &
 {
     /* Each inclusion is given in full, unless files include one another
      * so often over that the list would be far larger than the settings

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <unordered_set>
 
 namespace pbxbuild {
@@ -358,7 +359,20 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         }
         environment.insertFront(Level(std::move(settings)), false);
     }
+    size_t nonDefaultBefore = environment.nonDefaultCount();
     InsertProjectLevels(&environment, buildContext, *project, *target, *projectConfiguration, projectFile, *targetConfiguration, targetFile);
+
+    /* What the project, its configuration files and the request write must
+     * resolve within the length limit, or every later use would fail. */
+    {
+        size_t written = environment.nonDefaultCount() - nonDefaultBefore;
+        std::vector<Level> levels(environment.levels().begin(), std::next(environment.levels().begin(), static_cast<std::ptrdiff_t>(written)));
+        std::string error;
+        if (!environment.checkLength(levels, pbxsetting::Condition::Empty(), &error)) {
+            fprintf(stderr, "error: %s\n", error.c_str());
+            return ext::nullopt;
+        }
+    }
 
     /* Variants and architectures. */
     std::vector<std::string> variants = pbxsetting::Type::ParseList(environment.resolve("BUILD_VARIANTS"));
