@@ -49,9 +49,12 @@ CreateRequest(process::User const *user, process::Context const *processContext,
     }
 
     size_t environmentLevelCount = 0;
-    std::vector<pbxsetting::Level> overrideLevels = Action::CreateOverrideLevels(
+    ext::optional<std::vector<pbxsetting::Level>> overrideLevels = Action::CreateOverrideLevels(
         processContext, filesystem, buildEnvironment->baseEnvironment(), options, processContext->currentDirectory(), &environmentLevelCount);
-    xcexecution::Parameters parameters = Action::CreateParameters(options, overrideLevels, environmentLevelCount);
+    if (!overrideLevels) {
+        return ext::nullopt;
+    }
+    xcexecution::Parameters parameters = Action::CreateParameters(options, *overrideLevels, environmentLevelCount);
     return Request { *buildEnvironment, parameters };
 }
 

@@ -22,6 +22,7 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <mutex>
 #include <unordered_set>
 
 namespace pbxbuild {
@@ -54,6 +55,19 @@ ConfigurationFile(WorkspaceContext const &workspaceContext, pbxproj::XC::BuildCo
         return ext::nullopt;
     }
     return it->second.level();
+}
+
+/* Prints `message` as an "error: " line unless it was printed before: the
+ * environment of a target is asked for more than once (by the dependency
+ * resolution, then the build), and the failures are not kept. */
+void ReportOnce(std::string const &message)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported.insert(message).second) {
+        fprintf(stderr, "error: %s\n", message.c_str());
+    }
 }
 
 /* The levels the project, target and request contribute, in stack order. */
@@ -256,6 +270,10 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         fprintf(stderr, "error: unable to find target configuration %s\n", buildContext.configuration().c_str());
         return ext::nullopt;
     }
+    /* A refused base configuration was reported when it was loaded. */
+    if (buildContext.workspaceContext().refusedConfig(projectConfiguration) || buildContext.workspaceContext().refusedConfig(targetConfiguration)) {
+        return ext::nullopt;
+    }
     ext::optional<Level> projectFile = ConfigurationFile(buildContext.workspaceContext(), projectConfiguration);
     ext::optional<Level> targetFile = ConfigurationFile(buildContext.workspaceContext(), targetConfiguration);
 
@@ -369,7 +387,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         std::vector<Level> levels(environment.levels().begin(), std::next(environment.levels().begin(), static_cast<std::ptrdiff_t>(written)));
         std::string error;
         if (!environment.checkLength(levels, pbxsetting::Condition::Empty(), &error)) {
-            fprintf(stderr, "error: %s\n", error.c_str());
+            ReportOnce(error);
             return ext::nullopt;
         }
     }
