@@ -94,12 +94,13 @@ uint64_t CountSettings(Config const &config, std::unordered_map<Config const *, 
 Level Config::level() &&
 {
     std::unordered_map<Config const *, uint64_t> counted;
-    if (CountSettings(*this, &counted) > 8 * uint64_t(_entries.size()) + 65536) {
+    uint64_t count = CountSettings(*this, &counted);
+    if (count > 8 * uint64_t(_entries.size()) + 65536) {
         return static_cast<Config const &>(*this).level();
     }
 
     std::vector<Setting> settings;
-    settings.reserve(_entries.size());
+    settings.reserve(size_t(count));
     for (Entry &entry : _entries) {
         if (entry.kind() == Entry::Kind::Setting) {
             settings.push_back(std::move(*entry._setting));
@@ -107,7 +108,9 @@ Level Config::level() &&
             CollectSettings(*entry.config(), &settings);
         }
     }
-    _entries.clear();
+    /* Given back before the level builds its index, so the two never
+     * take memory at once. */
+    std::vector<Entry>().swap(_entries);
     return Level(std::move(settings));
 }
 
