@@ -33,6 +33,21 @@ void Environment::insertBack(Level const &level, bool isDefault)
     }
 }
 
+namespace {
+
+/* The text of a resolution, or the empty text after printing why there is
+ * none. */
+std::string TextOrEmpty(ext::optional<std::string> &&text, std::string const &error)
+{
+    if (!text) {
+        fprintf(stderr, "error: %s\n", error.c_str());
+        return std::string();
+    }
+    return std::move(*text);
+}
+
+}
+
 std::string Environment::expand(Value const &value) const
 {
     return expand(value, Condition::Empty());
@@ -41,12 +56,7 @@ std::string Environment::expand(Value const &value) const
 std::string Environment::expand(Value const &value, Condition const &condition) const
 {
     std::string error;
-    ext::optional<std::string> text = expand(value, condition, &error);
-    if (!text) {
-        fprintf(stderr, "error: %s\n", error.c_str());
-        return std::string();
-    }
-    return std::move(*text);
+    return TextOrEmpty(expand(value, condition, &error), error);
 }
 
 ext::optional<std::string> Environment::expand(Value const &value, Condition const &condition, std::string *error) const
@@ -70,12 +80,7 @@ std::string Environment::resolve(std::string const &name) const
 std::string Environment::resolve(std::string const &name, Condition const &condition) const
 {
     std::string error;
-    ext::optional<std::string> text = resolve(name, condition, &error);
-    if (!text) {
-        fprintf(stderr, "error: %s\n", error.c_str());
-        return std::string();
-    }
-    return std::move(*text);
+    return TextOrEmpty(resolve(name, condition, &error), error);
 }
 
 ext::optional<std::string> Environment::resolve(std::string const &name, Condition const &condition, std::string *error) const
