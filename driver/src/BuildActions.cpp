@@ -49,9 +49,12 @@ CreateRequest(process::User const *user, process::Context const *processContext,
     }
 
     size_t environmentLevelCount = 0;
-    std::vector<pbxsetting::Level> overrideLevels = Action::CreateOverrideLevels(
+    ext::optional<std::vector<pbxsetting::Level>> overrideLevels = Action::CreateOverrideLevels(
         processContext, filesystem, buildEnvironment->baseEnvironment(), options, processContext->currentDirectory(), &environmentLevelCount);
-    xcexecution::Parameters parameters = Action::CreateParameters(options, overrideLevels, environmentLevelCount);
+    if (!overrideLevels) {
+        return ext::nullopt;
+    }
+    xcexecution::Parameters parameters = Action::CreateParameters(options, *overrideLevels, environmentLevelCount);
     return Request { *buildEnvironment, parameters };
 }
 
@@ -259,20 +262,28 @@ Run(process::User const *user, process::Context const *processContext, libutil::
         return -1;
     }
 
+    bool failed = false;
     for (pbxproj::PBX::Target::shared_ptr const &target : *targets) {
         ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext->targetEnvironment(request->buildEnvironment, target);
         if (!targetEnvironment) {
             fprintf(stderr, "error: couldn't create target environment\n");
+            failed = true;
             continue;
         }
 
-        std::unordered_map<std::string, std::string> values = targetEnvironment->environment().computeValues();
-        std::map<std::string, std::string> sorted(values.begin(), values.end());
+        std::string error;
+        ext::optional<std::unordered_map<std::string, std::string>> values = targetEnvironment->environment().computeValues(targetEnvironment->environment().condition(), &error);
+        if (!values) {
+            fprintf(stderr, "error: %s\n", error.c_str());
+            failed = true;
+            continue;
+        }
+        std::map<std::string, std::string> sorted(values->begin(), values->end());
         fprintf(stdout, "Build settings for action %s and target %s:\n", buildContext->action().c_str(), target->name().c_str());
         for (auto const &entry : sorted) {
             fprintf(stdout, "    %s = %s\n", entry.first.c_str(), entry.second.c_str());
         }
         fprintf(stdout, "\n");
     }
-    return 0;
+    return failed ? -1 : 0;
 }

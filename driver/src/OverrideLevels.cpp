@@ -13,19 +13,24 @@ using xcdriver::Options;
 
 namespace {
 
+/* The level of the file at `path`; empty when it does not load, with
+ * `*refused` set when it is no text at all. Says why either way. */
 ext::optional<pbxsetting::Level>
-LoadConfig(libutil::Filesystem const *filesystem, pbxsetting::Environment const &baseEnvironment, std::string const &path)
+LoadConfig(libutil::Filesystem const *filesystem, pbxsetting::Environment const &baseEnvironment, std::string const &path, bool *refused)
 {
-    ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, baseEnvironment, path);
+    pbxsetting::XC::Config::Diagnostics diagnostics;
+    ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, baseEnvironment, path, &diagnostics);
+    diagnostics.print();
     if (!config) {
+        *refused = *refused || diagnostics.notText;
         return ext::nullopt;
     }
-    return config->level();
+    return std::move(*config).level();
 }
 
 }
 
-std::vector<pbxsetting::Level> Action::
+ext::optional<std::vector<pbxsetting::Level>> Action::
 CreateOverrideLevels(
     process::Context const *processContext,
     libutil::Filesystem const *filesystem,
@@ -35,6 +40,7 @@ CreateOverrideLevels(
     size_t *environmentLevelCount)
 {
     std::vector<pbxsetting::Level> levels;
+    bool refused = false;
     if (environmentLevelCount != nullptr) {
         *environmentLevelCount = 0;
     }
@@ -53,25 +59,24 @@ CreateOverrideLevels(
 
     if (options.xcconfig) {
         std::string path = libutil::FSUtil::ResolveRelativePath(*options.xcconfig, workingDirectory);
-        if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path)) {
+        if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path, &refused)) {
             levels.push_back(*level);
-        } else {
-            fprintf(stderr, "warning: unable to open xcconfig '%s'\n", options.xcconfig->c_str());
         }
     }
 
     if (ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE")) {
         std::string path = libutil::FSUtil::ResolveRelativePath(*file, workingDirectory);
-        if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path)) {
+        if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path, &refused)) {
             levels.push_back(*level);
             if (environmentLevelCount != nullptr) {
                 *environmentLevelCount = 1;
             }
-        } else {
-            fprintf(stderr, "warning: unable to open xcconfig from environment '%s'\n", path.c_str());
         }
     }
 
+    if (refused) {
+        return ext::nullopt;
+    }
     return levels;
 }
 

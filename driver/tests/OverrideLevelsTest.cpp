@@ -39,6 +39,7 @@ std::vector<std::vector<std::string>> Describe(std::vector<pbxsetting::Level> co
 struct Captured {
     std::vector<std::vector<std::string>> levels;
     std::string err;
+    bool refused = false;
 };
 
 Captured Create(std::vector<std::string> const &arguments, std::unordered_map<std::string, std::string> const &environment = {})
@@ -46,13 +47,18 @@ Captured Create(std::vector<std::string> const &arguments, std::unordered_map<st
     libutil::MemoryFilesystem filesystem;
     filesystem.addFile("/work/base.xcconfig", "A = file\nB = $(A)/b\n");
     filesystem.addFile("/env/env.xcconfig", "A = env\n");
+    filesystem.addFile("/work/broken.xcconfig", "A = 1\nB\n");
+    filesystem.addFile("/work/binary.xcconfig", std::string("A = 1") + '\0' + "\n");
     process::MemoryContext processContext("/bin/zendrel", "/work", arguments, environment);
 
     testing::internal::CaptureStderr();
-    std::vector<pbxsetting::Level> levels = Action::CreateOverrideLevels(&processContext, &filesystem, pbxsetting::Environment(), Parse(arguments), "/work");
+    ext::optional<std::vector<pbxsetting::Level>> levels = Action::CreateOverrideLevels(&processContext, &filesystem, pbxsetting::Environment(), Parse(arguments), "/work");
     Captured captured;
     captured.err = testing::internal::GetCapturedStderr();
-    captured.levels = Describe(levels);
+    captured.refused = !levels;
+    if (levels) {
+        captured.levels = Describe(*levels);
+    }
     return captured;
 }
 
@@ -77,13 +83,30 @@ TEST(OverrideLevels, OrderFromWeakestToStrongest)
 TEST(OverrideLevels, UnreadableFilesWarn)
 {
     Captured option = Create({ "-xcconfig", "missing.xcconfig" });
-    EXPECT_EQ("warning: unable to open xcconfig 'missing.xcconfig'\n", option.err);
+    EXPECT_EQ("warning: unable to read xcconfig file '/work/missing.xcconfig'\n", option.err);
     EXPECT_EQ(2u, option.levels.size());
+    EXPECT_FALSE(option.refused);
 
     /* An empty variable still counts: the working folder itself is tried. */
     Captured environment = Create({}, { { "XCODE_XCCONFIG_FILE", "" } });
-    EXPECT_EQ("warning: unable to open xcconfig from environment '/work'\n", environment.err);
+    EXPECT_EQ("warning: unable to read xcconfig file '/work'\n", environment.err);
     EXPECT_EQ(2u, environment.levels.size());
+
+    /* A file that does not parse names its line. */
+    Captured broken = Create({ "-xcconfig", "broken.xcconfig" });
+    EXPECT_EQ("warning: /work/broken.xcconfig:2: expected a setting assignment (NAME = value), found 'B'\n", broken.err);
+    EXPECT_EQ(2u, broken.levels.size());
+}
+
+TEST(OverrideLevels, FileThatIsNotTextIsRefused)
+{
+    Captured option = Create({ "-xcconfig", "binary.xcconfig" });
+    EXPECT_EQ("error: /work/binary.xcconfig:1: not a text file: it holds a NUL byte\n", option.err);
+    EXPECT_TRUE(option.refused);
+
+    Captured environment = Create({}, { { "XCODE_XCCONFIG_FILE", "/work/binary.xcconfig" } });
+    EXPECT_EQ("error: /work/binary.xcconfig:1: not a text file: it holds a NUL byte\n", environment.err);
+    EXPECT_TRUE(environment.refused);
 }
 
 TEST(VerifyBuildActions, KnownWordsOnly)

@@ -38,6 +38,21 @@ void Environment::insertBack(Level const &level, bool isDefault)
     }
 }
 
+namespace {
+
+/* The text of a resolution, or the empty text after printing why there is
+ * none. */
+std::string TextOrEmpty(ext::optional<std::string> &&text, std::string const &error)
+{
+    if (!text) {
+        fprintf(stderr, "error: %s\n", error.c_str());
+        return std::string();
+    }
+    return std::move(*text);
+}
+
+}
+
 std::string Environment::expand(Value const &value) const
 {
     return expand(value, condition());
@@ -45,10 +60,20 @@ std::string Environment::expand(Value const &value) const
 
 std::string Environment::expand(Value const &value, Condition const &condition) const
 {
+    std::string error;
+    return TextOrEmpty(expand(value, condition, &error), error);
+}
+
+ext::optional<std::string> Environment::expand(Value const &value, Condition const &condition, std::string *error) const
+{
     std::unordered_set<std::string> warned;
     Resolver resolver(_levels, condition, &warned, false);
     std::string result;
     resolver.resolveValue(value, Resolver::Inactive(), &result);
+    if (resolver.overlong()) {
+        *error = resolver.overlongMessage();
+        return ext::nullopt;
+    }
     return result;
 }
 
@@ -59,10 +84,20 @@ std::string Environment::resolve(std::string const &name) const
 
 std::string Environment::resolve(std::string const &name, Condition const &condition) const
 {
+    std::string error;
+    return TextOrEmpty(resolve(name, condition, &error), error);
+}
+
+ext::optional<std::string> Environment::resolve(std::string const &name, Condition const &condition, std::string *error) const
+{
     std::unordered_set<std::string> warned;
     Resolver resolver(_levels, condition, &warned, false);
     std::string result;
     resolver.resolveAssignment(name, Level::Hash(name), false, &result);
+    if (resolver.overlong()) {
+        *error = resolver.overlongMessage();
+        return ext::nullopt;
+    }
     return result;
 }
 
@@ -71,28 +106,81 @@ std::unordered_map<std::string, std::string> Environment::computeValues() const
     return computeValues(condition());
 }
 
-std::unordered_map<std::string, std::string> Environment::computeValues(Condition const &condition) const
+namespace {
+
+/*
+ * Resolves every name the levels hold into `values`. A text that would pass
+ * the maximum length stops here with `*error` set, unless `goOn`: then it
+ * prints the message and the setting keeps the empty text.
+ */
+bool ComputeValues(std::list<Level> const &levels, Condition const &condition, bool goOn, std::unordered_map<std::string, std::string> *values, std::string *error)
 {
     size_t count = 0;
-    for (Level const &level : _levels) {
+    for (Level const &level : levels) {
         count += level.settings().size();
     }
-
-    std::unordered_map<std::string, std::string> values;
-    values.reserve(count);
+    values->reserve(count);
 
     std::unordered_set<std::string> warned;
-    Resolver resolver(_levels, condition, &warned, true);
-    for (Level const &level : _levels) {
+    Resolver resolver(levels, condition, &warned, true);
+    for (Level const &level : levels) {
         std::vector<Setting> const &settings = level.settings();
         for (size_t i = 0; i < settings.size(); ++i) {
-            auto inserted = values.try_emplace(settings[i].name());
-            if (inserted.second) {
-                resolver.resolveInto(settings[i].name(), level.nameHash(i), &inserted.first->second);
+            auto inserted = values->try_emplace(settings[i].name());
+            if (!inserted.second) {
+                continue;
+            }
+            resolver.resolveInto(settings[i].name(), level.nameHash(i), &inserted.first->second);
+            if (resolver.overlong()) {
+                *error = resolver.overlongMessage();
+                if (!goOn) {
+                    return false;
+                }
+                fprintf(stderr, "error: %s\n", error->c_str());
+                inserted.first->second.clear();
+                resolver.clearOverlong();
             }
         }
     }
+    return true;
+}
+
+}
+
+std::unordered_map<std::string, std::string> Environment::computeValues(Condition const &condition) const
+{
+    std::unordered_map<std::string, std::string> values;
+    std::string error;
+    ComputeValues(_levels, condition, true, &values, &error);
     return values;
+}
+
+ext::optional<std::unordered_map<std::string, std::string>> Environment::computeValues(Condition const &condition, std::string *error) const
+{
+    std::unordered_map<std::string, std::string> values;
+    if (!ComputeValues(_levels, condition, false, &values, error)) {
+        return ext::nullopt;
+    }
+    return values;
+}
+
+bool Environment::checkLength(std::vector<Level> const &levels, Condition const &condition, std::string *error) const
+{
+    std::unordered_set<std::string> warned;
+    Resolver resolver(_levels, condition, &warned, false);
+    std::string text;
+    for (Level const &level : levels) {
+        std::vector<Setting> const &settings = level.settings();
+        for (size_t i = 0; i < settings.size(); ++i) {
+            text.clear();
+            resolver.resolveAssignment(settings[i].name(), level.nameHash(i), true, &text);
+            if (resolver.overlong()) {
+                *error = resolver.overlongMessage();
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void Environment::dump() const

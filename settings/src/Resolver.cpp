@@ -10,10 +10,18 @@
  * same way at Resolver::MaximumDepth so they cannot exhaust the stack; a
  * name built from references recurses too, so each one being resolved
  * counts toward that depth like a setting does.
+ *
+ * Settings that each repeat the one before ("A1 = $(A0)$(A0)", ...) double
+ * their text at every step, so a few dozen lines could ask for gigabytes.
+ * Every append is checked against Environment::MaximumLength before it is
+ * made; the first that would pass it stops the whole resolution, so no text
+ * ever grows past the limit and the caller learns which setting did it.
  */
 
 #include "Resolver.h"
 #include "ReferenceName.h"
+
+#include <pbxsetting/Environment.h>
 
 #include <cstdio>
 
@@ -25,7 +33,8 @@ Resolver::Resolver(std::list<Level> const &levels, Condition const &condition, s
     _warned(warned),
     _indexed(indexed),
     _nesting(0),
-    _cuts(0)
+    _cuts(0),
+    _overlong(false)
 {
     if (!_indexed) {
         return;
@@ -47,8 +56,11 @@ Resolver::Resolver(std::list<Level> const &levels, Condition const &condition, s
 void Resolver::resolveValue(Value const &value, InheritanceContext const &context, std::string *result)
 {
     for (Value::Entry const &entry : value.entries()) {
+        if (_overlong) {
+            return;
+        }
         if (entry.kind() == Value::Entry::Kind::Literal) {
-            result->append(*entry.text());
+            append(result, *entry.text());
         } else if (ReferenceName const *name = entry.split()) {
             resolveReference(*name, context, true, result);
         } else {
@@ -81,10 +93,13 @@ void Resolver::resolveReference(ReferenceName const &name, InheritanceContext co
 
     std::string text;
     resolveAssignment(name.setting, name.hash, lasting, &text);
+    if (_overlong) {
+        return;
+    }
     for (Modifier const &modifier : name.modifiers) {
         modifier.apply(&text);
     }
-    result->append(text);
+    append(result, text);
 }
 
 void Resolver::resolveInheritance(InheritanceContext const &context, std::string *result)
@@ -130,6 +145,9 @@ void Resolver::resolveInto(std::string_view name, size_t hash, std::string *text
 /* With `owned`, `result` is the caller's lasting text (see resolveInto). */
 void Resolver::resolveName(std::string_view name, size_t hash, bool lasting, std::string *result, bool owned)
 {
+    if (_overlong) {
+        return;
+    }
     Name *known = nullptr;
     auto found = _names.find(Key { name, hash });
     if (found != _names.end()) {
@@ -141,7 +159,7 @@ void Resolver::resolveName(std::string_view name, size_t hash, bool lasting, std
                 std::string().swap(known->text);
                 known->kept = result;
             } else {
-                result->append(known->value());
+                append(result, known->value());
             }
             return;
         }
@@ -202,6 +220,29 @@ void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint3
     _active.emplace_back(&setting, level);
     resolveValue(setting.value(), InheritanceContext { true, &setting.name(), hash, level, ordinal }, result);
     _active.pop_back();
+}
+
+void Resolver::append(std::string *result, std::string_view text)
+{
+    if (_overlong) {
+        return;
+    }
+    if (result->size() > Environment::MaximumLength || text.size() > Environment::MaximumLength - result->size()) {
+        _overlong = true;
+        _cuts++;
+        _overlongSetting = _active.empty() ? std::string() : _active.back().first->name();
+        return;
+    }
+    result->append(text.data(), text.size());
+}
+
+std::string Resolver::overlongMessage() const
+{
+    std::string limit = std::to_string(Environment::MaximumLength);
+    if (_overlongSetting.empty()) {
+        return "a setting value resolves to more than " + limit + " bytes";
+    }
+    return "build setting '" + _overlongSetting + "' resolves to more than " + limit + " bytes";
 }
 
 void Resolver::warnOnce(std::string const &name, char const *format)

@@ -84,11 +84,28 @@ private:
     size_t _nesting;
     /* How many times a cycle or an overlong chain was cut. */
     size_t _cuts;
+    /* Whether a text grew past `Environment::MaximumLength`; from then on
+     * nothing more is appended. */
+    bool _overlong;
+    /* The setting whose resolution went past it; empty for a plain
+     * expansion. */
+    std::string _overlongSetting;
 
 public:
     /// `warned` collects the settings already warned about, so a cycle is
     /// reported once per setting across several resolutions.
     Resolver(std::list<Level> const &levels, Condition const &condition, std::unordered_set<std::string> *warned, bool indexed);
+
+public:
+    /// Whether some text would have grown past `Environment::MaximumLength`.
+    /// Resolution then stops: the texts it gave are incomplete.
+    bool overlong() const { return _overlong; }
+    /// The message for `overlong()`, naming the setting, ready to follow
+    /// "error: ".
+    std::string overlongMessage() const;
+    /// Lets resolution go on after `overlong()`; the text that stopped stays
+    /// incomplete and is not kept.
+    void clearOverlong() { _overlong = false; }
 
 public:
     static InheritanceContext Inactive() { return InheritanceContext { false, nullptr, 0, LevelPosition(), 0 }; }
@@ -113,6 +130,8 @@ private:
     void resolveReference(ReferenceName const &name, InheritanceContext const &context, bool lasting, std::string *result);
     void resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result);
     void warnOnce(std::string const &name, char const *format);
+    /* Appends `text` unless that takes `result` past the maximum length. */
+    void append(std::string *result, std::string_view text);
 };
 
 }

@@ -17,9 +17,18 @@
  *
  * References nested deeper than Value::MaximumNesting are kept as their
  * literal text, which bounds the recursion of both building and resolving.
+ *
+ * The same few names ("inherited", "SRCROOT") are referred to all through
+ * projects and configuration files. A reference entry is never changed once
+ * made, so the entries of plain names (no reference inside) are kept per
+ * thread and shared by every later reference to the same name; that spares
+ * three allocations per reference. The table stops growing at a fixed size,
+ * so it stays small whatever is parsed.
  */
 
 #include <pbxsetting/Value.h>
+
+#include <unordered_map>
 
 namespace pbxsetting {
 
@@ -33,6 +42,28 @@ enum class Delimiter {
     Brace,
     BareName,
 };
+
+/* The reference entry of the plain name `name`, shared when it is known. */
+Value::Entry PlainReference(std::string name)
+{
+    static size_t const MaximumNames = 4096;
+    static size_t const MaximumLength = 128;
+    thread_local std::unordered_map<std::string, Value::Entry> known;
+
+    auto found = known.find(name);
+    if (found != known.end()) {
+        return found->second;
+    }
+    std::vector<Value::Entry> entries;
+    if (!name.empty()) {
+        entries.emplace_back(name);
+    }
+    Value::Entry entry(std::make_shared<Value const>(std::move(entries)));
+    if (known.size() < MaximumNames && name.size() <= MaximumLength) {
+        known.emplace(std::move(name), entry);
+    }
+    return entry;
+}
 
 bool IsNameCharacter(char c)
 {
@@ -118,8 +149,13 @@ public:
             }
             if (depth < Value::MaximumNesting) {
                 appendLiteral(&entries, literalStart, dollar);
-                auto name = std::make_shared<Value const>(build(reference.start, reference.delimiter, depth + 1));
-                entries.emplace_back(name);
+                size_t inner = _positions[reference.start].nextDollar;
+                if (inner == None || inner >= reference.end) {
+                    entries.push_back(PlainReference(_text.substr(reference.start, reference.end - reference.start)));
+                } else {
+                    auto name = std::make_shared<Value const>(build(reference.start, reference.delimiter, depth + 1));
+                    entries.emplace_back(name);
+                }
                 literalStart = reference.after;
             }
             scan = reference.after;

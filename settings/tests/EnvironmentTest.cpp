@@ -337,6 +337,64 @@ TEST(Environment, LongChainIsCutInsteadOfOverflowing)
     EXPECT_EQ("end", environment.resolve("S" + std::to_string(length - 100)));
 }
 
+namespace {
+
+/* A0 = x and A<i> = $(A<i-1>)$(A<i-1>): A<i> is 2^i bytes long, so A24 is
+ * just the maximum length and A25 passes it. */
+Environment Doubling(int count)
+{
+    std::vector<Setting> settings = { Setting::Create("A0", std::string("x")) };
+    for (int i = 1; i < count; ++i) {
+        std::string previous = "$(A" + std::to_string(i - 1) + ")";
+        settings.push_back(Setting::Parse("A" + std::to_string(i), previous + previous));
+    }
+    settings.push_back(Setting::Parse("TOP", "$(A" + std::to_string(count - 1) + ")"));
+    return Stack({ Level(settings) });
+}
+
+}
+
+TEST(Environment, GrowingSettingsStopAtTheMaximumLength)
+{
+    Environment environment = Doubling(40);
+    std::string const expected = "build setting 'A25' resolves to more than 16777216 bytes";
+
+    std::string error;
+    EXPECT_FALSE(environment.resolve("A39", Condition::Empty(), &error));
+    EXPECT_EQ(expected, error);
+
+    error.clear();
+    EXPECT_FALSE(environment.computeValues(Condition::Empty(), &error));
+    EXPECT_EQ(expected, error);
+
+    error.clear();
+    EXPECT_FALSE(environment.expand(Value::Parse("$(A24)$(A24)"), Condition::Empty(), &error));
+    EXPECT_EQ("a setting value resolves to more than 16777216 bytes", error);
+
+    /* The calls without an error say so once and give the empty text. */
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("", environment.resolve("TOP"));
+    EXPECT_EQ("error: " + expected + "\n", testing::internal::GetCapturedStderr());
+
+    /* Up to the limit a text resolves in full. */
+    ext::optional<std::string> longest = environment.resolve("A24", Condition::Empty(), &error);
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(Environment::MaximumLength, longest->size());
+    EXPECT_EQ(std::string::npos, longest->find_first_not_of('x'));
+}
+
+TEST(Environment, ComputeValuesWithoutErrorKeepsTheOtherSettings)
+{
+    Environment environment = Doubling(26);
+    testing::internal::CaptureStderr();
+    auto values = environment.computeValues(Condition::Empty());
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("", values.at("A25"));
+    EXPECT_EQ(size_t(1) << 24, values.at("A24").size());
+    EXPECT_EQ(std::string::npos, errors.find("'A24'")) << errors;
+    EXPECT_NE(std::string::npos, errors.find("error: build setting 'A25' resolves to more than 16777216 bytes\n")) << errors;
+}
+
 TEST(Environment, BuiltNamesCountTowardTheDepthLimit)
 {
     /* S<i> = $(P$(P...$(P$(S<i+1>))...)): each link of the chain recurses

@@ -21,22 +21,23 @@ std::string Relative(std::string const &path, std::string const &folder)
 
 }
 
-/* Every xcconfig file of the corpus loads, with its includes, except those
- * whose failure is expected and named here with the reason. */
+/* Every xcconfig file of the corpus loads, with its includes; those that
+ * include a file that is not there warn about it, as named here. */
 TEST(XCConfigCorpus, LoadsEveryFile)
 {
     ZENDREL_REQUIRE_CORPUS();
     std::string folder = testsupport::CorpusDir() + "/xcconfig";
 
-    std::map<std::string, std::string> const failures = {
+    std::map<std::string, std::vector<std::string>> const warnings = {
         /* The include names a file without its extension, which is not there. */
         { "CocoaPods-Xcodeproj/config-with-include-no-extension.xcconfig",
-          "CocoaPods-Xcodeproj/config-with-include-no-extension.xcconfig:1: unable to read included file 'CocoaPods-Xcodeproj/another-config-with-include'" },
+          { "CocoaPods-Xcodeproj/config-with-include-no-extension.xcconfig:1: included file 'CocoaPods-Xcodeproj/another-config-with-include' does not exist; going on without it" } },
         /* ConfigSwift.xcconfig is not part of the corpus. */
         { "Sparkle/Configurations/CommandLineTool-Debug.xcconfig",
-          "Sparkle/Configurations/CommandLineTool-Shared.xcconfig:3: unable to read included file 'Sparkle/Configurations/ConfigSwift.xcconfig'" },
+          { "Sparkle/Configurations/CommandLineTool-Shared.xcconfig:3: included file 'Sparkle/Configurations/ConfigSwift.xcconfig' does not exist; going on without it",
+            "Sparkle/Configurations/CommandLineTool-Debug.xcconfig:4: included file 'Sparkle/Configurations/ConfigSwiftDebug.xcconfig' does not exist; going on without it" } },
         { "Sparkle/Configurations/CommandLineTool-Shared.xcconfig",
-          "Sparkle/Configurations/CommandLineTool-Shared.xcconfig:3: unable to read included file 'Sparkle/Configurations/ConfigSwift.xcconfig'" },
+          { "Sparkle/Configurations/CommandLineTool-Shared.xcconfig:3: included file 'Sparkle/Configurations/ConfigSwift.xcconfig' does not exist; going on without it" } },
     };
 
     libutil::DefaultFilesystem filesystem;
@@ -46,20 +47,20 @@ TEST(XCConfigCorpus, LoadsEveryFile)
     for (std::string const &path : paths) {
         std::string name = Relative(path, folder);
         SCOPED_TRACE(name);
-        std::string error;
-        auto config = Config::Load(&filesystem, Environment(), path, &error);
+        Config::Diagnostics diagnostics;
+        auto config = Config::Load(&filesystem, Environment(), path, &diagnostics);
+        std::string const &error = diagnostics.error;
 
-        auto expected = failures.find(name);
-        if (expected != failures.end()) {
-            EXPECT_FALSE(config);
-            /* Compare with the corpus folder taken out of the message. */
-            std::string shortened = error;
-            for (size_t at; (at = shortened.find(folder + "/")) != std::string::npos;) {
-                shortened.erase(at, folder.size() + 1);
+        /* Compare with the corpus folder taken out of the messages. */
+        std::vector<std::string> shortened;
+        for (std::string warning : diagnostics.warnings) {
+            for (size_t at; (at = warning.find(folder + "/")) != std::string::npos;) {
+                warning.erase(at, folder.size() + 1);
             }
-            EXPECT_EQ(expected->second, shortened);
-            continue;
+            shortened.push_back(warning);
         }
+        auto expected = warnings.find(name);
+        EXPECT_EQ(expected != warnings.end() ? expected->second : std::vector<std::string>(), shortened);
 
         ASSERT_TRUE(config) << error;
         EXPECT_EQ(path, config->path());

@@ -94,7 +94,6 @@ TEST(XCConfig, FailuresTable)
         { "lone hash", "#\n", "/p/a.xcconfig:1: unsupported directive '#'" },
         { "unquoted optional include", "#include? missing.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found 'missing.xcconfig'" },
         { "indented directive", "  #include \"b.xcconfig\"\n", "/p/a.xcconfig:1: expected a setting assignment (NAME = value), found '#include \"b.xcconfig\"'" },
-        { "missing include", "A = 1\n#include \"missing.xcconfig\"\n", "/p/a.xcconfig:2: unable to read included file '/p/missing.xcconfig'" },
         { "line numbers with CRLF", "A = 1\r\nB = 2\r\nC\r\n", "/p/a.xcconfig:3: expected a setting assignment (NAME = value), found 'C'" },
     };
     for (Case const &c : cases) {
@@ -105,6 +104,82 @@ TEST(XCConfig, FailuresTable)
         EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
         EXPECT_EQ(c.error, error);
     }
+}
+
+TEST(XCConfig, MissingIncludeWarnsAndGoesOn)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "A = 1\n#include \"b.xcconfig\"\nB = $(A)\n");
+    filesystem.addFile("/p/b.xcconfig", "C = 3\n\n#include \"sub/missing.xcconfig\"\nA = 2\n");
+
+    Config::Diagnostics diagnostics;
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics);
+    ASSERT_TRUE(config);
+    EXPECT_EQ((std::vector<std::string> { "A = 1", "C = 3", "A = 2", "B = $(A)" }), Describe(config->level()));
+    EXPECT_EQ((std::vector<std::string> { "/p/b.xcconfig:3: included file '/p/sub/missing.xcconfig' does not exist; going on without it" }), diagnostics.warnings);
+    EXPECT_EQ("", diagnostics.error);
+
+    testing::internal::CaptureStderr();
+    diagnostics.print();
+    EXPECT_EQ("warning: /p/b.xcconfig:3: included file '/p/sub/missing.xcconfig' does not exist; going on without it\n", testing::internal::GetCapturedStderr());
+}
+
+TEST(XCConfig, FileWithNulByteIsRefused)
+{
+    struct Case {
+        char const *description;
+        std::string contents;
+        char const *error;
+    };
+    Case const cases[] = {
+        { "only NUL bytes", std::string(4096, '\0'), "/p/a.xcconfig:1: not a text file: it holds a NUL byte" },
+        { "NUL in a later line", std::string("A = 1\nB = 2\nC = x") + '\0' + "y\n", "/p/a.xcconfig:3: not a text file: it holds a NUL byte" },
+        { "NUL in an included file", "A = 1\n#include \"nul.xcconfig\"\n", "/p/nul.xcconfig:2: not a text file: it holds a NUL byte" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        libutil::MemoryFilesystem filesystem;
+        filesystem.addFile("/p/a.xcconfig", c.contents);
+        filesystem.addFile("/p/nul.xcconfig", std::string("X = 1\n") + '\0');
+        Config::Diagnostics diagnostics;
+        EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics));
+        EXPECT_EQ(c.error, diagnostics.error);
+        EXPECT_TRUE(diagnostics.notText);
+
+        testing::internal::CaptureStderr();
+        diagnostics.print();
+        EXPECT_EQ(std::string("error: ") + c.error + "\n", testing::internal::GetCapturedStderr());
+    }
+}
+
+TEST(XCConfig, BrokenFileIsReportedAsAWarning)
+{
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "A = 1\nB\n");
+    Config::Diagnostics diagnostics;
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics));
+    EXPECT_FALSE(diagnostics.notText);
+    testing::internal::CaptureStderr();
+    diagnostics.print();
+    EXPECT_EQ("warning: /p/a.xcconfig:2: expected a setting assignment (NAME = value), found 'B'\n", testing::internal::GetCapturedStderr());
+}
+
+TEST(XCConfig, OverlongIncludePathFailsTheLoad)
+{
+    std::vector<Setting> settings = { Setting::Create("A0", std::string("x")) };
+    for (int i = 1; i <= 25; ++i) {
+        std::string previous = "$(A" + std::to_string(i - 1) + ")";
+        settings.push_back(Setting::Parse("A" + std::to_string(i), previous + previous));
+    }
+    settings.push_back(Setting::Parse("DEVELOPER_DIR", "$(A25)"));
+    Environment environment;
+    environment.insertFront(Level(settings), false);
+
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", "#include \"<DEVELOPER_DIR>/b.xcconfig\"\n");
+    std::string error;
+    EXPECT_FALSE(Config::Load(&filesystem, environment, "/p/a.xcconfig", &error));
+    EXPECT_EQ("/p/a.xcconfig:1: build setting 'A25' resolves to more than 16777216 bytes", error);
 }
 
 TEST(XCConfig, UnreadableFile)

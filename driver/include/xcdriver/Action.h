@@ -46,9 +46,10 @@ public:
     /// The settings levels the command line overrides, weakest first:
     /// `-sdk` and `-arch`, the assignments, the `-xcconfig` file, the file
     /// named by XCODE_XCCONFIG_FILE. A file that cannot be loaded is left
-    /// out with a warning. `environmentLevelCount`, when given, receives how
+    /// out with a warning naming it and the line; empty, after an "error: "
+    /// line, when a file is not text. `environmentLevelCount`, when given, receives how
     /// many of the levels, at the end, come from the process environment.
-    static std::vector<pbxsetting::Level> CreateOverrideLevels(
+    static ext::optional<std::vector<pbxsetting::Level>> CreateOverrideLevels(
         process::Context const *processContext,
         libutil::Filesystem const *filesystem,
         pbxsetting::Environment const &baseEnvironment,

@@ -67,23 +67,38 @@ void IterateWorkspaceItem(
     }
 }
 
+/* What loading the base configurations found beyond the files: the
+ * configurations whose file was refused, and the paths whose warnings and
+ * errors were printed (configurations sharing one file report it once). */
+struct ConfigProblems {
+    std::unordered_set<pbxproj::XC::BuildConfiguration::shared_ptr> refused;
+    std::unordered_set<std::string> reported;
+};
+
 void LoadConfigurationFiles(
     libutil::Filesystem const *filesystem,
     pbxproj::XC::ConfigurationList::shared_ptr const &configurationList,
     pbxsetting::Environment const &environment,
-    WorkspaceContext::ConfigMap *configs)
+    WorkspaceContext::ConfigMap *configs,
+    ConfigProblems *problems)
 {
     if (configurationList == nullptr) {
         return;
     }
     for (pbxproj::XC::BuildConfiguration::shared_ptr const &configuration : configurationList->buildConfigurations()) {
-        if (configuration->baseConfigurationReference() == nullptr || configs->count(configuration) != 0) {
+        if (configuration->baseConfigurationReference() == nullptr || configs->count(configuration) != 0 || problems->refused.count(configuration) != 0) {
             continue;
         }
         std::string path = environment.expand(configuration->baseConfigurationReference()->resolve());
-        ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, environment, path);
+        pbxsetting::XC::Config::Diagnostics diagnostics;
+        ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, environment, path, &diagnostics);
+        if (problems->reported.insert(path).second) {
+            diagnostics.print();
+        }
         if (config) {
-            configs->emplace(configuration, *config);
+            configs->emplace(configuration, std::move(*config));
+        } else if (diagnostics.notText) {
+            problems->refused.insert(configuration);
         }
     }
 }
@@ -93,7 +108,8 @@ void LoadNestedProjects(
     pbxsetting::Environment const &baseEnvironment,
     LoadedProjects *loaded,
     ProjectList *projects,
-    WorkspaceContext::ConfigMap *configs)
+    WorkspaceContext::ConfigMap *configs,
+    ConfigProblems *problems)
 {
     ProjectList wave = *projects;
     while (!wave.empty()) {
@@ -102,9 +118,9 @@ void LoadNestedProjects(
             pbxsetting::Environment environment = baseEnvironment;
             environment.insertFront(project->settings(), false);
 
-            LoadConfigurationFiles(filesystem, project->buildConfigurationList(), environment, configs);
+            LoadConfigurationFiles(filesystem, project->buildConfigurationList(), environment, configs, problems);
             for (pbxproj::PBX::Target::shared_ptr const &target : project->targets()) {
-                LoadConfigurationFiles(filesystem, target->buildConfigurationList(), environment, configs);
+                LoadConfigurationFiles(filesystem, target->buildConfigurationList(), environment, configs, problems);
             }
 
             for (pbxproj::PBX::Project::ProjectReference const &reference : project->projectReferences()) {
@@ -225,10 +241,11 @@ WorkspaceContext WorkspaceContext::Workspace(
     }
 
     ConfigMap configs;
-    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs);
+    ConfigProblems problems;
+    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs, &problems);
     LoadProjectSchemes(filesystem, userName, projects, &schemeGroups);
 
-    return WorkspaceContext(
+    WorkspaceContext context(
         workspace->containerDirectory(),
         DerivedDataHash::Create(workspace->workspacePath()),
         workspace,
@@ -236,6 +253,8 @@ WorkspaceContext WorkspaceContext::Workspace(
         schemeGroups,
         CreateProjectMap(projects),
         configs);
+    context._refusedConfigs = std::move(problems.refused);
+    return context;
 }
 
 WorkspaceContext WorkspaceContext::Project(
@@ -249,12 +268,13 @@ WorkspaceContext WorkspaceContext::Project(
     ProjectList projects = { project };
 
     ConfigMap configs;
-    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs);
+    ConfigProblems problems;
+    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs, &problems);
 
     std::vector<std::shared_ptr<xcscheme::SchemeGroup>> schemeGroups;
     LoadProjectSchemes(filesystem, userName, projects, &schemeGroups);
 
-    return WorkspaceContext(
+    WorkspaceContext context(
         project->containerDirectory(),
         DerivedDataHash::Create(project->projectFilePath()),
         nullptr,
@@ -262,6 +282,8 @@ WorkspaceContext WorkspaceContext::Project(
         schemeGroups,
         CreateProjectMap(projects),
         configs);
+    context._refusedConfigs = std::move(problems.refused);
+    return context;
 }
 
 }

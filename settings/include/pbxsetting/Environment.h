@@ -5,6 +5,8 @@
 #include <pbxsetting/Level.h>
 #include <pbxsetting/Value.h>
 
+#include <ext/optional.h>
+
 #include <cstddef>
 #include <list>
 #include <memory>
@@ -30,6 +32,11 @@ namespace pbxsetting {
 ///
 /// A reference cycle ("A = $(B)" with "B = $(A)") resolves the reference that
 /// closes it to the empty text and prints one warning per setting.
+///
+/// No resolved text may grow past `MaximumLength` bytes: settings that each
+/// repeat the one before would otherwise ask for gigabytes. The calls taking
+/// an `error` fail then, naming the setting; the others print that message
+/// as one "error: " line and give the empty text in its place.
 class Environment {
 private:
     std::list<Level> _levels;
@@ -63,21 +70,40 @@ public:
     void insertBack(Level const &level, bool isDefault);
 
 public:
+    /// The longest text a resolution may give, far above any real value.
+    static constexpr size_t MaximumLength = size_t(16) << 20;
+
+public:
     /// The text of `value` with every reference resolved, under
     /// `condition()` or the given condition. Here "inherited" names an
     /// ordinary setting.
     std::string expand(Value const &value) const;
     std::string expand(Value const &value, Condition const &condition) const;
+    /// The same; empty when the text would pass `MaximumLength`, with
+    /// `*error` naming the setting, ready to follow "error: ".
+    ext::optional<std::string> expand(Value const &value, Condition const &condition, std::string *error) const;
 
     /// The resolved text of the setting `name` under `condition()` or the
     /// given condition; the empty text when no level sets it.
     std::string resolve(std::string const &name) const;
     std::string resolve(std::string const &name, Condition const &condition) const;
+    /// The same; empty when the text would pass `MaximumLength`, with
+    /// `*error` naming the setting, ready to follow "error: ".
+    ext::optional<std::string> resolve(std::string const &name, Condition const &condition, std::string *error) const;
 
     /// Every setting name that any level holds, mapped to its resolved text
     /// under `condition()` or the given condition.
     std::unordered_map<std::string, std::string> computeValues() const;
     std::unordered_map<std::string, std::string> computeValues(Condition const &condition) const;
+    /// The same; empty when a text would pass `MaximumLength`, with `*error`
+    /// naming the setting, ready to follow "error: ".
+    ext::optional<std::unordered_map<std::string, std::string>> computeValues(Condition const &condition, std::string *error) const;
+
+    /// Whether every setting that `levels` hold resolves here within
+    /// `MaximumLength`; when one does not, false with `*error` naming it,
+    /// ready to follow "error: ". Cheaper than `computeValues` when the
+    /// levels hold few of the environment's names.
+    bool checkLength(std::vector<Level> const &levels, Condition const &condition, std::string *error) const;
 
 public:
     /// Prints the levels and their settings to standard output.

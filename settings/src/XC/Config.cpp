@@ -91,7 +91,30 @@ uint64_t CountSettings(Config const &config, std::unordered_map<Config const *, 
 
 }
 
-Level Config::level() const
+Level Config::level() &&
+{
+    std::unordered_map<Config const *, uint64_t> counted;
+    uint64_t count = CountSettings(*this, &counted);
+    if (count > 8 * uint64_t(_entries.size()) + 65536) {
+        return static_cast<Config const &>(*this).level();
+    }
+
+    std::vector<Setting> settings;
+    settings.reserve(size_t(count));
+    for (Entry &entry : _entries) {
+        if (entry.kind() == Entry::Kind::Setting) {
+            settings.push_back(std::move(*entry._setting));
+        } else if (entry.config() != nullptr) {
+            CollectSettings(*entry.config(), &settings);
+        }
+    }
+    /* Given back before the level builds its index, so the two never
+     * take memory at once. */
+    std::vector<Entry>().swap(_entries);
+    return Level(std::move(settings));
+}
+
+Level Config::level() const &
 {
     /* Each inclusion is given in full, unless files include one another
      * so often over that the list would be far larger than the settings

@@ -21,6 +21,7 @@
 #include <libutil/Filesystem.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -69,18 +70,23 @@ private:
     /* Every path read or looked for, in order, each once. */
     std::vector<std::string> _paths;
     std::unordered_set<std::string> _recorded;
+    bool _notText;
+    std::vector<std::string> _warnings;
 
 public:
     Loader(libutil::Filesystem const *filesystem, Environment const &environment) :
         _filesystem(filesystem),
         _environment(environment),
         _files(0),
-        _height(0)
+        _height(0),
+        _notText(false)
     {
     }
 
     std::string const &error() const { return _error; }
     std::vector<std::string> const &paths() const { return _paths; }
+    bool notText() const { return _notText; }
+    std::vector<std::string> &warnings() { return _warnings; }
 
     /* Reads and parses one file, loading what it includes. `includer` is
      * "file:line" of the include directive, empty for the file the caller
@@ -162,6 +168,15 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
         } else {
             fail(includer + ": unable to read included file '" + path + "'");
         }
+        return ext::nullopt;
+    }
+    /* Text never holds a NUL byte: a file that does is something else
+     * entirely, and its "lines" could be of any length. */
+    auto nul = std::find(contents.begin(), contents.end(), uint8_t(0));
+    if (nul != contents.end()) {
+        size_t line = size_t(std::count(contents.begin(), nul, uint8_t('\n'))) + 1;
+        _notText = true;
+        fail(path + ":" + std::to_string(line) + ": not a text file: it holds a NUL byte");
         return ext::nullopt;
     }
     if (contents.empty() || contents.back() != '\n') {
@@ -259,9 +274,19 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
         value = Value::Variable("DEVELOPER_DIR") + Value::String(includePath.substr(developerDirectory.size()));
     }
 
-    std::string resolved = libutil::FSUtil::ResolveRelativePath(_environment.expand(value), directory);
+    std::string error;
+    ext::optional<std::string> expanded = _environment.expand(value, _environment.condition(), &error);
+    if (!expanded) {
+        return fail(location + ": " + error);
+    }
+    std::string resolved = libutil::FSUtil::ResolveRelativePath(*expanded, directory);
     if (optional && !_filesystem->isReadable(resolved)) {
         record(resolved);
+        return true;
+    }
+    if (!_filesystem->exists(resolved)) {
+        record(resolved);
+        _warnings.push_back(location + ": included file '" + resolved + "' does not exist; going on without it");
         return true;
     }
     std::shared_ptr<Config const> config = included(resolved, location);
@@ -277,15 +302,36 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
 
 ext::optional<Config> Config::Load(libutil::Filesystem const *filesystem, Environment const &environment, std::string const &path, std::string *error)
 {
-    Loader loader(filesystem, environment);
-    ext::optional<Config> config = loader.load(path, std::string());
+    Diagnostics diagnostics;
+    ext::optional<Config> config = Load(filesystem, environment, path, &diagnostics);
     if (!config && error != nullptr) {
-        *error = loader.error();
-    }
-    if (config) {
-        config->_filePaths = loader.paths();
+        *error = std::move(diagnostics.error);
     }
     return config;
+}
+
+ext::optional<Config> Config::Load(libutil::Filesystem const *filesystem, Environment const &environment, std::string const &path, Diagnostics *diagnostics)
+{
+    Loader loader(filesystem, environment);
+    ext::optional<Config> config = loader.load(path, std::string());
+    diagnostics->warnings = std::move(loader.warnings());
+    if (config) {
+        config->_filePaths = loader.paths();
+    } else {
+        diagnostics->error = loader.error();
+        diagnostics->notText = loader.notText();
+    }
+    return config;
+}
+
+void Config::Diagnostics::print() const
+{
+    for (std::string const &warning : warnings) {
+        fprintf(stderr, "warning: %s\n", warning.c_str());
+    }
+    if (!error.empty()) {
+        fprintf(stderr, "%s: %s\n", notText ? "error" : "warning", error.c_str());
+    }
 }
 
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace libutil { class Filesystem; }
@@ -35,6 +36,7 @@ private:
     std::vector<std::shared_ptr<xcscheme::SchemeGroup>> _schemeGroups;
     ProjectMap _projects;
     ConfigMap _configs;
+    std::unordered_set<pbxproj::XC::BuildConfiguration::shared_ptr> _refusedConfigs;
 
 public:
     WorkspaceContext(
@@ -60,6 +62,13 @@ public:
     ProjectMap const &projects() const { return _projects; }
     /// The loaded base-configuration file of each build configuration.
     ConfigMap const &configs() const { return _configs; }
+    /// Whether the base-configuration file of `configuration` was refused
+    /// outright (it is not text), so a target built with it must fail
+    /// rather than go on without its settings.
+    bool refusedConfig(pbxproj::XC::BuildConfiguration::shared_ptr const &configuration) const
+    {
+        return _refusedConfigs.count(configuration) != 0;
+    }
 
 public:
     /// The loaded project whose normalised path equals the normalised

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
+#include <mutex>
 #include <unordered_set>
 
 namespace pbxbuild {
@@ -53,6 +55,19 @@ ConfigurationFile(WorkspaceContext const &workspaceContext, pbxproj::XC::BuildCo
         return ext::nullopt;
     }
     return it->second.level();
+}
+
+/* Prints `message` as an "error: " line unless it was printed before: the
+ * environment of a target is asked for more than once (by the dependency
+ * resolution, then the build), and the failures are not kept. */
+void ReportOnce(std::string const &message)
+{
+    static std::mutex mutex;
+    static std::unordered_set<std::string> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported.insert(message).second) {
+        fprintf(stderr, "error: %s\n", message.c_str());
+    }
 }
 
 /* The levels the project, target and request contribute, in stack order. */
@@ -286,6 +301,10 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         fprintf(stderr, "error: unable to find target configuration %s\n", buildContext.configuration().c_str());
         return ext::nullopt;
     }
+    /* A refused base configuration was reported when it was loaded. */
+    if (buildContext.workspaceContext().refusedConfig(projectConfiguration) || buildContext.workspaceContext().refusedConfig(targetConfiguration)) {
+        return ext::nullopt;
+    }
     ext::optional<Level> projectFile = ConfigurationFile(buildContext.workspaceContext(), projectConfiguration);
     ext::optional<Level> targetFile = ConfigurationFile(buildContext.workspaceContext(), targetConfiguration);
 
@@ -390,6 +409,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         }
         environment.insertFront(Level(std::move(settings)), false);
     }
+    size_t nonDefaultBefore = environment.nonDefaultCount();
     InsertProjectLevels(&environment, buildContext, *project, TargetSettings(*target, productType), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
     /* Variants and architectures, then the lookup condition of everything
@@ -397,6 +417,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
      * first architecture (per-variant and per-architecture steps replace
      * the last two with their own). */
     environment.setCondition(LookupCondition(*sdk, buildContext.configuration()));
+
     std::vector<std::string> variants = pbxsetting::Type::ParseList(environment.resolve("BUILD_VARIANTS"));
     std::vector<std::string> architectures = Architectures(environment);
     environment.insertFront(VariantArchitectureLevel(variants, architectures), false);
@@ -408,6 +429,19 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         condition = condition.with("arch", architectures.front());
     }
     environment.setCondition(condition);
+
+    /* What the project, its configuration files and the request write (with
+     * the variant and architecture level in front of them) must resolve
+     * within the length limit, or every later use would fail. */
+    {
+        size_t written = environment.nonDefaultCount() - nonDefaultBefore;
+        std::vector<Level> levels(environment.levels().begin(), std::next(environment.levels().begin(), static_cast<std::ptrdiff_t>(written)));
+        std::string error;
+        if (!environment.checkLength(levels, environment.condition(), &error)) {
+            ReportOnce(error);
+            return ext::nullopt;
+        }
+    }
 
     /* Toolchains. */
     std::vector<std::shared_ptr<xcsdk::SDK::Toolchain>> toolchains;

@@ -42,6 +42,9 @@ public:
         /// An include: the path as written (unexpanded) and the loaded file.
         Entry(Value const &path, std::shared_ptr<Config const> const &config);
 
+    private:
+        friend class Config;
+
     public:
         Kind kind() const { return _kind; }
         ext::optional<pbxsetting::Setting> const &setting() const { return _setting; }
@@ -76,14 +79,19 @@ public:
 public:
     /// All settings of the file in order, each include replaced in place by
     /// the settings of the included file.
-    Level level() const;
+    Level level() const &;
+    /// The same, taking this file's own settings over instead of copying
+    /// them: for a file loaded only to make its level.
+    Level level() &&;
 
 public:
     /// Loads the file at `path` and, recursively, the files it includes
     /// (include paths expanded in `environment` and taken relative to the
     /// including file). A path included more than once is read and parsed
-    /// once, and its loaded file shared. Empty when the file or an included
-    /// file cannot be read, a line does not parse, files include each other
+    /// once, and its loaded file shared. An include naming a file that is
+    /// not there adds nothing, like "#include?", but is worth a warning.
+    /// Empty when the file or an included file cannot be read, holds a NUL
+    /// byte, a line does not parse, files include each other
     /// in a cycle, includes nest deeper than `MaximumIncludeDepth` or name
     /// more than `MaximumIncludedFiles` paths; `error`, when given, then
     /// receives the reason naming the file and the line, ready to follow
@@ -93,6 +101,32 @@ public:
         Environment const &environment,
         std::string const &path,
         std::string *error = nullptr);
+
+public:
+    /// What a load found besides the file itself.
+    struct Diagnostics {
+        /// Why the load failed, naming the file and the line, ready to
+        /// follow "error: " or "warning: "; empty when it did not.
+        std::string error;
+        /// Whether it failed because a file holds a NUL byte: not text at
+        /// all, so a caller refuses it outright.
+        bool notText = false;
+        /// What a load that went on passed over (an include naming a file
+        /// that is not there), each naming the file and the line.
+        std::vector<std::string> warnings;
+
+        /// Prints each warning as a "warning: " line, then the failure: an
+        /// "error: " line for a file that is not text, a "warning: " line
+        /// for any other.
+        void print() const;
+    };
+
+    /// `Load`, reporting into `diagnostics`.
+    static ext::optional<Config> Load(
+        libutil::Filesystem const *filesystem,
+        Environment const &environment,
+        std::string const &path,
+        Diagnostics *diagnostics);
 
 public:
     /// How deeply files may include one another, the loaded file being 1.
