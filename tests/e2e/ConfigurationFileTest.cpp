@@ -31,13 +31,13 @@ size_t LinesStartingWith(std::string const &text, std::string const &prefix)
 }
 
 /* Forty settings, each the one before twice over: the last would be 2^39
- * bytes long. */
-std::string DoublingSettings()
+ * bytes long. Each name may carry a condition ("[arch=*]"). */
+std::string DoublingSettings(std::string const &condition = "")
 {
-    std::string text = "A0 = x\n";
+    std::string text = "A0" + condition + " = x\n";
     for (int i = 1; i < 40; ++i) {
         std::string previous = "$(A" + std::to_string(i - 1) + ")";
-        text += "A" + std::to_string(i) + " = " + previous + previous + "\n";
+        text += "A" + std::to_string(i) + condition + " = " + previous + previous + "\n";
     }
     return text + "OTHER_CFLAGS = $(A39)\n";
 }
@@ -83,6 +83,17 @@ TEST_P(ConfigurationFileBuild, GrowingSettingsInTheBaseConfigurationFailTheBuild
 {
     e2e::Sandbox sandbox;
     sandbox.write(ConfigFile, DoublingSettings());
+    ProgramResult build = sandbox.zendrel(BuildCalc(GetParam()));
+    EXPECT_NE(0, build.status) << build.err;
+    EXPECT_EQ(1u, LinesStartingWith(build.err, Overlong)) << build.err;
+}
+
+/* Settings that apply only under the target's architecture are held to the
+ * same limit. */
+TEST_P(ConfigurationFileBuild, GrowingConditionalSettingsFailTheBuild)
+{
+    e2e::Sandbox sandbox;
+    sandbox.write(ConfigFile, DoublingSettings("[arch=*]"));
     ProgramResult build = sandbox.zendrel(BuildCalc(GetParam()));
     EXPECT_NE(0, build.status) << build.err;
     EXPECT_EQ(1u, LinesStartingWith(build.err, Overlong)) << build.err;
