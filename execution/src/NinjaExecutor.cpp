@@ -1,6 +1,7 @@
 #include <xcexecution/NinjaExecutor.h>
 #include <xcexecution/TargetPlan.h>
 
+#include "BuildFolderLock.h"
 #include "NinjaNames.h"
 
 #include <ninja/Writer.h>
@@ -108,6 +109,23 @@ bool SubFilesExist(libutil::Filesystem const *filesystem, std::string const &nin
     return true;
 }
 
+/* Takes the lock of the build folder; false, with the message printed, when
+ * another build holds it. The build command that Ninja starts to
+ * regenerate the files runs under the lock of the build that started
+ * Ninja, which names the folder in the environment. */
+bool LockBuildFolder(BuildFolderLock *lock, process::Context const *processContext, libutil::Filesystem *filesystem, std::string const &folder, bool generate)
+{
+    if (generate && processContext->environmentVariable(BuildFolderLock::HolderVariable) == folder) {
+        return true;
+    }
+    filesystem->createDirectory(folder, true);
+    if (lock->acquire(folder) == BuildFolderLock::Result::Busy) {
+        fprintf(stderr, "error: another build is using %s\n", folder.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool HashIsCurrent(libutil::Filesystem const *filesystem, std::string const &ninjaPath, std::string const &hashPath, std::string const &hash)
 {
     std::vector<uint8_t> contents;
@@ -142,16 +160,20 @@ build(
     std::string hashPath = *intermediates + "/.ninja-configuration";
     ext::optional<std::string> converterPath = NinjaBuiltinExecutablePath(processContext, filesystem, "prereqconv");
 
+    BuildFolderLock lock;
+    if (!LockBuildFolder(&lock, processContext, filesystem, *intermediates, _generate)) {
+        return false;
+    }
+
     bool regenerated = _generate || !HashIsCurrent(filesystem, ninjaPath, hashPath, buildParameters.canonicalHash());
     if (regenerated) {
-        fprintf(stderr, "Generating Ninja files...\n");
-
         ext::optional<pbxbuild::WorkspaceContext> workspaceContext =
             buildParameters.loadWorkspace(filesystem, user->userName(), buildEnvironment, processContext->currentDirectory());
         if (!workspaceContext) {
             fprintf(stderr, "error: unable to load workspace\n");
             return false;
         }
+        fprintf(stderr, "Generating Ninja files...\n");
         ext::optional<pbxbuild::Build::Context> buildContext = buildParameters.createBuildContext(*workspaceContext);
         if (!buildContext) {
             fprintf(stderr, "error: unable to create build context\n");
@@ -162,8 +184,12 @@ build(
             fprintf(stderr, "error: unable to resolve dependencies\n");
             return false;
         }
+        _configurationHashFailed = false;
         if (!buildAction(processContext, filesystem, buildParameters, buildEnvironment, *buildContext, *graph, converterPath, ninjaPath, hashPath, *intermediates)) {
-            fprintf(stderr, "error: failed to generate build.ninja\n");
+            /* A hash file that cannot be written has said so in its own line. */
+            if (!_configurationHashFailed) {
+                fprintf(stderr, "error: failed to generate build.ninja\n");
+            }
             return false;
         }
     }
@@ -195,7 +221,9 @@ build(
         processLauncher->launch(filesystem, &restat);
     }
 
-    process::MemoryContext context(*program, *intermediates, arguments, processContext->environmentVariables());
+    std::unordered_map<std::string, std::string> environment = processContext->environmentVariables();
+    environment[BuildFolderLock::HolderVariable] = *intermediates;
+    process::MemoryContext context(*program, *intermediates, arguments, environment);
     ext::optional<int> status = processLauncher->launch(filesystem, &context);
     return status && *status == 0;
 }

@@ -109,6 +109,7 @@ writeNinjaFiles(
 {
     if (filesystem->exists(configurationHashPath) && !filesystem->removeFile(configurationHashPath)) {
         fprintf(stderr, "error: failed to generate ninja configuration hash\n");
+        _configurationHashFailed = true;
         return false;
     }
 
@@ -218,6 +219,7 @@ writeNinjaFiles(
     std::string hash = buildParameters.canonicalHash();
     if (!filesystem->createDirectory(intermediatesDirectory, true) || !filesystem->write(std::vector<uint8_t>(hash.begin(), hash.end()), configurationHashPath)) {
         fprintf(stderr, "error: failed to generate ninja configuration hash\n");
+        _configurationHashFailed = true;
         return false;
     }
 

@@ -37,6 +37,9 @@ private:
     /* The hash of each distinct literal chunk met so far: targets of one
      * project share large chunks (the header map of all its headers). */
     std::unordered_map<size_t, std::vector<std::pair<std::string, std::string>>> _chunkHashes;
+    /* Set when the last generation failed at the configuration hash file,
+     * whose message then stands alone. */
+    bool _configurationHashFailed = false;
 
 public:
     NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);

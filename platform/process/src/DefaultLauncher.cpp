@@ -4,7 +4,8 @@
  * context's. Changing into the context's current folder happens in the child
  * before the program starts; where the C library cannot do that as a spawn
  * step, the child is made with fork and reports a failed start back through
- * a pipe that closes on exec.
+ * a pipe that closes on exec. On Linux the child is always made with fork,
+ * as only there can it ask to be stopped when this process ends.
  */
 
 #ifndef _GNU_SOURCE
@@ -12,6 +13,7 @@
 #endif
 
 #include <process/DefaultLauncher.h>
+#include "ChildSignals.h"
 #include <process/Context.h>
 #include <libutil/FSUtil.h>
 
@@ -61,7 +63,7 @@ ext::optional<int> Wait(pid_t pid)
     return ext::nullopt;
 }
 
-#ifdef ZENDREL_HAVE_SPAWN_ADDCHDIR_NP
+#if defined(ZENDREL_HAVE_SPAWN_ADDCHDIR_NP) && !defined(__linux__)
 
 pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp)
 {
@@ -85,6 +87,9 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     sigset_t empty;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    sigaddset(&defaults, SIGHUP);
     sigemptyset(&empty);
     ready = ready && ::posix_spawnattr_setsigdefault(&attributes, &defaults) == 0;
     ready = ready && ::posix_spawnattr_setsigmask(&attributes, &empty) == 0;
@@ -111,6 +116,7 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
 
+    pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
         ::close(report[0]);
@@ -119,10 +125,11 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     }
     if (pid == 0) {
         ::close(report[0]);
-        sigset_t empty;
-        sigemptyset(&empty);
-        ::sigprocmask(SIG_SETMASK, &empty, nullptr);
         ::signal(SIGPIPE, SIG_DFL);
+        ChildSignals::ResetInChild();
+        if (!ChildSignals::FollowParent(parent)) {
+            ::_exit(127);
+        }
         if (directory.empty() || ::chdir(directory.c_str()) == 0) {
             ::execve(path.c_str(), argv, envp);
         }
@@ -183,7 +190,9 @@ ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Cont
     CStringList argv(std::move(arguments));
     CStringList envp(std::move(environment));
 
+    ChildSignals signals;
     pid_t pid = Start(path, directory, argv.data(), envp.data());
+    signals.started(pid);
     if (pid < 0) {
         return ext::nullopt;
     }
