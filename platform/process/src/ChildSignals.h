@@ -17,6 +17,8 @@ namespace process {
 class ChildSignals {
 private:
     bool _blocked;
+    bool _relayed;
+    pid_t _child;
     sigset_t _previous;
 
 public:
@@ -31,6 +33,10 @@ public:
     /// The program runs as `pid` (or did not start, when negative): stop
     /// signals are let through again and go to it from now on.
     void started(pid_t pid);
+    /// Waiting for the program saw it stop: when that is a stop signal's
+    /// doing, the signal goes to every process the program started, then
+    /// to the program, which is let go on.
+    void interrupted();
 
 public:
     /// For the started program, before it execs: the stop signals this

@@ -49,13 +49,20 @@ public:
     char *const *data() const { return _pointers.data(); }
 };
 
-ext::optional<int> Wait(pid_t pid)
+ext::optional<int> Wait(pid_t pid, ChildSignals *signals = nullptr)
 {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return ext::nullopt;
+    for (;;) {
+        if (::waitpid(pid, &status, signals != nullptr ? WUNTRACED : 0) < 0) {
+            if (errno != EINTR) {
+                return ext::nullopt;
+            }
+            continue;
         }
+        if (!WIFSTOPPED(status)) {
+            break;
+        }
+        signals->interrupted();
     }
     if (WIFEXITED(status)) {
         return WEXITSTATUS(status);
@@ -196,7 +203,7 @@ ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Cont
     if (pid < 0) {
         return ext::nullopt;
     }
-    return Wait(pid);
+    return Wait(pid, &signals);
 }
 
 }

@@ -84,8 +84,10 @@ TEST(ChildSignals, StopSignalReachesTheProgramAndEndsTheLauncher)
         SCOPED_TRACE(c.name);
         testsupport::TemporaryDirectory temporary;
         std::string idFile = temporary.path() + "/id";
-        /* The program signals the waiting launcher, then would run on for a long time. */
-        std::string script = "echo $$ > '" + idFile + "'; kill -" + c.name + " $PPID; exec sleep 300";
+        /* A script whose command signals the waiting launcher, then would
+         * run on for a long time; the script waits for it, as shells do. */
+        std::string inner = "echo $$ > \"" + idFile + "\"; kill -" + c.name + " $0; exec sleep 300";
+        std::string script = "/bin/sh -c '" + inner + "' $PPID; exit $?";
         EXPECT_EXIT(LaunchAndExit(script), ::testing::KilledBySignal(c.signal), "");
         pid_t program = WrittenId(idFile);
         ASSERT_GT(program, 0);
