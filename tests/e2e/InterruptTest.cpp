@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -225,6 +226,11 @@ struct StopCase {
     std::string executor;
     int signal;
 };
+
+void PrintTo(StopCase const &stop, std::ostream *stream)
+{
+    *stream << stop.executor << " " << strsignal(stop.signal);
+}
 
 std::string Name(::testing::TestParamInfo<StopCase> const &info)
 {
