@@ -33,14 +33,16 @@ public:
     BuildFolderLock &operator=(BuildFolderLock const &) = delete;
 
 public:
-    /// Takes the lock of the existing folder `folder` without waiting.
+    /// Takes the lock of the existing folder `folder` without waiting; the
+    /// lock file then names this process.
     Result acquire(std::string const &folder);
 
 public:
-    /// The environment variable through which a build tells the build
-    /// command that Ninja starts to regenerate its files that it holds the
-    /// lock of the folder named in the value.
-    static char const *const HolderVariable;
+    /// Whether the lock of `folder` is held by a process that this one runs
+    /// under (its parent, or the parent's parent and so on), as when Ninja,
+    /// started by a build, starts the build command to regenerate its
+    /// files. Where the system shows no process tree, any holder counts.
+    static bool HeldByAncestor(std::string const &folder);
 };
 
 }

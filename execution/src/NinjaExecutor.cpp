@@ -112,14 +112,11 @@ bool SubFilesExist(libutil::Filesystem const *filesystem, std::string const &nin
 /* Takes the lock of the build folder; false, with the message printed, when
  * another build holds it. The build command that Ninja starts to
  * regenerate the files runs under the lock of the build that started
- * Ninja, which names the folder in the environment. */
-bool LockBuildFolder(BuildFolderLock *lock, process::Context const *processContext, libutil::Filesystem *filesystem, std::string const &folder, bool generate)
+ * Ninja. */
+bool LockBuildFolder(BuildFolderLock *lock, libutil::Filesystem *filesystem, std::string const &folder, bool generate)
 {
-    if (generate && processContext->environmentVariable(BuildFolderLock::HolderVariable) == folder) {
-        return true;
-    }
     filesystem->createDirectory(folder, true);
-    if (lock->acquire(folder) == BuildFolderLock::Result::Busy) {
+    if (lock->acquire(folder) == BuildFolderLock::Result::Busy && !(generate && BuildFolderLock::HeldByAncestor(folder))) {
         fprintf(stderr, "error: another build is using %s\n", folder.c_str());
         return false;
     }
@@ -161,7 +158,7 @@ build(
     ext::optional<std::string> converterPath = NinjaBuiltinExecutablePath(processContext, filesystem, "prereqconv");
 
     BuildFolderLock lock;
-    if (!LockBuildFolder(&lock, processContext, filesystem, *intermediates, _generate)) {
+    if (!LockBuildFolder(&lock, filesystem, *intermediates, _generate)) {
         return false;
     }
 
@@ -221,9 +218,7 @@ build(
         processLauncher->launch(filesystem, &restat);
     }
 
-    std::unordered_map<std::string, std::string> environment = processContext->environmentVariables();
-    environment[BuildFolderLock::HolderVariable] = *intermediates;
-    process::MemoryContext context(*program, *intermediates, arguments, environment);
+    process::MemoryContext context(*program, *intermediates, arguments, processContext->environmentVariables());
     ext::optional<int> status = processLauncher->launch(filesystem, &context);
     return status && *status == 0;
 }

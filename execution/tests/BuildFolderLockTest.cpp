@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using xcexecution::BuildFolderLock;
 
 TEST(BuildFolderLock, OneHolderAtATime)
@@ -15,6 +18,17 @@ TEST(BuildFolderLock, OneHolderAtATime)
         /* Another holder, even in the same process, is refused while the first holds it. */
         BuildFolderLock second;
         EXPECT_EQ(BuildFolderLock::Result::Busy, second.acquire(temporary.path()));
+
+        /* A process started below the holder runs under its lock; the holder itself does not. */
+        EXPECT_FALSE(BuildFolderLock::HeldByAncestor(temporary.path()));
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(BuildFolderLock::HeldByAncestor(temporary.path()) ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = -1;
+        ASSERT_EQ(child, ::waitpid(child, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
     /* Dropped with its holder. */
     BuildFolderLock third;
