@@ -5,7 +5,7 @@
  * before the program starts; where the C library cannot do that as a spawn
  * step, the child is made with fork and reports a failed start back through
  * a pipe that closes on exec. On Linux the child is always made with fork,
- * as only there can it ask to be stopped when this process ends.
+ * as only there can it ask to be ended when this process ends.
  */
 
 #ifndef _GNU_SOURCE
@@ -94,9 +94,6 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     sigset_t empty;
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGHUP);
     sigemptyset(&empty);
     ready = ready && ::posix_spawnattr_setsigdefault(&attributes, &defaults) == 0;
     ready = ready && ::posix_spawnattr_setsigmask(&attributes, &empty) == 0;
