@@ -1,6 +1,7 @@
 #include <xcexecution/NinjaExecutor.h>
 #include <xcexecution/TargetPlan.h>
 
+#include "BuildFolderLock.h"
 #include "NinjaNames.h"
 
 #include <ninja/Writer.h>
@@ -108,6 +109,20 @@ bool SubFilesExist(libutil::Filesystem const *filesystem, std::string const &nin
     return true;
 }
 
+/* Takes the lock of the build folder; false, with the message printed, when
+ * another build holds it. The build command that Ninja starts to
+ * regenerate the files runs under the lock of the build that started
+ * Ninja. */
+bool LockBuildFolder(BuildFolderLock *lock, libutil::Filesystem *filesystem, std::string const &folder, bool generate)
+{
+    filesystem->createDirectory(folder, true);
+    if (lock->acquire(folder) == BuildFolderLock::Result::Busy && !(generate && BuildFolderLock::HeldByAncestor(folder))) {
+        fprintf(stderr, "error: another build is using %s\n", folder.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool HashIsCurrent(libutil::Filesystem const *filesystem, std::string const &ninjaPath, std::string const &hashPath, std::string const &hash)
 {
     std::vector<uint8_t> contents;
@@ -142,16 +157,20 @@ build(
     std::string hashPath = *intermediates + "/.ninja-configuration";
     ext::optional<std::string> converterPath = NinjaBuiltinExecutablePath(processContext, filesystem, "prereqconv");
 
+    BuildFolderLock lock;
+    if (!LockBuildFolder(&lock, filesystem, *intermediates, _generate)) {
+        return false;
+    }
+
     bool regenerated = _generate || !HashIsCurrent(filesystem, ninjaPath, hashPath, NinjaConfigurationHash(processContext, buildParameters));
     if (regenerated) {
-        fprintf(stderr, "Generating Ninja files...\n");
-
         ext::optional<pbxbuild::WorkspaceContext> workspaceContext =
             buildParameters.loadWorkspace(filesystem, user->userName(), buildEnvironment, processContext->currentDirectory());
         if (!workspaceContext) {
             fprintf(stderr, "error: unable to load workspace\n");
             return false;
         }
+        fprintf(stderr, "Generating Ninja files...\n");
         ext::optional<pbxbuild::Build::Context> buildContext = buildParameters.createBuildContext(*workspaceContext);
         if (!buildContext) {
             fprintf(stderr, "error: unable to create build context\n");
@@ -162,8 +181,12 @@ build(
             fprintf(stderr, "error: unable to resolve dependencies\n");
             return false;
         }
+        _configurationHashFailed = false;
         if (!buildAction(processContext, filesystem, buildParameters, buildEnvironment, *buildContext, *graph, converterPath, ninjaPath, hashPath, *intermediates)) {
-            fprintf(stderr, "error: failed to generate build.ninja\n");
+            /* A hash file that cannot be written has said so in its own line. */
+            if (!_configurationHashFailed) {
+                fprintf(stderr, "error: failed to generate build.ninja\n");
+            }
             return false;
         }
     }

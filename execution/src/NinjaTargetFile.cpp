@@ -117,7 +117,9 @@ void AddUnshared(std::vector<ninja::Writer::Binding> *bindings, std::string cons
 void NinjaExecutor::
 buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, std::string const &targetBegin, std::string const &temporaryDirectory, SharedBindings const &shared, ChunkMap *chunks)
 {
-    std::string quoted = Escape::Shell(auxiliaryFile.path);
+    /* Made whole beside the file, then moved over it in one step: a build
+     * stopped half-way never leaves a file with only part of its chunks. */
+    std::string quoted = Escape::Shell(auxiliaryFile.path + ".tmp");
     std::string command = "echo -n > " + quoted;
     std::vector<std::string> inputs;
 
@@ -147,6 +149,7 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
     if (auxiliaryFile.executable) {
         command += " && chmod 0755 " + quoted;
     }
+    command += " && mv -f " + quoted + " " + Escape::Shell(auxiliaryFile.path);
 
     std::vector<ninja::Writer::Binding> bindings = {
         { "description", ninja::Value::String(NinjaDescription(_formatter->writeAuxiliaryFile(auxiliaryFile.path))) },

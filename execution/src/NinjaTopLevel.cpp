@@ -166,6 +166,7 @@ writeNinjaFiles(
 {
     if (filesystem->exists(configurationHashPath) && !filesystem->removeFile(configurationHashPath)) {
         fprintf(stderr, "error: failed to generate ninja configuration hash\n");
+        _configurationHashFailed = true;
         return false;
     }
 
@@ -276,6 +277,7 @@ writeNinjaFiles(
     std::string hash = NinjaConfigurationHash(processContext, buildParameters);
     if (!filesystem->createDirectory(intermediatesDirectory, true) || !filesystem->write(std::vector<uint8_t>(hash.begin(), hash.end()), configurationHashPath)) {
         fprintf(stderr, "error: failed to generate ninja configuration hash\n");
+        _configurationHashFailed = true;
         return false;
     }
 

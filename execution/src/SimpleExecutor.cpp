@@ -107,10 +107,14 @@ buildTarget(
     std::vector<Invocation> const &invocations)
 {
     Formatter::Print(_formatter->beginWriteAuxiliaryFiles(target));
-    bool written = writeAuxiliaryFiles(filesystem, auxiliaryFiles);
+    std::string failed;
+    bool written = writeAuxiliaryFiles(filesystem, auxiliaryFiles, &failed);
     Formatter::Print(_formatter->finishWriteAuxiliaryFiles(target));
     if (!written) {
-        return TargetResult(false, {});
+        /* The failure summary names the file, as it names a failed command. */
+        Invocation step;
+        step.logMessage = "WriteAuxiliaryFile " + failed;
+        return TargetResult(false, { step });
     }
 
     ext::optional<std::vector<Invocation const *>> ordered = OrderInvocations(invocations);
@@ -129,9 +133,10 @@ buildTarget(
 }
 
 bool SimpleExecutor::
-writeAuxiliaryFiles(libutil::Filesystem *filesystem, std::vector<AuxiliaryFile> const &auxiliaryFiles)
+writeAuxiliaryFiles(libutil::Filesystem *filesystem, std::vector<AuxiliaryFile> const &auxiliaryFiles, std::string *failed)
 {
     for (AuxiliaryFile const &file : auxiliaryFiles) {
+        *failed = file.path;
         std::string folder = libutil::FSUtil::GetDirectoryName(file.path);
         ext::optional<libutil::FilesystemEntryType> type = filesystem->type(folder);
         if (!type || *type != libutil::FilesystemEntryType::Directory) {

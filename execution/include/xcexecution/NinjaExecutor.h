@@ -40,6 +40,9 @@ private:
     std::unordered_map<size_t, std::vector<std::pair<std::string, std::string>>> _chunkHashes;
     /* The script files of commands that span several lines. */
     std::deque<std::vector<uint8_t>> _commandScripts;
+    /* Set when the last generation failed at the configuration hash file,
+     * whose message then stands alone. */
+    bool _configurationHashFailed = false;
 
 public:
     NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);

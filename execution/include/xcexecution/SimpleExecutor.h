@@ -59,7 +59,8 @@ public:
     OrderInvocations(std::vector<pbxbuild::Tool::Invocation> const &invocations);
 
 private:
-    bool writeAuxiliaryFiles(libutil::Filesystem *filesystem, std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles);
+    /* False, with `failed` set to the file it stopped at, when a file or its folder cannot be made. */
+    bool writeAuxiliaryFiles(libutil::Filesystem *filesystem, std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles, std::string *failed);
     TargetResult performInvocations(
         process::Context const *processContext,
         process::Launcher *processLauncher,

@@ -66,14 +66,11 @@ std::vector<std::string> OwnArguments()
     return arguments;
 }
 
-std::string ExecutablePath(std::string const &programName, std::string const &currentDirectory, std::unordered_map<std::string, std::string> const &environment)
+/* The program's path as it was started: the program name resolved against
+ * the current folder, or found in PATH when it names no folder. Links on
+ * the way are kept. Empty when it leads nowhere. */
+std::string StartedPath(libutil::DefaultFilesystem const &filesystem, std::string const &programName, std::string const &currentDirectory, std::unordered_map<std::string, std::string> const &environment)
 {
-    libutil::DefaultFilesystem filesystem;
-    ext::optional<std::string> self = filesystem.readSymbolicLink("/proc/self/exe");
-    if (self && libutil::FSUtil::IsAbsolutePath(*self)) {
-        return *self;
-    }
-
     if (programName.empty()) {
         return std::string();
     }
@@ -99,9 +96,23 @@ std::string ExecutablePath(std::string const &programName, std::string const &cu
         }
         path = *found;
     }
-    path = libutil::FSUtil::ResolveRelativePath(path, currentDirectory);
-    std::string resolved = filesystem.resolvePath(path);
-    return resolved.empty() ? path : resolved;
+    return libutil::FSUtil::NormalizePath(libutil::FSUtil::ResolveRelativePath(path, currentDirectory));
+}
+
+/* The path it was started by when that leads to this very program, so a
+ * program started through a link in another folder finds what is shipped
+ * beside the link; else the program's own resolved path. */
+std::string ExecutablePath(std::string const &programName, std::string const &currentDirectory, std::unordered_map<std::string, std::string> const &environment)
+{
+    libutil::DefaultFilesystem filesystem;
+    std::string started = StartedPath(filesystem, programName, currentDirectory, environment);
+    std::string resolved = started.empty() ? std::string() : filesystem.resolvePath(started);
+
+    ext::optional<std::string> self = filesystem.readSymbolicLink("/proc/self/exe");
+    if (self && libutil::FSUtil::IsAbsolutePath(*self)) {
+        return !resolved.empty() && resolved == *self ? started : *self;
+    }
+    return resolved.empty() ? std::string() : started;
 }
 
 }

@@ -4,7 +4,8 @@
  * context's. Changing into the context's current folder happens in the child
  * before the program starts; where the C library cannot do that as a spawn
  * step, the child is made with fork and reports a failed start back through
- * a pipe that closes on exec.
+ * a pipe that closes on exec. On Linux the child is always made with fork,
+ * as only there can it ask to be ended when this process ends.
  */
 
 #ifndef _GNU_SOURCE
@@ -12,6 +13,7 @@
 #endif
 
 #include <process/DefaultLauncher.h>
+#include "ChildSignals.h"
 #include <process/Context.h>
 #include <libutil/FSUtil.h>
 
@@ -47,13 +49,20 @@ public:
     char *const *data() const { return _pointers.data(); }
 };
 
-ext::optional<int> Wait(pid_t pid)
+ext::optional<int> Wait(pid_t pid, ChildSignals *signals = nullptr)
 {
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return ext::nullopt;
+    for (;;) {
+        if (::waitpid(pid, &status, signals != nullptr ? WUNTRACED : 0) < 0) {
+            if (errno != EINTR) {
+                return ext::nullopt;
+            }
+            continue;
         }
+        if (!WIFSTOPPED(status)) {
+            break;
+        }
+        signals->interrupted();
     }
     if (WIFEXITED(status)) {
         return WEXITSTATUS(status);
@@ -61,7 +70,7 @@ ext::optional<int> Wait(pid_t pid)
     return ext::nullopt;
 }
 
-#ifdef ZENDREL_HAVE_SPAWN_ADDCHDIR_NP
+#if defined(ZENDREL_HAVE_SPAWN_ADDCHDIR_NP) && !defined(__linux__)
 
 pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp)
 {
@@ -111,6 +120,7 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(report[1], F_SETFD, FD_CLOEXEC);
 
+    pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
         ::close(report[0]);
@@ -119,10 +129,11 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     }
     if (pid == 0) {
         ::close(report[0]);
-        sigset_t empty;
-        sigemptyset(&empty);
-        ::sigprocmask(SIG_SETMASK, &empty, nullptr);
         ::signal(SIGPIPE, SIG_DFL);
+        ChildSignals::ResetInChild();
+        if (!ChildSignals::FollowParent(parent)) {
+            ::_exit(127);
+        }
         if (directory.empty() || ::chdir(directory.c_str()) == 0) {
             ::execve(path.c_str(), argv, envp);
         }
@@ -183,11 +194,13 @@ ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Cont
     CStringList argv(std::move(arguments));
     CStringList envp(std::move(environment));
 
+    ChildSignals signals;
     pid_t pid = Start(path, directory, argv.data(), envp.data());
+    signals.started(pid);
     if (pid < 0) {
         return ext::nullopt;
     }
-    return Wait(pid);
+    return Wait(pid, &signals);
 }
 
 }

@@ -1,5 +1,6 @@
 #include <process/DefaultContext.h>
 #include <process/MemoryContext.h>
+#include <testsupport/Paths.h>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(DefaultContext, ReadsTheRunningProcess)
     EXPECT_EQ(std::string(cwd), context.currentDirectory());
     ::free(cwd);
 
-    /* The real program path, whatever argv[0] claimed. */
+    /* The real program path, as argv[0] names no file here. */
     EXPECT_EQ('/', context.executablePath().front());
     EXPECT_NE(std::string::npos, context.executablePath().find("process_tests"));
 
@@ -106,4 +107,34 @@ TEST(DefaultContext, WithoutArgumentsReadsItsOwn)
     EXPECT_EQ(std::vector<std::string>(argv.begin() + 1, argv.end()), context.commandLineArguments());
     EXPECT_EQ(DefaultContext(0, nullptr).executablePath(), context.executablePath());
     EXPECT_FALSE(context.currentDirectory().empty());
+}
+
+TEST(DefaultContext, KeepsTheLinkItWasStartedBy)
+{
+    testsupport::TemporaryDirectory temporary;
+    std::string self = DefaultContext(0, nullptr).executablePath();
+    ASSERT_FALSE(self.empty());
+    std::string link = temporary.path() + "/linked-tests";
+    ASSERT_EQ(0, ::symlink(self.c_str(), link.c_str()));
+    std::string other = temporary.path() + "/other";
+    ASSERT_EQ(0, ::symlink("/bin/sh", other.c_str()));
+
+    struct Case {
+        std::string argv0;
+        std::string expected;
+    };
+    Case const cases[] = {
+        /* Started through a link: its path, not the resolved one. */
+        { link, link },
+        { temporary.path() + "/./linked-tests", link },
+        /* A name that leads to another program, or nowhere: the program's own path. */
+        { other, self },
+        { temporary.path() + "/missing", self },
+        { "", self },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.argv0);
+        char *argv[] = { const_cast<char *>(c.argv0.c_str()), nullptr };
+        EXPECT_EQ(c.expected, DefaultContext(1, argv).executablePath());
+    }
 }

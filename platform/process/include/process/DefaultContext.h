@@ -15,8 +15,9 @@ private:
 
 public:
     /// `argc`/`argv` as `main` received them (argv[0] is dropped from the
-    /// arguments). The executable path comes from /proc/self/exe where the
-    /// system has it, else argv[0] resolved against the current folder.
+    /// arguments). The executable path is argv[0] resolved against the
+    /// current folder or found in PATH, links kept, when it leads to this
+    /// program; else /proc/self/exe where the system has it.
     DefaultContext(int argc, char **argv);
     /// The running process's own context, its arguments included, read from
     /// /proc/self/cmdline where the system has it (else no arguments), so a

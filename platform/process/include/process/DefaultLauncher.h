@@ -5,7 +5,9 @@
 
 namespace process {
 
-/// Starts programs with posix_spawn; standard streams are inherited.
+/// Starts programs (posix_spawn, or fork where the child must be set up
+/// further); standard streams are inherited. While a program runs, a stop
+/// signal to this process goes on to it, and this process then ends by it.
 class DefaultLauncher : public Launcher {
 public:
     DefaultLauncher();
