@@ -34,12 +34,6 @@ protected:
         std::vector<std::string> products = sandbox.products("Release", "stamp");
         return products.size() == 1 ? testsupport::RunProgram(products.front(), {}).out : std::string();
     }
-
-    static void removeDerivedData(e2e::Sandbox const &sandbox)
-    {
-        ProgramResult remove = testsupport::RunProgram("/bin/rm", { "-rf", sandbox.home() + "/Library/Developer/Xcode/DerivedData" });
-        ASSERT_EQ(0, remove.status) << remove.err;
-    }
 };
 
 }
@@ -65,7 +59,7 @@ TEST_P(StampIncremental, ChangedScriptInputRunsTheScriptAgain)
     ASSERT_EQ(0, nothing.status) << Log(nothing);
     EXPECT_EQ("version 10 edition 0\n", run(sandbox));
 
-    removeDerivedData(sandbox);
+    sandbox.removeDerivedData();
     ProgramResult clean = build(sandbox);
     ASSERT_EQ(0, clean.status) << Log(clean);
     EXPECT_EQ("version 10 edition 0\n", run(sandbox));
@@ -102,7 +96,7 @@ TEST_P(StampIncremental, ChangedEnvironmentSettingRebuilds)
         EXPECT_NE(std::string::npos, again.out.find("no work to do")) << Log(again);
     }
 
-    removeDerivedData(sandbox);
+    sandbox.removeDerivedData();
     ProgramResult clean = build(sandbox, steps[3].environment);
     ASSERT_EQ(0, clean.status) << Log(clean);
     EXPECT_EQ(steps[3].output, run(sandbox));
