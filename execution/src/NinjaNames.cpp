@@ -122,22 +122,38 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
 std::string NinjaConfigurationHash(process::Context const *processContext, Parameters const &buildParameters)
 {
     std::string hash = buildParameters.canonicalHash();
-    ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE");
-    if (!file) {
-        return hash;
-    }
-
     std::string text = hash;
-    text.push_back('\0');
-    text += "XCODE_XCCONFIG_FILE=" + libutil::FSUtil::ResolveRelativePath(*file, processContext->currentDirectory());
-    std::vector<pbxsetting::Level> const &levels = buildParameters.overrideLevels();
-    for (size_t i = levels.size() - std::min(levels.size(), buildParameters.environmentLevelCount()); i < levels.size(); ++i) {
-        for (pbxsetting::Setting const &setting : levels[i].settings()) {
-            text.push_back('\0');
-            text += SettingArgument(setting);
+
+    /* Every environment variable is a build setting of the lowest level
+     * (those beginning with an underscore aside), and a re-run reads them
+     * from its environment again, so they decide as the arguments do. The
+     * shell's own bookkeeping is left out: it changes with each folder a
+     * shell goes through, also on the way to a regeneration Ninja runs. */
+    std::vector<std::string> variables;
+    for (auto const &variable : processContext->environmentVariables()) {
+        std::string const &name = variable.first;
+        if ((name.empty() || name[0] != '_') && name != "PWD" && name != "OLDPWD" && name != "SHLVL") {
+            variables.push_back(name + "=" + variable.second);
         }
     }
-    return NinjaHash(text);
+    std::sort(variables.begin(), variables.end());
+    for (std::string const &variable : variables) {
+        text.push_back('\0');
+        text += variable;
+    }
+
+    if (ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE")) {
+        text.push_back('\0');
+        text += "XCODE_XCCONFIG_FILE=" + libutil::FSUtil::ResolveRelativePath(*file, processContext->currentDirectory());
+        std::vector<pbxsetting::Level> const &levels = buildParameters.overrideLevels();
+        for (size_t i = levels.size() - std::min(levels.size(), buildParameters.environmentLevelCount()); i < levels.size(); ++i) {
+            for (pbxsetting::Setting const &setting : levels[i].settings()) {
+                text.push_back('\0');
+                text += SettingArgument(setting);
+            }
+        }
+    }
+    return text == hash ? hash : NinjaHash(text);
 }
 
 bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, std::string const &path)

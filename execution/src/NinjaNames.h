@@ -50,9 +50,11 @@ std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironme
 std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory);
 
 /// What decides whether the Ninja files are current: the request's
-/// canonical hash, and, when `XCODE_XCCONFIG_FILE` is set, the file it
-/// names and the settings read from it, which the canonical arguments
-/// leave out because a re-run reads them from its environment again.
+/// canonical hash, the environment variables that are build settings
+/// (but PWD, OLDPWD and SHLVL), and, when `XCODE_XCCONFIG_FILE` is set,
+/// the file it names and the settings read from it; the canonical
+/// arguments leave these out because a re-run reads them from its
+/// environment again. The canonical hash alone when there are none.
 std::string NinjaConfigurationHash(process::Context const *processContext, xcexecution::Parameters const &buildParameters);
 
 /// Writes the writer's text as the file at `path`, creating its folder.

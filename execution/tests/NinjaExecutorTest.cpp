@@ -1,6 +1,7 @@
 #include <xcexecution/NinjaExecutor.h>
 
 #include "ExecutorTestSupport.h"
+#include "NinjaNames.h"
 #include "PlanningTestSupport.h"
 
 #include <xcformatter/NullFormatter.h>
@@ -76,7 +77,7 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
     ASSERT_FALSE(intermediates.empty()) << error;
     std::string topLevel = intermediates + "/build.ninja";
     std::string hash = intermediates + "/.ninja-configuration";
-    EXPECT_EQ(request().canonicalHash(), planning.filesystem.contents(hash).value_or(""));
+    EXPECT_EQ(xcexecution::NinjaConfigurationHash(&processContext, request()), planning.filesystem.contents(hash).value_or(""));
     ASSERT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel }), launcher.commands);
 
     /* Target files, then the hash, then the top-level file. */
@@ -92,11 +93,15 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
     EXPECT_NE(std::string::npos, text.find("build " + topLevel + ": regenerate " + hash + " /work/App.xcodeproj/project.pbxproj /usr/bin/zendrel\n")) << text;
     EXPECT_NE(std::string::npos, text.find("  exec = /usr/bin/zendrel -generate -executor ninja -project /work/App.xcodeproj -configuration Debug build A=1\n")) << text;
 
-    /* Unchanged: Ninja starts at once. */
+    /* Unchanged: Ninja starts at once; so it does when only the shell's
+     * bookkeeping of folders changed. */
     launcher.commands.clear();
     error = build(request());
     EXPECT_EQ("", error);
     EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel }), launcher.commands);
+    processContext.environmentVariables()["OLDPWD"] = "/elsewhere";
+    processContext.environmentVariables()["_"] = "/usr/bin/env";
+    EXPECT_EQ("", build(request()));
 
     struct Case {
         char const *label;
@@ -105,16 +110,19 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
     };
     Case const cases[] = {
         { "changed setting", [] {}, request("A=2") },
-        { "hash with a line feed", [&] { planning.filesystem.addFile(hash, request().canonicalHash() + "\n"); }, request() },
+        { "hash with a line feed", [&] { planning.filesystem.addFile(hash, xcexecution::NinjaConfigurationHash(&processContext, request()) + "\n"); }, request() },
         { "no hash file", [&] { planning.filesystem.removeFile(hash); }, request() },
         { "no top-level file", [&] { planning.filesystem.removeFile(topLevel); }, request() },
+        { "new environment variable", [&] { processContext.environmentVariables()["OTHER_CFLAGS"] = "-DX=1"; }, request() },
+        { "changed environment variable", [&] { processContext.environmentVariables()["OTHER_CFLAGS"] = "-DX=2"; }, request() },
+        { "unset environment variable", [&] { processContext.environmentVariables().erase("OTHER_CFLAGS"); }, request() },
     };
     for (Case const &row : cases) {
         SCOPED_TRACE(row.label);
         row.change();
         error = build(row.parameters);
         EXPECT_EQ(0u, error.find("Generating Ninja files...\n")) << error;
-        EXPECT_EQ(row.parameters.canonicalHash(), planning.filesystem.contents(hash).value_or(""));
+        EXPECT_EQ(xcexecution::NinjaConfigurationHash(&processContext, row.parameters), planning.filesystem.contents(hash).value_or(""));
     }
 }
 

@@ -117,6 +117,12 @@ std::string Log(testsupport::ProgramResult const &result)
     return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
 }
 
+void Sandbox::removeDerivedData() const
+{
+    testsupport::ProgramResult remove = testsupport::RunProgram("/bin/rm", { "-rf", home() + "/Library/Developer/Xcode/DerivedData" });
+    EXPECT_EQ(0, remove.status) << remove.err;
+}
+
 std::vector<std::string> Sandbox::products(std::string const &configuration, std::string const &name) const
 {
     /* The products folder is named for the configuration, followed by the

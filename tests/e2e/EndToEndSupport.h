@@ -66,6 +66,10 @@ public:
     /// a test failure when there is none.
     void replace(std::string const &relative, std::string const &text, std::string const &replacement) const;
 
+    /// Removes the derived-data folders of the sandbox's home, so the next
+    /// build starts from nothing; a test failure when it cannot.
+    void removeDerivedData() const;
+
     /// Every built product called `name` of `configuration` below the
     /// derived-data folders of the sandbox's home.
     std::vector<std::string> products(std::string const &configuration, std::string const &name) const;

@@ -37,13 +37,6 @@ std::string ArchiveMembers(std::string const &path)
     return list.status == 0 ? list.out : "(unreadable archive)";
 }
 
-/* Removes the build folders, so the next build starts from nothing. */
-void RemoveDerivedData(e2e::Sandbox const &sandbox)
-{
-    ProgramResult remove = testsupport::RunProgram("/bin/rm", { "-rf", sandbox.home() + "/Library/Developer/Xcode/DerivedData" });
-    ASSERT_EQ(0, remove.status) << remove.err;
-}
-
 class Incremental : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
@@ -84,7 +77,7 @@ TEST_P(Incremental, RemovedSourceLeavesTheProduct)
         std::string library = sandbox.product("Release", "libCalcKit.a");
         std::string members = ArchiveMembers(library);
 
-        RemoveDerivedData(sandbox);
+        sandbox.removeDerivedData();
         ProgramResult clean = sandbox.zendrel(BuildTool(GetParam()));
         EXPECT_NE(0, clean.status) << Log(clean);
         EXPECT_EQ(ArchiveMembers(sandbox.product("Release", "libCalcKit.a")), members);
@@ -119,7 +112,7 @@ TEST_P(Incremental, IncludedConfigurationFiles)
     std::string incremental = RunCalc(sandbox);
     EXPECT_NE(std::string::npos, incremental.find("scaled 90\n")) << incremental;
 
-    RemoveDerivedData(sandbox);
+    sandbox.removeDerivedData();
     ProgramResult clean = sandbox.zendrel(BuildTool(GetParam()));
     ASSERT_EQ(0, clean.status) << Log(clean);
     EXPECT_EQ(RunCalc(sandbox), incremental);
@@ -162,7 +155,7 @@ TEST_P(Incremental, EnvironmentConfigurationFile)
         EXPECT_NE(std::string::npos, incremental.find(step.scaled)) << incremental;
     }
 
-    RemoveDerivedData(sandbox);
+    sandbox.removeDerivedData();
     ProgramResult clean = sandbox.zendrel(BuildTool(GetParam()), "", e2e::DeveloperDir(), environment);
     ASSERT_EQ(0, clean.status) << Log(clean);
     EXPECT_EQ(RunCalc(sandbox), incremental);
@@ -294,7 +287,7 @@ TEST_P(Incremental, BuildRuleScriptOfSeveralLines)
     ASSERT_EQ(0, incremental.status) << Log(incremental);
     EXPECT_EQ("lines 3", count());
 
-    RemoveDerivedData(sandbox);
+    sandbox.removeDerivedData();
     ProgramResult clean = sandbox.zendrel(arguments, "../Mixed");
     ASSERT_EQ(0, clean.status) << Log(clean);
     EXPECT_EQ("lines 3", count());

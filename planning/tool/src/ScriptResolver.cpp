@@ -13,6 +13,7 @@
 #include <libutil/FSUtil.h>
 #include <pbxsetting/Type.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using pbxbuild::Tool::ScriptResolver;
@@ -112,6 +113,15 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::s
     invocation.arguments = { "-c", libutil::Escape::Shell(scriptPath) };
     invocation.environment = ScriptEnvironment(scriptEnvironment);
     invocation.workingDirectory = toolContext->workingDirectory;
+    /* The declared inputs are not passed to the script, but a changed one
+     * must run it again (a file the script both reads and writes cannot
+     * wait for itself); those that no step makes are phony inputs too, so
+     * a missing one leaves the script to report it. */
+    for (std::string const &path : inputPaths) {
+        if (std::find(outputPaths.begin(), outputPaths.end(), path) == outputPaths.end()) {
+            invocation.inputDependencies.push_back(path);
+        }
+    }
     invocation.phonyInputs = inputPaths;
     invocation.outputs = outputPaths;
     invocation.logMessage = phaseEnvironment.expand(logValue);

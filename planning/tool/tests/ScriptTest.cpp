@@ -117,6 +117,22 @@ TEST(ToolScripts, MissingSpecificationsWarn)
     }));
 }
 
+/* A file the script both reads and writes is not something it waits for. */
+TEST(ToolScripts, ShellScriptPhaseInputItAlsoWrites)
+{
+    auto phase = Phase("0124",
+        "shellPath = /bin/sh; shellScript = \"touch x\"; "
+        "inputPaths = (\"$(SRCROOT)/a.txt\", \"$(DERIVED_FILE_DIR)/stamp\"); outputPaths = (\"$(DERIVED_FILE_DIR)/stamp\");");
+    ASSERT_NE(nullptr, phase);
+    pbxsetting::Environment settings = tooltest::Settings({ { "TEMP_FILES_DIR", "/t" }, { "SRCROOT", "/p" }, { "DERIVED_FILE_DIR", "/d" } });
+
+    Context context = NewContext("/p");
+    Scripts()->resolve(&context, settings, phase);
+    ASSERT_EQ(1u, context.invocations.size());
+    EXPECT_EQ((std::vector<std::string>{ "/p/a.txt" }), context.invocations[0].inputDependencies);
+    EXPECT_EQ((std::vector<std::string>{ "/p/a.txt", "/d/stamp" }), context.invocations[0].phonyInputs);
+}
+
 TEST(ToolScripts, ShellScriptPhase)
 {
     auto phase = Phase("0123",
@@ -136,6 +152,7 @@ TEST(ToolScripts, ShellScriptPhase)
     EXPECT_EQ((std::vector<std::string>{ "-c", "/t/Script-0123.sh" }), invocation.arguments);
     EXPECT_EQ("/p", invocation.workingDirectory);
     EXPECT_EQ((std::vector<std::string>{ "/p/in one.txt", "/p/rel/.txt" }), invocation.phonyInputs);
+    EXPECT_EQ(invocation.phonyInputs, invocation.inputDependencies);
     EXPECT_TRUE(invocation.inputs.empty());
     EXPECT_EQ(std::vector<std::string>{ "/d/out.h" }, invocation.outputs);
     EXPECT_EQ("PhaseScriptExecution 'Run Script' /t/Script-0123.sh", invocation.logMessage);
