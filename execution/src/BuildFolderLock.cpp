@@ -1,6 +1,9 @@
 #include "BuildFolderLock.h"
 
+#include <libutil/Filesystem.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -102,6 +105,16 @@ bool BuildFolderLock::HeldByAncestor(std::string const &folder)
         }
     }
     return false;
+}
+
+bool LockBuildFolder(BuildFolderLock *lock, libutil::Filesystem *filesystem, std::string const &folder, bool generate)
+{
+    filesystem->createDirectory(folder, true);
+    if (lock->acquire(folder) == BuildFolderLock::Result::Busy && !(generate && BuildFolderLock::HeldByAncestor(folder))) {
+        fprintf(stderr, "error: another build is using %s\n", folder.c_str());
+        return false;
+    }
+    return true;
 }
 
 }

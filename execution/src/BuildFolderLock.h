@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace libutil { class Filesystem; }
+
 namespace xcexecution {
 
 /// The lock that one build holds on its build folder while it reads and
@@ -44,6 +46,13 @@ public:
     /// files. Where the system shows no process tree, any holder counts.
     static bool HeldByAncestor(std::string const &folder);
 };
+
+/// Creates `folder` and takes its lock into `lock`; false, with one "error: "
+/// line printed, when another build holds it. With `generate` a holder that
+/// this process runs under lets it through: the build command that Ninja
+/// starts to regenerate its files runs under the lock of the build that
+/// started Ninja.
+bool LockBuildFolder(BuildFolderLock *lock, libutil::Filesystem *filesystem, std::string const &folder, bool generate);
 
 }
 

@@ -109,20 +109,6 @@ bool SubFilesExist(libutil::Filesystem const *filesystem, std::string const &nin
     return true;
 }
 
-/* Takes the lock of the build folder; false, with the message printed, when
- * another build holds it. The build command that Ninja starts to
- * regenerate the files runs under the lock of the build that started
- * Ninja. */
-bool LockBuildFolder(BuildFolderLock *lock, libutil::Filesystem *filesystem, std::string const &folder, bool generate)
-{
-    filesystem->createDirectory(folder, true);
-    if (lock->acquire(folder) == BuildFolderLock::Result::Busy && !(generate && BuildFolderLock::HeldByAncestor(folder))) {
-        fprintf(stderr, "error: another build is using %s\n", folder.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool HashIsCurrent(libutil::Filesystem const *filesystem, std::string const &ninjaPath, std::string const &hashPath, std::string const &hash)
 {
     std::vector<uint8_t> contents;

@@ -287,24 +287,45 @@ INSTANTIATE_TEST_SUITE_P(Signals, StoppedBuild,
         StopCase{ "simple", SIGINT }, StopCase{ "simple", SIGTERM }),
     Name);
 
-/* A second build of the folder a build is using is refused before it
- * touches anything; a build of another folder goes ahead; the first build
- * ends well, and so does the next. */
-TEST(BuildFolderLock, SecondBuildOfTheSameFolderIsRefused)
+namespace {
+
+struct LockCase {
+    std::string first;
+    std::string second;
+};
+
+void PrintTo(LockCase const &lock, std::ostream *stream)
 {
-    ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
+    *stream << lock.first << " then " << lock.second;
+}
+
+class BuildFolderLock : public ::testing::TestWithParam<LockCase> {
+protected:
+    void SetUp() override
+    {
+        ZENDREL_REQUIRE_PROGRAMS("clang", "ar", "ninja");
+    }
+};
+
+}
+
+/* A second build of the folder a build is using, by either executor, is
+ * refused before it touches anything; a build of another folder goes
+ * ahead; the first build ends well, and so does the next. */
+TEST_P(BuildFolderLock, SecondBuildOfTheSameFolderIsRefused)
+{
     GatedSample sample;
-    pid_t pid = sample.start("ninja");
+    pid_t pid = sample.start(GetParam().first);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(sample.reachedScript()) << sample.startedOutput();
 
-    ProgramResult refused = sample.build("ninja");
+    ProgramResult refused = sample.build(GetParam().second);
     EXPECT_EQ(1, refused.status) << Log(refused);
     EXPECT_EQ(0u, refused.err.find("error: another build is using " + sample.intermediatesPrefix())) << Log(refused);
     EXPECT_EQ(std::string::npos, refused.err.find("\n", refused.err.find('\n') + 1)) << "one line only\n" << Log(refused);
     EXPECT_EQ("", refused.out);
 
-    ProgramResult other = sample.sandbox().zendrel({ "-project", "CalcTool/CalcTool.xcodeproj", "-target", "All", "-sdk", e2e::BuildSDK, "-executor", "ninja" });
+    ProgramResult other = sample.sandbox().zendrel({ "-project", "CalcTool/CalcTool.xcodeproj", "-target", "All", "-sdk", e2e::BuildSDK, "-executor", GetParam().second });
     EXPECT_EQ(0, other.status) << Log(other);
 
     ASSERT_TRUE(sample.release());
@@ -313,13 +334,16 @@ TEST(BuildFolderLock, SecondBuildOfTheSameFolderIsRefused)
     EXPECT_EQ(0, WEXITSTATUS(status)) << sample.startedOutput();
 
     sample.open();
-    ProgramResult next = sample.build("ninja");
+    ProgramResult next = sample.build(GetParam().first);
     EXPECT_EQ(0, next.status) << Log(next);
     EXPECT_EQ(std::string::npos, next.err.find("Generating Ninja files")) << Log(next);
     std::string greeter = sample.sandbox().product("Release", "Greeter");
     ASSERT_FALSE(greeter.empty());
     EXPECT_EQ(0, testsupport::RunProgram(greeter, {}).status);
 }
+
+INSTANTIATE_TEST_SUITE_P(Executors, BuildFolderLock,
+    ::testing::Values(LockCase{ "ninja", "ninja" }, LockCase{ "simple", "simple" }, LockCase{ "ninja", "simple" }, LockCase{ "simple", "ninja" }));
 
 /* Started through a link in a folder of its own: the built-in tool
  * programs beside the link come first, and the usage names the link. */
