@@ -21,33 +21,38 @@ std::shared_ptr<ReferenceName const> SplitPlainName(Value const &name)
 }
 
 Value::Entry::Entry(std::string const &text) :
-    _kind(Kind::Literal),
     _text(text)
 {
 }
 
 Value::Entry::Entry(std::string &&text) :
-    _kind(Kind::Literal),
     _text(std::move(text))
 {
 }
 
-Value::Entry::Entry(std::shared_ptr<Value const> const &name) :
-    _kind(Kind::Reference),
-    _name(name != nullptr ? name : std::make_shared<Value const>()),
-    _split(SplitPlainName(*_name))
+Value::Entry::Entry(std::shared_ptr<Value const> const &name)
 {
+    std::shared_ptr<Value const> held = name != nullptr ? name : std::make_shared<Value const>();
+    std::shared_ptr<ReferenceName const> split = SplitPlainName(*held);
+    _reference = std::make_shared<Reference const>(Reference { std::move(held), std::move(split) });
+}
+
+std::shared_ptr<Value const> const &Value::Entry::name() const
+{
+    static std::shared_ptr<Value const> const *none = new std::shared_ptr<Value const>();
+    return _reference != nullptr ? _reference->name : *none;
 }
 
 bool Value::Entry::operator==(Entry const &other) const
 {
-    if (_kind != other._kind) {
+    if (kind() != other.kind()) {
         return false;
     }
-    if (_kind == Kind::Literal) {
+    if (_reference == nullptr) {
         return *_text == *other._text;
     }
-    return _name == other._name || *_name == *other._name;
+    return _reference == other._reference || _reference->name == other._reference->name ||
+           *_reference->name == *other._reference->name;
 }
 
 Value::Value()

@@ -34,10 +34,16 @@ public:
         };
 
     private:
-        Kind _kind;
+        /* What a reference entry holds beyond the kind: its name, and the
+         * name split once when it is plain text. */
+        struct Reference {
+            std::shared_ptr<Value const> name;
+            std::shared_ptr<ReferenceName const> split;
+        };
+
+        /* Present for a literal entry; a reference holds `_reference`. */
         ext::optional<std::string> _text;
-        std::shared_ptr<Value const> _name;
-        std::shared_ptr<ReferenceName const> _split;
+        std::shared_ptr<Reference const> _reference;
 
     public:
         /// A literal entry.
@@ -47,14 +53,14 @@ public:
         explicit Entry(std::shared_ptr<Value const> const &name);
 
     public:
-        Kind kind() const { return _kind; }
+        Kind kind() const { return _reference != nullptr ? Kind::Reference : Kind::Literal; }
         /// The text of a literal entry; absent for a reference.
         ext::optional<std::string> const &text() const { return _text; }
         /// The name of a reference entry; null for a literal.
-        std::shared_ptr<Value const> const &name() const { return _name; }
+        std::shared_ptr<Value const> const &name() const;
         /// The pre-split name of a reference whose name is plain text; null
         /// otherwise.
-        ReferenceName const *split() const { return _split.get(); }
+        ReferenceName const *split() const { return _reference != nullptr ? _reference->split.get() : nullptr; }
 
     public:
         bool operator==(Entry const &other) const;
