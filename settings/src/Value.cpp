@@ -2,6 +2,8 @@
 
 #include "ReferenceName.h"
 
+#include <utility>
+
 namespace pbxsetting {
 
 namespace {
@@ -21,12 +23,14 @@ std::shared_ptr<ReferenceName const> SplitPlainName(Value const &name)
 }
 
 Value::Entry::Entry(std::string const &text) :
-    _text(text)
+    _text(text),
+    _reference(nullptr)
 {
 }
 
 Value::Entry::Entry(std::string &&text) :
-    _text(std::move(text))
+    _text(std::move(text)),
+    _reference(nullptr)
 {
 }
 
@@ -34,7 +38,44 @@ Value::Entry::Entry(std::shared_ptr<Value const> const &name)
 {
     std::shared_ptr<Value const> held = name != nullptr ? name : std::make_shared<Value const>();
     std::shared_ptr<ReferenceName const> split = SplitPlainName(*held);
-    _reference = std::make_shared<Reference const>(Reference { std::move(held), std::move(split) });
+    _reference = new Reference { { 1 }, std::move(held), std::move(split) };
+}
+
+Value::Entry::Entry(Entry const &other) :
+    _text(other._text),
+    _reference(other._reference)
+{
+    if (_reference != nullptr) {
+        _reference->count.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+Value::Entry::Entry(Entry &&other) noexcept :
+    _text(std::move(other._text)),
+    _reference(other._reference)
+{
+    other._reference = nullptr;
+}
+
+Value::Entry &Value::Entry::operator=(Entry const &other)
+{
+    Entry copy(other);
+    return *this = std::move(copy);
+}
+
+/* The two swap: what this entry held goes with `other`. */
+Value::Entry &Value::Entry::operator=(Entry &&other) noexcept
+{
+    _text.swap(other._text);
+    std::swap(_reference, other._reference);
+    return *this;
+}
+
+Value::Entry::~Entry()
+{
+    if (_reference != nullptr && _reference->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete _reference;
+    }
 }
 
 std::shared_ptr<Value const> const &Value::Entry::name() const
@@ -49,7 +90,7 @@ bool Value::Entry::operator==(Entry const &other) const
         return false;
     }
     if (_reference == nullptr) {
-        return *_text == *other._text;
+        return _text == other._text;
     }
     return _reference == other._reference || _reference->name == other._reference->name ||
            *_reference->name == *other._reference->name;
