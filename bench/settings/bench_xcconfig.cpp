@@ -3,11 +3,13 @@
  * file (XC::Config::Load, then its level) and reports the time and how far
  * the load raised the process's peak resident memory.
  *
- * usage: bench_xcconfig FILE [MEGABYTES]
+ * usage: bench_xcconfig FILE [MEGABYTES [SHAPE]]
  *
  * Writes FILE first when it is not there: MEGABYTES (default 10) of setting
- * lines of the shapes real files hold (plain, with references, with
- * conditions, commented). Prints one tab-separated line: file, bytes,
+ * lines. SHAPE "mixed" (the default) writes the shapes real files hold
+ * (plain, with references, with conditions, commented); "short" writes only
+ * the shortest plain lines ("S1 = YES;"), where what each setting costs
+ * beside its text counts most. Prints one tab-separated line: file, bytes,
  * settings, milliseconds to load, peak resident memory in KiB, the growth of
  * the peak over the memory in use before the load in KiB, and that growth
  * as a multiple of the file size.
@@ -33,7 +35,7 @@ long PeakKiB()
     return usage.ru_maxrss; /* KiB on Linux */
 }
 
-bool Write(std::string const &path, size_t bytes)
+bool Write(std::string const &path, size_t bytes, bool shortLines)
 {
     FILE *file = fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -43,7 +45,7 @@ bool Write(std::string const &path, size_t bytes)
     char line[256];
     for (unsigned n = 0; written < bytes; n++) {
         int length = 0;
-        switch (n % 6) {
+        switch (shortLines ? 4 : n % 6) {
             case 0:
                 length = snprintf(line, sizeof(line), "OTHER_CFLAGS_%u = $(inherited) -DFEATURE_%u=1 -Wall\n", n, n);
                 break;
@@ -74,14 +76,19 @@ bool Write(std::string const &path, size_t bytes)
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        fprintf(stderr, "usage: bench_xcconfig FILE [MEGABYTES]\n");
+        fprintf(stderr, "usage: bench_xcconfig FILE [MEGABYTES [SHAPE]]\n");
         return 1;
     }
     std::string path = argv[1];
     size_t megabytes = argc > 2 ? static_cast<size_t>(std::max(1, std::atoi(argv[2]))) : 10;
+    std::string shape = argc > 3 ? argv[3] : "mixed";
+    if (shape != "mixed" && shape != "short") {
+        fprintf(stderr, "error: unknown shape '%s': expected 'mixed' or 'short'\n", shape.c_str());
+        return 1;
+    }
 
     libutil::DefaultFilesystem filesystem;
-    if (!filesystem.exists(path) && !Write(path, megabytes << 20)) {
+    if (!filesystem.exists(path) && !Write(path, megabytes << 20, shape == "short")) {
         fprintf(stderr, "error: cannot write %s\n", path.c_str());
         return 1;
     }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Times settings resolution over a generated 20-level stack, then loads a
-# generated 10 MiB configuration file and shows its time and peak memory
-# ("x file": how far the load raised the peak, as a multiple of the size).
+# Times settings resolution over a generated 20-level stack, then loads
+# generated 10 MiB configuration files and shows their time and peak memory
+# ("x file": how far the load raised the peak, as a multiple of the size):
+# one of mixed lines as real files hold them, one of the shortest lines
+# ("S1 = YES;"), where the cost of each setting beside its text shows most.
 #
 # usage: bench/settings/run.sh [BUILD_DIR]   (default: build beside bench/)
 set -euo pipefail
@@ -17,6 +19,9 @@ require_built "$build/bin/bench_settings" "$build/bin/bench_xcconfig"
 echo
 mkdir -p "$out"
 printf '%-16s %10s %9s %10s %10s %10s %8s\n' "input" "bytes" "settings" "load" "peak KiB" "growth KiB" "x file"
-# A fresh process, so the peak belongs to this load alone.
-IFS=$'\t' read -r _ bytes settings load peak growth ratio < <("$build/bin/bench_xcconfig" "$out/large.xcconfig" 10)
-printf '%-16s %10s %9s %7s ms %10s %10s %8s\n' "large.xcconfig" "$bytes" "$settings" "$load" "$peak" "$growth" "$ratio"
+# A fresh process for each, so the peak belongs to that load alone.
+for input in "large.xcconfig mixed" "short.xcconfig short"; do
+    read -r name shape <<<"$input"
+    IFS=$'\t' read -r _ bytes settings load peak growth ratio < <("$build/bin/bench_xcconfig" "$out/$name" 10 "$shape")
+    printf '%-16s %10s %9s %7s ms %10s %10s %8s\n' "$name" "$bytes" "$settings" "$load" "$peak" "$growth" "$ratio"
+done

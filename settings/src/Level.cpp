@@ -14,9 +14,20 @@
 
 namespace pbxsetting {
 
+namespace {
+
+/* The part of a name's hash a slot keeps to pass over most other names
+ * without comparing them: the high half, as the low bits pick the slot. */
+uint32_t Tag(size_t hash)
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32);
+}
+
+}
+
 struct Level::Data {
     struct Slot {
-        size_t hash;
+        uint32_t tag;
         /* One past the index of the last setting of this name; 0 when free. */
         uint32_t last;
     };
@@ -53,11 +64,11 @@ Level::Data::Data(std::vector<Setting> &&list) :
         for (size_t probe = hash & mask;; probe = (probe + 1) & mask) {
             Slot &slot = slots[probe];
             if (slot.last == 0) {
-                slot.hash = hash;
+                slot.tag = Tag(hash);
                 slot.last = static_cast<uint32_t>(i + 1);
                 break;
             }
-            if (slot.hash == hash && settings[slot.last - 1].name() == name) {
+            if (slot.tag == Tag(hash) && settings[slot.last - 1].name() == name) {
                 previous[i] = slot.last;
                 slot.last = static_cast<uint32_t>(i + 1);
                 break;
@@ -103,12 +114,13 @@ Setting const *Level::find(std::string_view name, size_t hash, Condition const &
     }
 
     size_t mask = data.slots.size() - 1;
+    uint32_t tag = Tag(hash);
     for (size_t probe = hash & mask;; probe = (probe + 1) & mask) {
         Data::Slot const &slot = data.slots[probe];
         if (slot.last == 0) {
             return nullptr;
         }
-        if (slot.hash == hash && data.settings[slot.last - 1].name() == name) {
+        if (slot.tag == tag && data.settings[slot.last - 1].name() == name) {
             for (uint32_t index = slot.last; index != 0; index = data.previous[index - 1]) {
                 Setting const &setting = data.settings[index - 1];
                 if (setting.condition().match(condition)) {

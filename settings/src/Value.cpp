@@ -2,6 +2,8 @@
 
 #include "ReferenceName.h"
 
+#include <utility>
+
 namespace pbxsetting {
 
 namespace {
@@ -21,33 +23,77 @@ std::shared_ptr<ReferenceName const> SplitPlainName(Value const &name)
 }
 
 Value::Entry::Entry(std::string const &text) :
-    _kind(Kind::Literal),
-    _text(text)
+    _text(text),
+    _reference(nullptr)
 {
 }
 
 Value::Entry::Entry(std::string &&text) :
-    _kind(Kind::Literal),
-    _text(std::move(text))
+    _text(std::move(text)),
+    _reference(nullptr)
 {
 }
 
-Value::Entry::Entry(std::shared_ptr<Value const> const &name) :
-    _kind(Kind::Reference),
-    _name(name != nullptr ? name : std::make_shared<Value const>()),
-    _split(SplitPlainName(*_name))
+Value::Entry::Entry(std::shared_ptr<Value const> const &name)
 {
+    std::shared_ptr<Value const> held = name != nullptr ? name : std::make_shared<Value const>();
+    std::shared_ptr<ReferenceName const> split = SplitPlainName(*held);
+    _reference = new Reference { { 1 }, std::move(held), std::move(split) };
+}
+
+Value::Entry::Entry(Entry const &other) :
+    _text(other._text),
+    _reference(other._reference)
+{
+    if (_reference != nullptr) {
+        _reference->count.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+Value::Entry::Entry(Entry &&other) noexcept :
+    _text(std::move(other._text)),
+    _reference(other._reference)
+{
+    other._reference = nullptr;
+}
+
+Value::Entry &Value::Entry::operator=(Entry const &other)
+{
+    Entry copy(other);
+    return *this = std::move(copy);
+}
+
+/* The two swap: what this entry held goes with `other`. */
+Value::Entry &Value::Entry::operator=(Entry &&other) noexcept
+{
+    _text.swap(other._text);
+    std::swap(_reference, other._reference);
+    return *this;
+}
+
+Value::Entry::~Entry()
+{
+    if (_reference != nullptr && _reference->count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        delete _reference;
+    }
+}
+
+std::shared_ptr<Value const> const &Value::Entry::name() const
+{
+    static std::shared_ptr<Value const> const *none = new std::shared_ptr<Value const>();
+    return _reference != nullptr ? _reference->name : *none;
 }
 
 bool Value::Entry::operator==(Entry const &other) const
 {
-    if (_kind != other._kind) {
+    if (kind() != other.kind()) {
         return false;
     }
-    if (_kind == Kind::Literal) {
-        return *_text == *other._text;
+    if (_reference == nullptr) {
+        return _text == other._text;
     }
-    return _name == other._name || *_name == *other._name;
+    return _reference == other._reference || _reference->name == other._reference->name ||
+           *_reference->name == *other._reference->name;
 }
 
 Value::Value()

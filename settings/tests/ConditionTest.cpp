@@ -45,3 +45,23 @@ TEST(Condition, With)
     EXPECT_TRUE(condition.with("sdk", "macosx") == Condition({ { "sdk", "macosx" } }));
     EXPECT_TRUE(condition == Condition({ { "sdk", "linux" } }));
 }
+
+TEST(Condition, CopiesAreIndependentAndAnEmptyMapIsTheEmptyCondition)
+{
+    Condition original({ { "sdk", "macosx*" } });
+    Condition copy = original;
+    Condition assigned;
+    assigned = original;
+    original = Condition();
+    EXPECT_TRUE(original.empty());
+    EXPECT_TRUE(original.values().empty());
+    EXPECT_EQ(1u, copy.values().size());
+    EXPECT_TRUE(copy == assigned);
+    EXPECT_TRUE(copy.match(Condition({ { "sdk", "macosx10.11" } })));
+
+    Condition fromEmpty { Condition::Map() };
+    EXPECT_TRUE(fromEmpty.empty());
+    EXPECT_TRUE(fromEmpty == Condition::Empty());
+    EXPECT_TRUE(fromEmpty.match(Condition::Empty()));
+    EXPECT_TRUE(Condition::Empty().with("arch", "x86_64") == Condition({ { "arch", "x86_64" } }));
+}

@@ -155,6 +155,36 @@ TEST(Value, EntryEquality)
     EXPECT_EQ(Value::Entry(name), Value::Entry(std::make_shared<Value const>(Value::String("a"))));
 }
 
+TEST(Value, EntryCopiesAndMovesKeepTheirPieces)
+{
+    auto name = std::make_shared<Value const>(Value::String("NAME"));
+    Value::Entry reference(name);
+    Value::Entry literal(std::string("text"));
+
+    Value::Entry copy = reference;
+    Value::Entry moved = std::move(copy);
+    Value::Entry assigned(std::string("other"));
+    assigned = moved;
+    Value::Entry swapped(std::string("left"));
+    swapped = std::move(assigned);
+    assigned = literal;
+    reference = literal;
+
+    for (Value::Entry const *entry : { &moved, &swapped }) {
+        ASSERT_EQ(Value::Entry::Kind::Reference, entry->kind());
+        EXPECT_EQ(nullptr, entry->text());
+        EXPECT_EQ(name, entry->name());
+        ASSERT_NE(nullptr, entry->split());
+    }
+    for (Value::Entry const *entry : { &assigned, &reference }) {
+        ASSERT_EQ(Value::Entry::Kind::Literal, entry->kind());
+        EXPECT_EQ("text", *entry->text());
+        EXPECT_EQ(nullptr, entry->name());
+        EXPECT_EQ(nullptr, entry->split());
+    }
+    EXPECT_EQ("$(NAME)", Value({ moved }).raw());
+}
+
 TEST(Value, DeepNestingStaysLiteralBeyondTheLimit)
 {
     int const depth = Value::MaximumNesting;

@@ -203,13 +203,16 @@ TEST(XCConfig, IncludesInPlace)
     ASSERT_TRUE(config);
     EXPECT_EQ((std::vector<std::string> { "A = 1", "A = 2", "C = 3", "B = $(A)" }), Describe(config->level()));
 
-    ASSERT_EQ(3u, config->entries().size());
-    Config::Entry const &include = config->entries()[1];
-    EXPECT_EQ(Config::Entry::Kind::Include, include.kind());
-    EXPECT_EQ(Value::String("sub/b.xcconfig"), *include.path());
+    ASSERT_EQ(2u, config->settings().size());
+    ASSERT_EQ(1u, config->includes().size());
+    Config::Include const &include = config->includes()[0];
+    EXPECT_EQ(1u, include.position());
+    EXPECT_EQ(Value::String("sub/b.xcconfig"), include.path());
     ASSERT_NE(nullptr, include.config());
     EXPECT_EQ("/p/sub/b.xcconfig", include.config()->path());
-    EXPECT_EQ("/p/c.xcconfig", include.config()->entries()[1].config()->path());
+    ASSERT_EQ(1u, include.config()->includes().size());
+    EXPECT_EQ(1u, include.config()->includes()[0].position());
+    EXPECT_EQ("/p/c.xcconfig", include.config()->includes()[0].config()->path());
 
     Environment environment;
     environment.insertFront(config->level(), false);
@@ -243,7 +246,7 @@ TEST(XCConfig, IncludePathExpansion)
     auto config = Config::Load(&filesystem, environment, "/p/a.xcconfig", &error);
     ASSERT_TRUE(config) << error;
     EXPECT_EQ((std::vector<std::string> { "FROM_DEVELOPER = 1", "LITERAL = 1" }), Describe(config->level()));
-    EXPECT_EQ(Value::Variable("DEVELOPER_DIR") + Value::String("/x.xcconfig"), *config->entries()[0].path());
+    EXPECT_EQ(Value::Variable("DEVELOPER_DIR") + Value::String("/x.xcconfig"), config->includes()[0].path());
 }
 
 TEST(XCConfig, RelativePathIncludesBesideIt)
@@ -362,8 +365,8 @@ TEST(XCConfig, FilePathsOfALoad)
         "/p/a.xcconfig", "/p/b.xcconfig", "/p/missing.xcconfig", "/p/gone/missing.xcconfig", "/p/sub/c.xcconfig",
     }), config->filePaths());
     /* Included files are shared, and keep no list of their own. */
-    ASSERT_EQ(Config::Entry::Kind::Include, config->entries().front().kind());
-    EXPECT_TRUE(config->entries().front().config()->filePaths().empty());
+    ASSERT_FALSE(config->includes().empty());
+    EXPECT_TRUE(config->includes().front().config()->filePaths().empty());
 }
 
 namespace {
@@ -417,8 +420,8 @@ TEST(XCConfig, FileIncludedManyTimesIsLoadedOnce)
     std::string error;
     auto config = Config::Load(&filesystem, Empty(), ChainFile(0), &error);
     ASSERT_TRUE(config) << error;
-    ASSERT_EQ(3u, config->entries().size());
-    EXPECT_EQ(config->entries()[1].config(), config->entries()[2].config());
+    ASSERT_EQ(2u, config->includes().size());
+    EXPECT_EQ(config->includes()[0].config(), config->includes()[1].config());
 
     Level level = config->level();
     EXPECT_EQ(64u, level.settings().size());

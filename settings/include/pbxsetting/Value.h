@@ -3,6 +3,8 @@
 
 #include <ext/optional.h>
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +36,20 @@ public:
         };
 
     private:
-        Kind _kind;
-        ext::optional<std::string> _text;
-        std::shared_ptr<Value const> _name;
-        std::shared_ptr<ReferenceName const> _split;
+        /* What a reference entry holds: its name, and the name split once
+         * when it is plain text. Shared by the copies of the entry, which
+         * count their references to it. */
+        struct Reference {
+            mutable std::atomic<size_t> count;
+            std::shared_ptr<Value const> name;
+            std::shared_ptr<ReferenceName const> split;
+        };
+
+        /* Values are mostly one short literal piece each, so a piece is
+         * kept to a string and one pointer: the text of a literal, or the
+         * reference of a reference entry (null for a literal). */
+        std::string _text;
+        Reference const *_reference;
 
     public:
         /// A literal entry.
@@ -45,16 +57,21 @@ public:
         explicit Entry(std::string &&text);
         /// A reference entry naming the setting `name` (never null).
         explicit Entry(std::shared_ptr<Value const> const &name);
+        Entry(Entry const &other);
+        Entry(Entry &&other) noexcept;
+        Entry &operator=(Entry const &other);
+        Entry &operator=(Entry &&other) noexcept;
+        ~Entry();
 
     public:
-        Kind kind() const { return _kind; }
-        /// The text of a literal entry; absent for a reference.
-        ext::optional<std::string> const &text() const { return _text; }
+        Kind kind() const { return _reference != nullptr ? Kind::Reference : Kind::Literal; }
+        /// The text of a literal entry; null for a reference.
+        std::string const *text() const { return _reference == nullptr ? &_text : nullptr; }
         /// The name of a reference entry; null for a literal.
-        std::shared_ptr<Value const> const &name() const { return _name; }
+        std::shared_ptr<Value const> const &name() const;
         /// The pre-split name of a reference whose name is plain text; null
         /// otherwise.
-        ReferenceName const *split() const { return _split.get(); }
+        ReferenceName const *split() const { return _reference != nullptr ? _reference->split.get() : nullptr; }
 
     public:
         bool operator==(Entry const &other) const;
@@ -62,7 +79,7 @@ public:
 
     private:
         friend class Value;
-        void appendText(std::string const &text) { *_text += text; }
+        void appendText(std::string const &text) { _text += text; }
     };
 
 private:

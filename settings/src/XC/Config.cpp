@@ -8,28 +8,17 @@
 namespace pbxsetting {
 namespace XC {
 
-Config::Entry::Entry(pbxsetting::Setting const &setting) :
-    _kind(Kind::Setting),
-    _setting(setting)
-{
-}
-
-Config::Entry::Entry(pbxsetting::Setting &&setting) :
-    _kind(Kind::Setting),
-    _setting(std::move(setting))
-{
-}
-
-Config::Entry::Entry(Value const &path, std::shared_ptr<Config const> const &config) :
-    _kind(Kind::Include),
-    _path(path),
-    _config(config)
-{
-}
-
-Config::Config(std::string path, std::vector<Entry> entries) :
+Config::Include::Include(size_t position, Value path, std::shared_ptr<Config const> config) :
+    _position(position),
     _path(std::move(path)),
-    _entries(std::move(entries))
+    _config(std::move(config))
+{
+}
+
+Config::Config(std::string path, std::vector<Setting> settings, std::vector<Include> includes) :
+    _path(std::move(path)),
+    _settings(std::move(settings)),
+    _includes(std::move(includes))
 {
 }
 
@@ -39,15 +28,30 @@ Config::~Config()
 
 namespace {
 
-void CollectSettings(Config const &config, std::vector<Setting> *settings)
+/* Calls `setting(index)` for each own setting of `config` and `include(file)`
+ * for each included file that loaded, in file order. */
+template<typename SettingVisitor, typename IncludeVisitor>
+void Walk(Config const &config, SettingVisitor const &setting, IncludeVisitor const &include)
 {
-    for (Config::Entry const &entry : config.entries()) {
-        if (entry.kind() == Config::Entry::Kind::Setting) {
-            settings->push_back(*entry.setting());
-        } else if (entry.config() != nullptr) {
-            CollectSettings(*entry.config(), settings);
+    size_t next = 0;
+    for (Config::Include const &entry : config.includes()) {
+        for (; next < entry.position(); ++next) {
+            setting(next);
+        }
+        if (entry.config() != nullptr) {
+            include(*entry.config());
         }
     }
+    for (; next < config.settings().size(); ++next) {
+        setting(next);
+    }
+}
+
+void CollectSettings(Config const &config, std::vector<Setting> *settings)
+{
+    Walk(config,
+         [&](size_t index) { settings->push_back(config.settings()[index]); },
+         [&](Config const &included) { CollectSettings(included, settings); });
 }
 
 /*
@@ -58,13 +62,19 @@ void CollectSettings(Config const &config, std::vector<Setting> *settings)
  */
 void CollectSettingsOnce(Config const &config, std::unordered_set<Config const *> *taken, std::vector<Setting const *> *settings)
 {
-    std::vector<Config::Entry> const &entries = config.entries();
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        if (entry->kind() == Config::Entry::Kind::Setting) {
-            settings->push_back(&*entry->setting());
-        } else if (entry->config() != nullptr && taken->insert(entry->config().get()).second) {
+    std::vector<Setting> const &own = config.settings();
+    std::vector<Config::Include> const &includes = config.includes();
+    size_t next = own.size();
+    for (auto entry = includes.rbegin(); entry != includes.rend(); ++entry) {
+        for (; next > entry->position(); --next) {
+            settings->push_back(&own[next - 1]);
+        }
+        if (entry->config() != nullptr && taken->insert(entry->config().get()).second) {
             CollectSettingsOnce(*entry->config(), taken, settings);
         }
+    }
+    for (; next > 0; --next) {
+        settings->push_back(&own[next - 1]);
     }
 }
 
@@ -73,18 +83,15 @@ void CollectSettingsOnce(Config const &config, std::unordered_set<Config const *
 uint64_t CountSettings(Config const &config, std::unordered_map<Config const *, uint64_t> *counted)
 {
     uint64_t const cap = uint64_t(1) << 62;
-    uint64_t count = 0;
-    for (Config::Entry const &entry : config.entries()) {
-        if (entry.kind() == Config::Entry::Kind::Setting) {
-            count++;
-        } else if (entry.config() != nullptr) {
+    uint64_t count = config.settings().size();
+    for (Config::Include const &entry : config.includes()) {
+        if (entry.config() != nullptr) {
             auto found = counted->find(entry.config().get());
             if (found == counted->end()) {
                 found = counted->emplace(entry.config().get(), CountSettings(*entry.config(), counted)).first;
             }
-            count += found->second;
+            count = std::min(count + found->second, cap);
         }
-        count = std::min(count, cap);
     }
     return count;
 }
@@ -93,24 +100,24 @@ uint64_t CountSettings(Config const &config, std::unordered_map<Config const *, 
 
 Level Config::level() &&
 {
+    if (_includes.empty()) {
+        return Level(std::move(_settings));
+    }
+
     std::unordered_map<Config const *, uint64_t> counted;
     uint64_t count = CountSettings(*this, &counted);
-    if (count > 8 * uint64_t(_entries.size()) + 65536) {
+    if (count > 8 * uint64_t(_settings.size() + _includes.size()) + 65536) {
         return static_cast<Config const &>(*this).level();
     }
 
     std::vector<Setting> settings;
     settings.reserve(size_t(count));
-    for (Entry &entry : _entries) {
-        if (entry.kind() == Entry::Kind::Setting) {
-            settings.push_back(std::move(*entry._setting));
-        } else if (entry.config() != nullptr) {
-            CollectSettings(*entry.config(), &settings);
-        }
-    }
+    Walk(*this,
+         [&](size_t index) { settings.push_back(std::move(_settings[index])); },
+         [&](Config const &included) { CollectSettings(included, &settings); });
     /* Given back before the level builds its index, so the two never
      * take memory at once. */
-    std::vector<Entry>().swap(_entries);
+    std::vector<Setting>().swap(_settings);
     return Level(std::move(settings));
 }
 

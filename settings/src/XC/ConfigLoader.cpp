@@ -48,6 +48,12 @@ std::string Trim(std::string const &text)
     return text.substr(begin, end - begin);
 }
 
+/* What the lines of one file gave so far. */
+struct Lines {
+    std::vector<Setting> settings;
+    std::vector<Config::Include> includes;
+};
+
 class Loader {
 private:
     /* A loaded file and how deeply its includes nest, itself counted. */
@@ -97,8 +103,8 @@ private:
     /* An included file: the one loaded before from the same path, or a new
      * load. Sets `_height` to its nesting. */
     std::shared_ptr<Config const> included(std::string const &path, std::string const &includer);
-    bool processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, std::vector<Config::Entry> *entries, size_t *height);
-    bool include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, std::vector<Config::Entry> *entries, size_t *height);
+    bool processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, Lines *lines, size_t *height);
+    bool include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, Lines *lines, size_t *height);
     bool tooDeep(std::string const &includer)
     {
         return fail(includer + ": includes nested deeper than " + std::to_string(Config::MaximumIncludeDepth) + " files");
@@ -188,10 +194,10 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
         directory = ".";
     }
 
-    /* At most one entry per line: reserving that much spares the copies of
-     * a growing list, and what is left over is given back below. */
-    std::vector<Config::Entry> entries;
-    entries.reserve(size_t(std::count(contents.begin(), contents.end(), uint8_t('\n'))));
+    /* At most one setting per line: reserving that much spares the copies
+     * of a growing list, and what is left over is given back below. */
+    Lines lines;
+    lines.settings.reserve(size_t(std::count(contents.begin(), contents.end(), uint8_t('\n'))));
 
     _loading.push_back(canonical);
     size_t height = 1;
@@ -201,7 +207,7 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
     for (size_t i = 0; i < contents.size(); ++i) {
         char c = static_cast<char>(contents[i]);
         if (c == '\r' || c == '\n') {
-            if (!line.empty() && !processLine(path, directory, number, line, &entries, &height)) {
+            if (!line.empty() && !processLine(path, directory, number, line, &lines, &height)) {
                 _loading.pop_back();
                 return ext::nullopt;
             }
@@ -222,16 +228,18 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
     _loading.pop_back();
     _height = height;
 
-    if (entries.capacity() - entries.size() > entries.size() / 4) {
-        entries.shrink_to_fit();
+    std::vector<uint8_t>().swap(contents);
+    std::vector<Setting> &settings = lines.settings;
+    if (settings.capacity() - settings.size() > settings.size() / 4) {
+        settings.shrink_to_fit();
     }
-    return Config(path, std::move(entries));
+    return Config(path, std::move(settings), std::move(lines.includes));
 }
 
-bool Loader::processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, std::vector<Config::Entry> *entries, size_t *height)
+bool Loader::processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, Lines *lines, size_t *height)
 {
     if (line[0] == '#') {
-        return include(path, directory, path + ":" + std::to_string(number), line, entries, height);
+        return include(path, directory, path + ":" + std::to_string(number), line, lines, height);
     }
 
     std::string text = Trim(line);
@@ -246,11 +254,11 @@ bool Loader::processLine(std::string const &path, std::string const &directory, 
     if (!setting) {
         return fail(path + ":" + std::to_string(number) + ": expected a setting assignment (NAME = value), found '" + Trim(line) + "'");
     }
-    entries->emplace_back(std::move(*setting));
+    lines->settings.push_back(std::move(*setting));
     return true;
 }
 
-bool Loader::include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, std::vector<Config::Entry> *entries, size_t *height)
+bool Loader::include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, Lines *lines, size_t *height)
 {
     if (line.compare(1, 7, "include") != 0) {
         return fail(location + ": unsupported directive '" + Trim(line) + "'");
@@ -294,7 +302,7 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
         return false;
     }
     *height = std::max(*height, _height + 1);
-    entries->emplace_back(value, config);
+    lines->includes.emplace_back(lines->settings.size(), std::move(value), std::move(config));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <ext/optional.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,45 +21,39 @@ class Environment;
 namespace XC {
 
 /// One loaded xcconfig file with the files it includes.
+///
+/// The file's own settings are kept in one list, in file order, and each
+/// include directive records where it stands among them: a file without
+/// includes (the large ones are mostly so) then hands that list to its level
+/// as it is, and no setting is ever held twice.
 class Config {
 public:
-    /// One line that counts: a setting, or an include with its loaded file.
-    class Entry {
-    public:
-        enum class Kind {
-            Setting,
-            Include,
-        };
-
+    /// An include directive with its loaded file.
+    class Include {
     private:
-        Kind _kind;
-        ext::optional<pbxsetting::Setting> _setting;
-        ext::optional<Value> _path;
+        size_t _position;
+        Value _path;
         std::shared_ptr<Config const> _config;
 
     public:
-        explicit Entry(pbxsetting::Setting const &setting);
-        explicit Entry(pbxsetting::Setting &&setting);
-        /// An include: the path as written (unexpanded) and the loaded file.
-        Entry(Value const &path, std::shared_ptr<Config const> const &config);
-
-    private:
-        friend class Config;
+        /// An include standing after the first `position` settings of the
+        /// file: the path as written (unexpanded) and the loaded file.
+        Include(size_t position, Value path, std::shared_ptr<Config const> config);
 
     public:
-        Kind kind() const { return _kind; }
-        ext::optional<pbxsetting::Setting> const &setting() const { return _setting; }
-        ext::optional<Value> const &path() const { return _path; }
+        size_t position() const { return _position; }
+        Value const &path() const { return _path; }
         std::shared_ptr<Config const> const &config() const { return _config; }
     };
 
 private:
     std::string _path;
-    std::vector<Entry> _entries;
+    std::vector<Setting> _settings;
+    std::vector<Include> _includes;
     std::vector<std::string> _filePaths;
 
 public:
-    Config(std::string path, std::vector<Entry> entries);
+    Config(std::string path, std::vector<Setting> settings, std::vector<Include> includes = {});
     Config(Config const &) = default;
     Config(Config &&) = default;
     Config &operator=(Config const &) = default;
@@ -68,7 +63,10 @@ public:
 public:
     /// The path the file was loaded from, as given to `Load`.
     std::string const &path() const { return _path; }
-    std::vector<Entry> const &entries() const { return _entries; }
+    /// The file's own setting lines, in file order.
+    std::vector<Setting> const &settings() const { return _settings; }
+    /// The file's include directives, in file order.
+    std::vector<Include> const &includes() const { return _includes; }
     /// Of a file that `Load` returned: every path the load read (the file
     /// itself and each included file, once, in the order first read) and
     /// every path of an optional include that was missing, so that a
@@ -81,7 +79,8 @@ public:
     /// the settings of the included file.
     Level level() const &;
     /// The same, taking this file's own settings over instead of copying
-    /// them: for a file loaded only to make its level.
+    /// them: for a file loaded only to make its level. The file keeps its
+    /// includes and loses its own settings.
     Level level() &&;
 
 public:
