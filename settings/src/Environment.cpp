@@ -108,10 +108,19 @@ std::unordered_map<std::string, std::string> Environment::computeValues() const
 
 namespace {
 
+/* The message of settings whose texts together pass the maximum total
+ * length, naming the one that passed it. */
+std::string OvertotalMessage(std::string const &name)
+{
+    return "build settings resolve to more than " + std::to_string(Environment::MaximumTotalLength) + " bytes together (at '" + name + "')";
+}
+
 /*
  * Resolves every name the levels hold into `values`. A text that would pass
- * the maximum length stops here with `*error` set, unless `goOn`: then it
- * prints the message and the setting keeps the empty text.
+ * the maximum length, or texts that together would pass the maximum total
+ * length, stop here with `*error` set, unless `goOn`: then it prints the
+ * message and the setting keeps the empty text (past the total, every
+ * setting that follows does).
  */
 bool ComputeValues(std::list<Level> const &levels, Condition const &condition, bool goOn, std::unordered_map<std::string, std::string> *values, std::string *error)
 {
@@ -123,11 +132,13 @@ bool ComputeValues(std::list<Level> const &levels, Condition const &condition, b
 
     std::unordered_set<std::string> warned;
     Resolver resolver(levels, condition, &warned, true);
+    size_t total = 0;
+    bool overtotal = false;
     for (Level const &level : levels) {
         std::vector<Setting> const &settings = level.settings();
         for (size_t i = 0; i < settings.size(); ++i) {
             auto inserted = values->try_emplace(settings[i].name());
-            if (!inserted.second) {
+            if (!inserted.second || overtotal) {
                 continue;
             }
             resolver.resolveInto(settings[i].name(), level.nameHash(i), &inserted.first->second);
@@ -139,6 +150,16 @@ bool ComputeValues(std::list<Level> const &levels, Condition const &condition, b
                 fprintf(stderr, "error: %s\n", error->c_str());
                 inserted.first->second.clear();
                 resolver.clearOverlong();
+            }
+            total += inserted.first->second.size();
+            if (total > Environment::MaximumTotalLength) {
+                *error = OvertotalMessage(settings[i].name());
+                if (!goOn) {
+                    return false;
+                }
+                fprintf(stderr, "error: %s\n", error->c_str());
+                inserted.first->second.clear();
+                overtotal = true;
             }
         }
     }
@@ -169,6 +190,7 @@ bool Environment::checkLength(std::vector<Level> const &levels, Condition const 
     std::unordered_set<std::string> warned;
     Resolver resolver(_levels, condition, &warned, false);
     std::string text;
+    size_t total = 0;
     for (Level const &level : levels) {
         std::vector<Setting> const &settings = level.settings();
         for (size_t i = 0; i < settings.size(); ++i) {
@@ -176,6 +198,11 @@ bool Environment::checkLength(std::vector<Level> const &levels, Condition const 
             resolver.resolveAssignment(settings[i].name(), level.nameHash(i), true, &text);
             if (resolver.overlong()) {
                 *error = resolver.overlongMessage();
+                return false;
+            }
+            total += text.size();
+            if (total > MaximumTotalLength) {
+                *error = OvertotalMessage(settings[i].name());
                 return false;
             }
         }

@@ -395,6 +395,46 @@ TEST(Environment, ComputeValuesWithoutErrorKeepsTheOtherSettings)
     EXPECT_NE(std::string::npos, errors.find("error: build setting 'A25' resolves to more than 16777216 bytes\n")) << errors;
 }
 
+/* Many settings that each name one long text: each is within the maximum
+ * length, but all of them together would pass the maximum total length. */
+TEST(Environment, ManyLongSettingsStopAtTheMaximumTotalLength)
+{
+    std::vector<Setting> settings = { Setting::Create("A0", std::string("x")) };
+    for (int i = 1; i < 24; ++i) {
+        std::string previous = "$(A" + std::to_string(i - 1) + ")";
+        settings.push_back(Setting::Parse("A" + std::to_string(i), previous + previous));
+    }
+    std::vector<Setting> copies;
+    for (int j = 0; j < 40; ++j) {
+        copies.push_back(Setting::Parse("B" + std::to_string(j), "$(A23)"));
+    }
+    Level copyLevel(copies);
+    Environment environment = Stack({ copyLevel, Level(settings) });
+
+    std::string error;
+    EXPECT_FALSE(environment.computeValues(Condition::Empty(), &error));
+    EXPECT_EQ(0u, error.find("build settings resolve to more than 268435456 bytes together (at '")) << error;
+
+    /* Thirty-two copies of 8 MiB are just the total; the next passes it. */
+    error.clear();
+    EXPECT_FALSE(environment.checkLength({ copyLevel }, Condition::Empty(), &error));
+    EXPECT_EQ("build settings resolve to more than 268435456 bytes together (at 'B32')", error);
+
+    /* Without an error the message is printed once, and the settings past
+     * the total keep the empty text. */
+    testing::internal::CaptureStderr();
+    auto values = environment.computeValues(Condition::Empty());
+    std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(0u, errors.find("error: build settings resolve to more than 268435456 bytes together")) << errors;
+    EXPECT_EQ(errors.size() - 1, errors.find('\n')) << errors;
+    size_t total = 0;
+    for (auto const &entry : values) {
+        total += entry.second.size();
+    }
+    EXPECT_LE(total, Environment::MaximumTotalLength);
+    EXPECT_EQ(40u + 24u, values.size());
+}
+
 TEST(Environment, BuiltNamesCountTowardTheDepthLimit)
 {
     /* S<i> = $(P$(P...$(P$(S<i+1>))...)): each link of the chain recurses

@@ -72,6 +72,10 @@ public:
 public:
     /// The longest text a resolution may give, far above any real value.
     static constexpr size_t MaximumLength = size_t(16) << 20;
+    /// The most that the texts of all settings may hold together, far above
+    /// any real build: many settings each naming one long text would
+    /// otherwise ask for gigabytes as a whole.
+    static constexpr size_t MaximumTotalLength = size_t(256) << 20;
 
 public:
     /// The text of `value` with every reference resolved, under
@@ -95,13 +99,15 @@ public:
     /// under `condition()` or the given condition.
     std::unordered_map<std::string, std::string> computeValues() const;
     std::unordered_map<std::string, std::string> computeValues(Condition const &condition) const;
-    /// The same; empty when a text would pass `MaximumLength`, with `*error`
-    /// naming the setting, ready to follow "error: ".
+    /// The same; empty when a text would pass `MaximumLength`, or all texts
+    /// together `MaximumTotalLength`, with `*error` naming the setting,
+    /// ready to follow "error: ".
     ext::optional<std::unordered_map<std::string, std::string>> computeValues(Condition const &condition, std::string *error) const;
 
     /// Whether every setting that `levels` hold resolves here within
-    /// `MaximumLength`; when one does not, false with `*error` naming it,
-    /// ready to follow "error: ". Cheaper than `computeValues` when the
+    /// `MaximumLength`, and all of them together within
+    /// `MaximumTotalLength`; when not, false with `*error` naming the
+    /// setting, ready to follow "error: ". Cheaper than `computeValues` when the
     /// levels hold few of the environment's names.
     bool checkLength(std::vector<Level> const &levels, Condition const &condition, std::string *error) const;
 
