@@ -124,14 +124,13 @@ buildAction(
     }
     std::vector<pbxproj::PBX::Target::shared_ptr> const &targets = *ordered;
 
-    bool complete = true;
     std::vector<Invocation> failures;
     std::vector<PlannedTarget> planned;
     for (pbxproj::PBX::Target::shared_ptr const &target : targets) {
         ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext.targetEnvironment(buildEnvironment, target);
         if (!targetEnvironment) {
             fprintf(stderr, "error: couldn't create target environment for %s\n", target->name().c_str());
-            complete = false;
+            failures.push_back(EnvironmentFailure(*target));
             continue;
         }
         planned.push_back({ target, *targetEnvironment, PlanTarget(buildEnvironment, buildContext, target, *targetEnvironment) });
@@ -144,7 +143,7 @@ buildAction(
         xcformatter::Formatter::Print(_formatter->failure(buildContext, failures));
         return false;
     }
-    if (!complete || !DepfilePathsReadable(processContext, filesystem, planned)) {
+    if (!DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
     }
 

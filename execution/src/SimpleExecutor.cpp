@@ -95,6 +95,7 @@ build(
         if (!targetEnvironment) {
             fprintf(stderr, "error: couldn't create target environment for %s\n", target->name().c_str());
             Formatter::Print(_formatter->finishTarget(*buildContext, target));
+            Formatter::Print(_formatter->failure(*buildContext, { EnvironmentFailure(*target) }));
             return false;
         }
 

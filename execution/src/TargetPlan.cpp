@@ -17,14 +17,23 @@ TargetPlan PlanTarget(
     return TargetPlan { plan.invocations(), plan.auxiliaryFiles(), plan.failures() };
 }
 
-std::vector<pbxbuild::Tool::Invocation> PlanFailures(pbxproj::PBX::Target const &target, TargetPlan const &plan)
+namespace {
+
+/* What the failure entries of `target` end with: the target and its project. */
+std::string Where(pbxproj::PBX::Target const &target)
 {
     std::string where = "(in target '" + target.name() + "'";
     if (pbxproj::PBX::Project::shared_ptr project = target.project()) {
         where += " from project '" + project->name() + "'";
     }
-    where += ")";
+    return where + ")";
+}
 
+}
+
+std::vector<pbxbuild::Tool::Invocation> PlanFailures(pbxproj::PBX::Target const &target, TargetPlan const &plan)
+{
+    std::string where = Where(target);
     std::vector<pbxbuild::Tool::Invocation> entries;
     for (std::string const &failure : plan.failures) {
         pbxbuild::Tool::Invocation entry;
@@ -32,6 +41,13 @@ std::vector<pbxbuild::Tool::Invocation> PlanFailures(pbxproj::PBX::Target const 
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+pbxbuild::Tool::Invocation EnvironmentFailure(pbxproj::PBX::Target const &target)
+{
+    pbxbuild::Tool::Invocation entry;
+    entry.logMessage = "Create target environment " + Where(target);
+    return entry;
 }
 
 }

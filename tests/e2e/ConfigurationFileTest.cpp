@@ -79,6 +79,8 @@ TEST(ConfigurationFile, GrowingSettingsFailShowBuildSettings)
     EXPECT_EQ(1u, LinesStartingWith(fromEnvironment.err, Overlong)) << fromEnvironment.err;
 }
 
+/* The target whose settings cannot be worked out is named in the summary
+ * of what failed. */
 TEST_P(ConfigurationFileBuild, GrowingSettingsInTheBaseConfigurationFailTheBuild)
 {
     e2e::Sandbox sandbox;
@@ -86,6 +88,9 @@ TEST_P(ConfigurationFileBuild, GrowingSettingsInTheBaseConfigurationFailTheBuild
     ProgramResult build = sandbox.zendrel(BuildCalc(GetParam()));
     EXPECT_NE(0, build.status) << build.err;
     EXPECT_EQ(1u, LinesStartingWith(build.err, Overlong)) << build.err;
+    EXPECT_NE(std::string::npos,
+        build.out.find("The following build commands failed:\n    Create target environment (in target 'calc' from project 'CalcTool')\n(1 failure)\n"))
+        << build.out;
 }
 
 /* Settings that apply only under the target's architecture are held to the

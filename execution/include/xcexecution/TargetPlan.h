@@ -46,6 +46,11 @@ TargetPlan PlanTarget(
 /// 'Tool')").
 std::vector<pbxbuild::Tool::Invocation> PlanFailures(pbxproj::PBX::Target const &target, TargetPlan const &plan);
 
+/// The entry of the build's list of failed commands for a target whose
+/// settings could not be worked out ("Create target environment (in target
+/// 'tool' from project 'Tool')").
+pbxbuild::Tool::Invocation EnvironmentFailure(pbxproj::PBX::Target const &target);
+
 }
 
 #endif
