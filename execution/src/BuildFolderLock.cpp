@@ -1,6 +1,8 @@
 #include "BuildFolderLock.h"
 
 #include <libutil/Filesystem.h>
+#include <pbxbuild/Build/Environment.h>
+#include <pbxbuild/DerivedDataHash.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -105,6 +107,13 @@ bool BuildFolderLock::HeldByAncestor(std::string const &folder)
         }
     }
     return false;
+}
+
+std::string IntermediatesFolder(pbxbuild::Build::Environment const &buildEnvironment, pbxbuild::DerivedDataHash const &hash)
+{
+    pbxsetting::Environment environment = buildEnvironment.baseEnvironment();
+    environment.insertFront(pbxsetting::Level(hash.overrideSettings()), false);
+    return environment.resolve("OBJROOT");
 }
 
 bool LockBuildFolder(BuildFolderLock *lock, libutil::Filesystem *filesystem, std::string const &folder, bool generate)

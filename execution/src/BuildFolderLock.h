@@ -4,6 +4,8 @@
 #include <string>
 
 namespace libutil { class Filesystem; }
+namespace pbxbuild { class DerivedDataHash; }
+namespace pbxbuild { namespace Build { class Environment; } }
 
 namespace xcexecution {
 
@@ -46,6 +48,10 @@ public:
     /// files. Where the system shows no process tree, any holder counts.
     static bool HeldByAncestor(std::string const &folder);
 };
+
+/// The intermediates folder (`OBJROOT`) of the workspace or project whose
+/// derived-data folder `hash` names: the folder one build at a time uses.
+std::string IntermediatesFolder(pbxbuild::Build::Environment const &buildEnvironment, pbxbuild::DerivedDataHash const &hash);
 
 /// Creates `folder` and takes its lock into `lock`; false, with one "error: "
 /// line printed, when another build holds it. With `generate` a holder that

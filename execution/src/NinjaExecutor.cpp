@@ -69,10 +69,7 @@ ext::optional<std::string> IntermediatesDirectory(
         return ext::nullopt;
     }
 
-    pbxbuild::DerivedDataHash hash = pbxbuild::DerivedDataHash::Create(canonical);
-    pbxsetting::Environment environment = buildEnvironment.baseEnvironment();
-    environment.insertFront(pbxsetting::Level(hash.overrideSettings()), false);
-    return environment.resolve("OBJROOT");
+    return IntermediatesFolder(buildEnvironment, pbxbuild::DerivedDataHash::Create(canonical));
 }
 
 /* Whether every target file that the top-level file at `ninjaPath` loads

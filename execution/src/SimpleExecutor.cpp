@@ -36,19 +36,6 @@ Create(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bu
     return std::unique_ptr<SimpleExecutor>(new SimpleExecutor(formatter, dryRun, registry));
 }
 
-namespace {
-
-/* The intermediates folder of the workspace or project being built, as the
- * derived-data folder gives it. */
-std::string IntermediatesFolder(pbxbuild::Build::Environment const &buildEnvironment, pbxbuild::WorkspaceContext const &workspaceContext)
-{
-    pbxsetting::Environment environment = buildEnvironment.baseEnvironment();
-    environment.insertFront(pbxsetting::Level(workspaceContext.derivedDataHash().overrideSettings()), false);
-    return environment.resolve("OBJROOT");
-}
-
-}
-
 bool SimpleExecutor::
 build(
     process::User const *user,
@@ -71,7 +58,7 @@ build(
     /* One build at a time writes a build folder, whichever executor runs
      * it; a dry run writes nothing and needs no lock. */
     BuildFolderLock lock;
-    if (!_dryRun && !LockBuildFolder(&lock, filesystem, IntermediatesFolder(buildEnvironment, *workspaceContext), false)) {
+    if (!_dryRun && !LockBuildFolder(&lock, filesystem, IntermediatesFolder(buildEnvironment, workspaceContext->derivedDataHash()), false)) {
         return false;
     }
 

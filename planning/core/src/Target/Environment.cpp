@@ -22,7 +22,6 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
-#include <mutex>
 #include <unordered_set>
 
 namespace pbxbuild {
@@ -62,9 +61,7 @@ ConfigurationFile(WorkspaceContext const &workspaceContext, pbxproj::XC::BuildCo
  * resolution, then the build), and the failures are not kept. */
 void ReportOnce(std::string const &message)
 {
-    static std::mutex mutex;
     static std::unordered_set<std::string> reported;
-    std::lock_guard<std::mutex> lock(mutex);
     if (reported.insert(message).second) {
         fprintf(stderr, "error: %s\n", message.c_str());
     }
