@@ -119,6 +119,11 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
     return { temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) };
 }
 
+bool IsShellVariable(std::string const &name)
+{
+    return name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_";
+}
+
 std::string NinjaConfigurationHash(process::Context const *processContext, Parameters const &buildParameters)
 {
     std::string hash = buildParameters.canonicalHash();
@@ -126,13 +131,12 @@ std::string NinjaConfigurationHash(process::Context const *processContext, Param
 
     /* Every environment variable is a build setting of the lowest level
      * (those beginning with an underscore aside), and a re-run reads them
-     * from its environment again, so they decide as the arguments do. The
-     * shell's own bookkeeping is left out: it changes with each folder a
-     * shell goes through, also on the way to a regeneration Ninja runs. */
+     * from its environment again, so they decide as the arguments do; the
+     * shell's own bookkeeping aside. */
     std::vector<std::string> variables;
     for (auto const &variable : processContext->environmentVariables()) {
         std::string const &name = variable.first;
-        if ((name.empty() || name[0] != '_') && name != "PWD" && name != "OLDPWD" && name != "SHLVL") {
+        if ((name.empty() || name[0] != '_') && !IsShellVariable(name)) {
             variables.push_back(name + "=" + variable.second);
         }
     }

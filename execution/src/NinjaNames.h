@@ -49,6 +49,13 @@ std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironme
 /// command and the folder it runs in.
 std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory);
 
+/// Whether the environment variable `name` is one a shell keeps for
+/// itself (the folder it is in and was in, its depth, the last command):
+/// they change with each folder a shell goes through, also on the way to
+/// a regeneration that Ninja runs, so nothing that decides whether a step
+/// is current may hold them.
+bool IsShellVariable(std::string const &name);
+
 /// What decides whether the Ninja files are current: the request's
 /// canonical hash, the environment variables that are build settings
 /// (but PWD, OLDPWD and SHLVL), and, when `XCODE_XCCONFIG_FILE` is set,

@@ -58,15 +58,27 @@ std::string ShellCommand(std::string const &program, std::vector<std::string> co
     return command;
 }
 
-/* The NAME=VALUE words that `env` runs an invocation's program with. */
+/* The NAME=VALUE words that `env` runs an invocation's program with, in
+ * the order of the names. The variables of the shell that started the
+ * build stay out: the command must read the same whichever folder the
+ * files are written from. */
 std::string InvocationEnvironment(Invocation const &invocation)
 {
-    std::string env;
+    std::vector<std::pair<std::string const, std::string> const *> variables;
+    variables.reserve(invocation.environment.size());
     for (auto const &variable : invocation.environment) {
+        if (!IsShellVariable(variable.first)) {
+            variables.push_back(&variable);
+        }
+    }
+    std::sort(variables.begin(), variables.end(), [](auto const *a, auto const *b) { return a->first < b->first; });
+
+    std::string env;
+    for (auto const *variable : variables) {
         if (!env.empty()) {
             env += " ";
         }
-        env += variable.first + "=" + Escape::Shell(variable.second);
+        env += variable->first + "=" + Escape::Shell(variable->second);
     }
     return env;
 }
