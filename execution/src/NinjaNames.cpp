@@ -119,6 +119,11 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
     return { temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) };
 }
 
+std::string NinjaAlwaysOutOfDate()
+{
+    return "always-out-of-date";
+}
+
 bool IsShellVariable(std::string const &name)
 {
     return name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_";

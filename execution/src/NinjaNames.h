@@ -38,6 +38,10 @@ std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &ta
 std::string TargetPhaseNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target, int priority);
 std::string TargetPhaseNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target, int priority);
 
+/// The node that the statements of commands that run on every build
+/// depend on: a phony statement that nothing makes.
+std::string NinjaAlwaysOutOfDate();
+
 /// The resolved `TARGET_TEMP_DIR` of the target.
 std::string TargetTemporaryDirectory(pbxbuild::Target::Environment const &targetEnvironment);
 

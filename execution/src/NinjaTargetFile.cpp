@@ -236,10 +236,16 @@ buildInvocation(
         }
     }
 
+    std::vector<ninja::Value> implicit = Values(invocation.inputDependencies);
+    if (invocation.alwaysOutOfDate) {
+        implicit.push_back(ninja::Value::String(NinjaAlwaysOutOfDate()));
+        /* What reads its outputs runs again only when it changed them. */
+        bindings.push_back({ "restat", ninja::Value::String("1") });
+    }
     std::vector<ninja::Value> orderOnly = Values(invocation.orderDependencies);
     orderOnly.push_back(ninja::Value::String(phaseBegin));
 
-    writer->build(Values(outputs), "invoke", Values(invocation.inputs), bindings, Values(invocation.inputDependencies), orderOnly);
+    writer->build(Values(outputs), "invoke", Values(invocation.inputs), bindings, implicit, orderOnly);
     return true;
 }
 

@@ -181,6 +181,7 @@ writeNinjaFiles(
      * target's script input may be another's output. */
     std::unordered_set<std::string> produced;
     std::vector<std::string> phonyInputs;
+    bool alwaysOutOfDate = false;
 
     for (PlannedTarget const &entry : planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
@@ -218,6 +219,7 @@ writeNinjaFiles(
                 produced.insert(outputs.begin(), outputs.end());
             }
             phonyInputs.insert(phonyInputs.end(), invocation.phonyInputs.begin(), invocation.phonyInputs.end());
+            alwaysOutOfDate = alwaysOutOfDate || (invocation.executable && invocation.alwaysOutOfDate);
         }
 
         /* A target without commands finishes with its auxiliary files. */
@@ -226,6 +228,10 @@ writeNinjaFiles(
         writer.newline();
     }
 
+    /* Never made, so never current: what depends on it always runs. */
+    if (alwaysOutOfDate) {
+        writer.build({ ninja::Value::String(NinjaAlwaysOutOfDate()) }, "phony");
+    }
     std::unordered_set<std::string> declared;
     for (std::string const &path : phonyInputs) {
         if (produced.count(path) == 0 && declared.insert(path).second) {

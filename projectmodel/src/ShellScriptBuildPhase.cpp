@@ -9,7 +9,8 @@ namespace PBX {
 
 ShellScriptBuildPhase::ShellScriptBuildPhase() :
     BuildPhase(ISA::PBXShellScriptBuildPhase, Type::ShellScript),
-    _showEnvVarsInLog(true)
+    _showEnvVarsInLog(true),
+    _alwaysOutOfDate(false)
 {
 }
 
@@ -49,6 +50,7 @@ bool ShellScriptBuildPhase::parse(Context &context, plist::Dictionary const *dic
     plist::Array const *inputPaths = unpack.cast<plist::Array>("inputPaths");
     plist::Array const *outputPaths = unpack.cast<plist::Array>("outputPaths");
     std::unique_ptr<plist::Boolean> showEnvVarsInLog = unpack.coerce<plist::Boolean>("showEnvVarsInLog");
+    std::unique_ptr<plist::Boolean> alwaysOutOfDate = unpack.coerce<plist::Boolean>("alwaysOutOfDate");
     Read::Complete(&unpack, check);
 
     if (name != nullptr) {
@@ -64,6 +66,9 @@ bool ShellScriptBuildPhase::parse(Context &context, plist::Dictionary const *dic
     AppendValues(&_outputPaths, outputPaths);
     if (showEnvVarsInLog != nullptr) {
         _showEnvVarsInLog = showEnvVarsInLog->value();
+    }
+    if (alwaysOutOfDate != nullptr) {
+        _alwaysOutOfDate = alwaysOutOfDate->value();
     }
     return true;
 }

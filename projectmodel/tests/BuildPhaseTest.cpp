@@ -137,7 +137,7 @@ TEST(PbxprojBuildPhase, CopyFilesShellScriptAndAppleScriptFields)
     auto load = OpenPhases("CF, SH, SH2, AS",
         "CF = {isa = PBXCopyFilesBuildPhase; dstPath = \"$(SRCROOT)/out\"; dstSubfolderSpec = 16; files = (); };\n"
         "SH = {isa = PBXShellScriptBuildPhase; name = \"Run Script\"; shellPath = /bin/sh; shellScript = \"echo $FOO\\n\"; "
-        "  inputPaths = (\"$(SRCROOT)/in.txt\", {a = b;}, plain); outputPaths = (\"$(DERIVED_FILE_DIR)/out.txt\"); showEnvVarsInLog = 0; };\n"
+        "  inputPaths = (\"$(SRCROOT)/in.txt\", {a = b;}, plain); outputPaths = (\"$(DERIVED_FILE_DIR)/out.txt\"); showEnvVarsInLog = 0; alwaysOutOfDate = 1; };\n"
         "SH2 = {isa = PBXShellScriptBuildPhase; shellScript = true; };\n"
         "AS = {isa = PBXAppleScriptBuildPhase; contextName = Main; isSharedContext = YES; };\n");
     ASSERT_NE(load.project, nullptr) << load.errors;
@@ -159,9 +159,11 @@ TEST(PbxprojBuildPhase, CopyFilesShellScriptAndAppleScriptFields)
     EXPECT_EQ(script->inputPaths()[1].raw(), "plain");
     ASSERT_EQ(script->outputPaths().size(), 1u);
     EXPECT_FALSE(script->showEnvVarsInLog());
+    EXPECT_TRUE(script->alwaysOutOfDate());
 
     auto defaults = std::static_pointer_cast<PBX::ShellScriptBuildPhase>(phases[2]);
     EXPECT_TRUE(defaults->showEnvVarsInLog());
+    EXPECT_FALSE(defaults->alwaysOutOfDate());
     EXPECT_EQ(defaults->name(), "");
     EXPECT_EQ(defaults->shellPath(), "");
 

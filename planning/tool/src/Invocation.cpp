@@ -58,6 +58,7 @@ Invocation() :
     showEnvironmentInLog   (true),
     createsProductStructure(false),
     waitsForSwiftModules   (false),
+    alwaysOutOfDate        (false),
     priority               (0)
 {
 }

@@ -126,6 +126,8 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::s
     invocation.outputs = outputPaths;
     invocation.logMessage = phaseEnvironment.expand(logValue);
     invocation.showEnvironmentInLog = scriptPhase->showEnvVarsInLog();
+    /* Nothing could say such a phase is current. */
+    invocation.alwaysOutOfDate = scriptPhase->alwaysOutOfDate() || outputPaths.empty();
     invocation.priority = toolContext->currentPhaseInvocationPriority;
     toolContext->invocations.push_back(invocation);
     toolContext->auxiliaryFiles.push_back(AuxiliaryFile::Data(scriptPath, std::vector<uint8_t>(script.begin(), script.end()), true));

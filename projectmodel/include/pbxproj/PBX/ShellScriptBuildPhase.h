@@ -18,6 +18,7 @@ protected:
     std::vector<pbxsetting::Value> _inputPaths;
     std::vector<pbxsetting::Value> _outputPaths;
     bool _showEnvVarsInLog;
+    bool _alwaysOutOfDate;
 
 public:
     ShellScriptBuildPhase();
@@ -31,6 +32,10 @@ public:
     std::vector<pbxsetting::Value> const &outputPaths() const { return _outputPaths; }
     /// True when the file does not say otherwise.
     bool showEnvVarsInLog() const { return _showEnvVarsInLog; }
+    /// Whether the phase runs on every build rather than when its inputs
+    /// or outputs say so ("alwaysOutOfDate"); false when the file does not
+    /// say.
+    bool alwaysOutOfDate() const { return _alwaysOutOfDate; }
 
 public:
     bool parse(Context &context, plist::Dictionary const *dictionary, plist::Keys::Seen *seen, bool check) override;

@@ -75,6 +75,9 @@ public:
     bool createsProductStructure;
     /// C-family compiles, which wait for the target's Swift modules.
     bool waitsForSwiftModules;
+    /// Runs on every build, whatever its inputs and outputs say (a script
+    /// phase that asks for it, or one that declares no outputs).
+    bool alwaysOutOfDate;
     /// The ordering tier of the build phase that planned the command.
     int priority;
 
