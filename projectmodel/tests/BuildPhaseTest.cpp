@@ -176,13 +176,13 @@ TEST(PbxprojBuildPhase, UnreadKeysAreReportedByTheMostDerivedReaderOnly)
 {
     auto load = OpenPhases("CF, SH",
         "CF = {isa = PBXCopyFilesBuildPhase; dstSubfolder = Frameworks; files = (); };\n"
-        "SH = {isa = PBXShellScriptBuildPhase; name = (x); alwaysOutOfDate = 1; };\n");
+        "SH = {isa = PBXShellScriptBuildPhase; name = (x); dependencyFile = x.d; };\n");
     ASSERT_NE(load.project, nullptr);
     EXPECT_EQ(projtest::Lines(load.errors), std::vector<std::string>({
         "warning: CopyFilesBuildPhase key \"dstSubfolder\" was not read",
         "warning: BuildPhase key name was type array; expected string",
         "warning: ShellScriptBuildPhase key name was type array; expected string",
-        "warning: ShellScriptBuildPhase key \"alwaysOutOfDate\" was not read",
+        "warning: ShellScriptBuildPhase key \"dependencyFile\" was not read",
     }));
 }
 
