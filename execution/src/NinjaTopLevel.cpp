@@ -18,6 +18,7 @@
 #include <xcexecution/TargetPlan.h>
 
 #include "NinjaDepfilePaths.h"
+#include "NinjaLibraryInputs.h"
 #include "NinjaNames.h"
 
 #include <ninja/Writer.h>
@@ -143,6 +144,7 @@ buildAction(
         xcformatter::Formatter::Print(_formatter->failure(buildContext, failures));
         return false;
     }
+    ResolveLinkedLibraries(processContext, filesystem, &planned);
     if (!DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
     }

@@ -1,0 +1,152 @@
+#include "NinjaLibraryInputs.h"
+#include "NinjaNames.h"
+
+#include <libutil/Escape.h>
+#include <libutil/FSUtil.h>
+#include <libutil/Filesystem.h>
+#include <process/Context.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+namespace xcexecution {
+
+using pbxbuild::Tool::Invocation;
+
+namespace {
+
+/* What `program -print-search-dirs` lists after "libraries: =". */
+std::vector<std::string> ReportedLibraryFolders(std::string const &program)
+{
+    std::string command = libutil::Escape::Shell(program) + " -print-search-dirs 2>/dev/null";
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {};
+    }
+    std::string output;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof(buffer), pipe)) > 0 && output.size() < (size_t(1) << 20)) {
+        output.append(buffer, count);
+    }
+    pclose(pipe);
+
+    std::string const prefix = "libraries: =";
+    size_t start = output.find(prefix);
+    if (start == std::string::npos || (start > 0 && output[start - 1] != '\n')) {
+        return {};
+    }
+    start += prefix.size();
+    std::string line = output.substr(start, output.find('\n', start) - start);
+
+    std::vector<std::string> folders;
+    size_t begin = 0;
+    while (begin <= line.size()) {
+        size_t end = line.find(':', begin);
+        if (end == std::string::npos) {
+            end = line.size();
+        }
+        std::string folder = line.substr(begin, end - begin);
+        if (libutil::FSUtil::IsAbsolutePath(folder)) {
+            folders.push_back(libutil::FSUtil::NormalizePath(folder));
+        }
+        begin = end + 1;
+    }
+    return folders;
+}
+
+/* The name a link's `-l` argument gives for a library path: "z" for
+ * .../libz.tbd, "curses" for .../libcurses.dylib. */
+std::string LibraryName(std::string const &path)
+{
+    std::string base = libutil::FSUtil::GetBaseNameWithoutExtension(path);
+    return base.compare(0, 3, "lib") == 0 ? base.substr(3) : base;
+}
+
+}
+
+std::vector<std::string> HostLibraryFolders(process::Context const *processContext, libutil::Filesystem const *filesystem)
+{
+    for (char const *name : { "clang", "cc" }) {
+        if (ext::optional<std::string> program = filesystem->findExecutable(name, processContext->executableSearchPaths())) {
+            std::vector<std::string> folders = ReportedLibraryFolders(*program);
+            if (!folders.empty()) {
+                return folders;
+            }
+        }
+    }
+    return { "/lib", "/usr/lib" };
+}
+
+std::string FindLinkedLibrary(libutil::Filesystem const *filesystem, std::string const &name, std::vector<std::string> const &folders)
+{
+    for (std::string const &folder : folders) {
+        for (char const *extension : { ".so", ".a" }) {
+            std::string path = libutil::FSUtil::NormalizePath(folder + "/lib" + name + extension);
+            if (filesystem->exists(path)) {
+                return path;
+            }
+        }
+    }
+    return std::string();
+}
+
+void ResolveLinkedLibraries(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
+{
+    std::unordered_set<std::string> produced;
+    for (PlannedTarget const &entry : *planned) {
+        std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
+        for (Invocation const &invocation : entry.plan.invocations) {
+            if (invocation.executable) {
+                std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
+                produced.insert(outputs.begin(), outputs.end());
+            }
+        }
+        for (pbxbuild::Tool::AuxiliaryFile const &file : entry.plan.auxiliaryFiles) {
+            produced.insert(file.path);
+        }
+    }
+
+    ext::optional<std::vector<std::string>> hostFolders;
+    for (PlannedTarget &entry : *planned) {
+        for (Invocation &invocation : entry.plan.invocations) {
+            if (!invocation.executable) {
+                continue;
+            }
+            std::vector<std::string> dependencies;
+            std::vector<std::string> phonyInputs = invocation.phonyInputs;
+            for (std::string const &path : invocation.inputDependencies) {
+                bool phony = std::find(invocation.phonyInputs.begin(), invocation.phonyInputs.end(), path) != invocation.phonyInputs.end();
+                std::string name = LibraryName(path);
+                if (!phony || name.empty() || produced.count(path) != 0 || filesystem->exists(path) ||
+                    std::find(invocation.arguments.begin(), invocation.arguments.end(), "-l" + name) == invocation.arguments.end()) {
+                    dependencies.push_back(path);
+                    continue;
+                }
+
+                std::vector<std::string> folders;
+                for (std::string const &argument : invocation.arguments) {
+                    if (argument.size() > 2 && argument.compare(0, 2, "-L") == 0) {
+                        folders.push_back(argument.substr(2));
+                    }
+                }
+                if (!hostFolders) {
+                    hostFolders = HostLibraryFolders(processContext, filesystem);
+                }
+                folders.insert(folders.end(), hostFolders->begin(), hostFolders->end());
+
+                std::string found = FindLinkedLibrary(filesystem, name, folders);
+                phonyInputs.erase(std::remove(phonyInputs.begin(), phonyInputs.end(), path), phonyInputs.end());
+                if (!found.empty() && std::find(dependencies.begin(), dependencies.end(), found) == dependencies.end()) {
+                    dependencies.push_back(found);
+                    phonyInputs.push_back(found);
+                }
+            }
+            invocation.inputDependencies = std::move(dependencies);
+            invocation.phonyInputs = std::move(phonyInputs);
+        }
+    }
+}
+
+}
