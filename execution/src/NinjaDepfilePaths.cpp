@@ -11,6 +11,10 @@
  * path: " & ' * ; < > ? ^ ` | and the control bytes (tab, 0x01 to 0x1f,
  * 0x7f). A backslash never arrives: the compiler writes it as a slash.
  * Each of these was tried with the real Ninja and clang.
+ *
+ * The depfile that Ninja reads is written by prereqconv, in the makefile
+ * form, where a colon ends the name of what is made: no path of it, the
+ * name included, may hold one.
  */
 
 #include "NinjaDepfilePaths.h"
@@ -115,11 +119,23 @@ ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
             return UnreadableDepfilePath { *path, (*path)[found] };
         }
     }
+    if (outputs.size() == 1) {
+        paths.push_back(&outputs.front());
+    }
+    for (std::string const *path : paths) {
+        if (path->find(':') != std::string::npos) {
+            return UnreadableDepfilePath { *path, ':' };
+        }
+    }
     return ext::nullopt;
 }
 
 std::string UnreadableDepfilePathMessage(std::string const &targetName, std::string const &version, UnreadableDepfilePath const &found)
 {
+    if (found.character == ':') {
+        return "error: a depfile cannot hold the character ':' of the path '" + Printable(found.path) + "'; build target '" + targetName +
+            "' with -executor simple\n";
+    }
     std::string ninja = version.empty() ? std::string("ninja") : "ninja " + version;
     return "error: " + ninja + " cannot read the character '" + Printable(found.character) + "' of the path '" + Printable(found.path) +
         "' back from a depfile; build target '" + targetName + "' with -executor simple\n";

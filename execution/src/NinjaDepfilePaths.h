@@ -32,7 +32,9 @@ struct UnreadableDepfilePath {
 /// that holds one of `unreadable`: the inputs, the input dependencies the
 /// tool reads (a prefix header; not a header map or precompiled header),
 /// and, for a statement of several `outputs`, the first, which the depfile
-/// is named for. None for an invocation without dependency information.
+/// is named for. A colon is refused in any of these paths and in the
+/// first output, which the depfile names. None for an invocation without
+/// dependency information.
 ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     pbxbuild::Tool::Invocation const &invocation,
     std::vector<std::string> const &outputs,

@@ -101,6 +101,20 @@ TEST(NinjaDepfilePaths, FirstUnreadablePathOfAnInvocation)
     EXPECT_EQ("/b/x|y.o", found->path);
     EXPECT_FALSE(FindUnreadableDepfilePath(compile, { "/b/x.o", "/b/x|y.dia" }, unreadable));
 
+    /* The depfile names what is made before a colon: no path may hold
+     * one, the one output included. */
+    compile.inputs = { "/p/main.c" };
+    found = FindUnreadableDepfilePath(compile, { "/b/a:b.o" }, unreadable);
+    ASSERT_TRUE(found);
+    EXPECT_EQ("/b/a:b.o", found->path);
+    compile.inputs = { "/p/a:b.c" };
+    found = FindUnreadableDepfilePath(compile, { "/b/a:b.o" }, unreadable);
+    ASSERT_TRUE(found);
+    EXPECT_EQ("/p/a:b.c", found->path);
+    EXPECT_EQ(':', found->character);
+    EXPECT_EQ("error: a depfile cannot hold the character ':' of the path '/p/a:b.c'; build target 'T' with -executor simple\n",
+        xcexecution::UnreadableDepfilePathMessage("T", "1.11.1", *found));
+
     /* A tab is shown as an escape, so the message stays one line. */
     EXPECT_EQ("error: ninja 1.11.1 cannot read the character '\\x09' of the path '/p/a\\x09b.c' back from a depfile; "
               "build target 'T' with -executor simple\n",
