@@ -15,6 +15,7 @@
 
 #include <xcexecution/NinjaExecutor.h>
 
+#include "ArgumentLimits.h"
 #include "NinjaNames.h"
 
 #include <dependency/DependencyInfoFormat.h>
@@ -38,6 +39,18 @@ using pbxbuild::Tool::AuxiliaryFile;
 using pbxbuild::Tool::Invocation;
 
 namespace {
+
+/* Ninja hands a command to the shell as one argument, which the system
+ * takes up to 128 KiB long; a command longer than this goes into a
+ * script file. */
+size_t const SafeCommandLength = size_t(64) << 10;
+
+/* Whether a command runs from a script file of its own. */
+bool NeedsScriptFile(std::string const &exec, std::string const &env)
+{
+    return exec.find_first_of("\r\n") != std::string::npos || env.find_first_of("\r\n") != std::string::npos ||
+        exec.size() + env.size() > SafeCommandLength;
+}
 
 std::vector<ninja::Value> Values(std::vector<std::string> const &texts)
 {
@@ -92,9 +105,10 @@ void MostShared(std::vector<Invocation> const &invocations, std::string *dir, st
     for (Invocation const &invocation : invocations) {
         if (invocation.executable) {
             dirs[Escape::Shell(invocation.workingDirectory)]++;
-            /* An environment of several lines goes into a script file. */
+            /* An environment of several lines, or a long one, goes into a
+             * script file. */
             std::string env = InvocationEnvironment(invocation);
-            if (env.find_first_of("\r\n") == std::string::npos) {
+            if (!NeedsScriptFile(std::string(), env)) {
                 envs[env]++;
             }
         }
@@ -186,11 +200,28 @@ buildInvocation(
     std::string exec = ShellCommand(executablePath, invocation.arguments);
     std::string env = InvocationEnvironment(invocation);
 
-    /* A Ninja binding is one line. A command that spans several (a build
-     * rule's script, mostly) runs from a file of its own, named by the
-     * hash of its text so that a changed command runs again. */
-    if (exec.find_first_of("\r\n") != std::string::npos || env.find_first_of("\r\n") != std::string::npos) {
-        std::string script = "exec env " + (env.empty() ? std::string() : env + " ") + exec + "\n";
+    /* A Ninja binding is one line, and the shell's command line has a
+     * limit. A command that spans several lines (a build rule's script,
+     * mostly), or a long one (many long build settings), runs from a file
+     * of its own, named by the hash of its text so that a changed command
+     * runs again. One the system would not start says why and fails. */
+    std::vector<std::string> arguments = { executablePath };
+    arguments.insert(arguments.end(), invocation.arguments.begin(), invocation.arguments.end());
+    std::unordered_map<std::string, std::string> environment;
+    for (auto const &variable : invocation.environment) {
+        if (!IsShellVariable(variable.first)) {
+            environment.insert(variable);
+        }
+    }
+    if (_inheritedEnvironment != nullptr) {
+        environment.insert(_inheritedEnvironment->begin(), _inheritedEnvironment->end());
+    }
+    bool refused = ArgumentListTooLong(arguments, environment);
+    if (refused || NeedsScriptFile(exec, env)) {
+        std::string message = ArgumentListTooLongMessage(invocation.logMessage);
+        message.pop_back();
+        std::string script = refused ? "echo " + Escape::Shell(message) + " >&2\nexit 1\n"
+                                     : "exec env " + (env.empty() ? std::string() : env + " ") + exec + "\n";
         std::string path = temporaryDirectory + "/.ninja-command-" + NinjaHash(script) + ".sh";
         _commandScripts.emplace_back(script.begin(), script.end());
         chunks->emplace(path, &_commandScripts.back());
@@ -259,6 +290,8 @@ buildTargetInvocations(
     std::vector<AuxiliaryFile> const &auxiliaryFiles,
     std::vector<Invocation> const &invocations)
 {
+    _inheritedEnvironment = &processContext->environmentVariables();
+
     ninja::Writer writer;
     writer.comment("zendrel ninja");
     writer.comment("Target: " + target->name());

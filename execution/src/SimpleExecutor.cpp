@@ -1,6 +1,7 @@
 #include <xcexecution/SimpleExecutor.h>
 #include <xcexecution/TargetPlan.h>
 
+#include "ArgumentLimits.h"
 #include "BuildFolderLock.h"
 
 #include <pbxbuild/DerivedDataHash.h>
@@ -259,6 +260,14 @@ performInvocations(
         fflush(stdout);
         fflush(stderr);
         ext::optional<int> status = processLauncher->launch(filesystem, &context);
+        if (!status) {
+            /* The program may never have started; say so when it is clear why. */
+            std::vector<std::string> arguments = { *path };
+            arguments.insert(arguments.end(), invocation->arguments.begin(), invocation->arguments.end());
+            if (ArgumentListTooLong(arguments, environment)) {
+                fputs(ArgumentListTooLongMessage(invocation->logMessage).c_str(), stderr);
+            }
+        }
         Formatter::Print(_formatter->finishInvocation(*invocation, *path, createProductStructure));
         if (!status || *status != 0) {
             return failed;

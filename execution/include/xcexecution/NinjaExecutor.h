@@ -38,7 +38,10 @@ private:
     /* The hash of each distinct literal chunk met so far: targets of one
      * project share large chunks (the header map of all its headers). */
     std::unordered_map<size_t, std::vector<std::pair<std::string, std::string>>> _chunkHashes;
-    /* The script files of commands that span several lines. */
+    /* The environment Ninja passes to the commands, while a target file is
+     * written. */
+    std::unordered_map<std::string, std::string> const *_inheritedEnvironment = nullptr;
+    /* The script files of commands that span several lines or are long. */
     std::deque<std::vector<uint8_t>> _commandScripts;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
@@ -118,8 +121,10 @@ public:
         SharedBindings const &shared,
         ChunkMap *chunks);
 
-    /// The statement of one invocation. A command of several lines goes
-    /// into a script file of `chunks`. False, after its message, when its
+    /// The statement of one invocation. A command of several lines, or
+    /// longer than a shell command line may safely be, goes into a script
+    /// file of `chunks`; one the system would refuse to start becomes a
+    /// script that says so and fails. False, after its message, when its
     /// dependency information cannot be converted.
     bool buildInvocation(
         ninja::Writer *writer,

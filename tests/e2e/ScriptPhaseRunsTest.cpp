@@ -1,0 +1,132 @@
+/*
+ * When shell-script phases run, with either executor: a phase marked to
+ * run on every build ("alwaysOutOfDate"), and one that declares no
+ * outputs, run on each build; a phase whose build settings make a long
+ * environment runs as it does with a short one, and one whose environment
+ * the system refuses fails with a line that says so.
+ */
+
+#include "EndToEndSupport.h"
+
+#include <algorithm>
+
+using e2e::Log;
+using testsupport::ProgramResult;
+
+namespace {
+
+char const ProjectFile[] = "../Stamp/Stamp.xcodeproj/project.pbxproj";
+
+class ScriptPhaseRuns : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override
+    {
+        ZENDREL_REQUIRE_PROGRAMS("clang");
+        if (GetParam() == "ninja") {
+            ZENDREL_REQUIRE_PROGRAMS("ninja");
+        }
+    }
+
+    ProgramResult build(e2e::Sandbox const &sandbox) const
+    {
+        return sandbox.zendrel({ "-target", "stamp", "-configuration", "Release", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Stamp");
+    }
+
+    /* What the built tool prints, empty when there is none. */
+    std::string run(e2e::Sandbox const &sandbox) const
+    {
+        std::vector<std::string> products = sandbox.products("Release", "stamp");
+        return products.size() == 1 ? testsupport::RunProgram(products.front(), {}).out : std::string();
+    }
+
+    /* Adds build settings to the stamp target's Release configuration. */
+    void addSettings(e2e::Sandbox const &sandbox, std::string const &settings) const
+    {
+        sandbox.replace(ProjectFile, "\t\t\t\tPRODUCT_NAME = \"$(TARGET_NAME)\";\n\t\t\t};\n\t\t\tname = Release;",
+            "\t\t\t\tPRODUCT_NAME = \"$(TARGET_NAME)\";\n" + settings + "\t\t\t};\n\t\t\tname = Release;");
+    }
+};
+
+size_t Lines(std::string const &text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}
+
+TEST_P(ScriptPhaseRuns, AlwaysOutOfDatePhaseAndPhaseWithoutOutputsRunOnEveryBuild)
+{
+    e2e::Sandbox sandbox;
+    sandbox.copy("Stamp");
+    /* The version phase, marked to run on every build, counts its runs. */
+    sandbox.replace(ProjectFile, "\t\t\tshellScript = \"echo \\\"#define VERSION",
+        "\t\t\talwaysOutOfDate = 1;\n\t\t\tshellScript = \"echo run >> \\\"$SRCROOT/always.txt\\\"; echo \\\"#define VERSION");
+    /* A second phase with inputs but no outputs. */
+    sandbox.replace(ProjectFile, "\t\t\t\tDE0000000000000000000053 /* Write version.h */,\n",
+        "\t\t\t\tDE0000000000000000000053 /* Write version.h */,\n\t\t\t\tDE0000000000000000000054,\n");
+    sandbox.replace(ProjectFile, "/* End PBXShellScriptBuildPhase section */",
+        "\t\tDE0000000000000000000054 = {\n\t\t\tisa = PBXShellScriptBuildPhase;\n\t\t\tbuildActionMask = 2147483647;\n\t\t\tfiles = (\n\t\t\t);\n"
+        "\t\t\tinputPaths = (\n\t\t\t\t\"$(SRCROOT)/Sources/version.txt\",\n\t\t\t);\n\t\t\tname = Count;\n\t\t\toutputPaths = (\n\t\t\t);\n"
+        "\t\t\trunOnlyForDeploymentPostprocessing = 0;\n\t\t\tshellPath = /bin/sh;\n"
+        "\t\t\tshellScript = \"echo run >> \\\"$SRCROOT/count.txt\\\"\\n\";\n\t\t};\n"
+        "/* End PBXShellScriptBuildPhase section */");
+
+    for (size_t runs = 1; runs <= 3; ++runs) {
+        SCOPED_TRACE(runs);
+        ProgramResult result = build(sandbox);
+        ASSERT_EQ(0, result.status) << Log(result);
+        EXPECT_EQ(std::string::npos, result.err.find("alwaysOutOfDate")) << Log(result);
+        EXPECT_EQ(runs, Lines(sandbox.read("../Stamp/always.txt"))) << Log(result);
+        EXPECT_EQ(runs, Lines(sandbox.read("../Stamp/count.txt"))) << Log(result);
+        EXPECT_EQ("version 7 edition 0\n", run(sandbox));
+    }
+}
+
+/* Build settings that together pass what one argument may hold (128 KiB
+ * on Linux), each of them well below it. */
+TEST_P(ScriptPhaseRuns, LongEnvironmentBuilds)
+{
+    e2e::Sandbox sandbox;
+    sandbox.copy("Stamp");
+    std::string settings;
+    for (char name : { 'A', 'B', 'C', 'D' }) {
+        settings += "\t\t\t\tLONG_SETTING_" + std::string(1, name) + " = " + std::string(40000, name) + ";\n";
+    }
+    addSettings(sandbox, settings);
+    sandbox.replace(ProjectFile, "echo \\\"#define VERSION $(cat \\\"$SCRIPT_INPUT_FILE_0\\\")\\\"",
+        "echo \\\"#define VERSION ${#LONG_SETTING_D}\\\"");
+
+    ProgramResult result = build(sandbox);
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_EQ("version 40000 edition 0\n", run(sandbox));
+    if (GetParam() == "ninja") {
+        ProgramResult again = build(sandbox);
+        ASSERT_EQ(0, again.status) << Log(again);
+        EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do")) << Log(again);
+    }
+}
+
+/* One setting longer than one argument or environment entry may be: the
+ * system will not start the script, and the build says why. */
+TEST_P(ScriptPhaseRuns, EnvironmentTheSystemRefusesFailsWithItsReason)
+{
+    e2e::Sandbox sandbox;
+    sandbox.copy("Stamp");
+    addSettings(sandbox, "\t\t\t\tLONG_SETTING = " + std::string(200000, 'x') + ";\n");
+
+    ProgramResult result = build(sandbox);
+    EXPECT_NE(0, result.status) << Log(result);
+    /* Ninja shows what a command prints on its standard output. */
+    std::vector<std::string> errors = e2e::ErrorLines(result.out + result.err);
+    ASSERT_EQ(1u, errors.size()) << Log(result);
+    EXPECT_NE(std::string::npos, errors.front().find("PhaseScriptExecution")) << errors.front();
+    EXPECT_NE(std::string::npos, errors.front().find("argument list too long")) << errors.front();
+    if (GetParam() == "simple") {
+        EXPECT_NE(std::string::npos, result.out.find("The following build commands failed:\n    PhaseScriptExecution")) << Log(result);
+    } else {
+        EXPECT_NE(std::string::npos, result.out.find("FAILED: ")) << Log(result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Executors, ScriptPhaseRuns, ::testing::Values("simple", "ninja"),
+    [](::testing::TestParamInfo<std::string> const &info) { return info.param; });
