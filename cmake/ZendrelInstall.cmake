@@ -69,6 +69,10 @@ function(zendrel_install_all)
         # The install test installs all of them.
         add_dependencies(install_tests ${programs} ${libraries})
     endif()
+    # Builds what installing copies and nothing else (no benchmarks), for
+    # a build folder where only some programs were built.
+    add_custom_target(installable)
+    add_dependencies(installable ${programs} ${libraries})
     list(LENGTH programs program_count)
     list(LENGTH libraries library_count)
     message(STATUS "zendrel: installing ${program_count} programs and ${library_count} shared libraries")

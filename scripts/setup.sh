@@ -72,6 +72,9 @@ build() {
 run_example() {
     install_missing
     configure build -DZENDREL_TESTS=OFF
+    # Everything cmake --install puts in place, the example's programs
+    # among them.
+    build build installable
     bash "$root/scripts/example.sh" "$root/build"
 }
 
