@@ -205,18 +205,12 @@ buildInvocation(
      * mostly), or a long one (many long build settings), runs from a file
      * of its own, named by the hash of its text so that a changed command
      * runs again. One the system would not start says why and fails. */
-    std::vector<std::string> arguments = { executablePath };
-    arguments.insert(arguments.end(), invocation.arguments.begin(), invocation.arguments.end());
-    std::unordered_map<std::string, std::string> environment;
-    for (auto const &variable : invocation.environment) {
-        if (!IsShellVariable(variable.first)) {
-            environment.insert(variable);
-        }
+    bool refused = false;
+    if (exec.size() + env.size() + _inheritedLength >= ArgumentLengthLimit) {
+        std::vector<std::string> arguments = { executablePath };
+        arguments.insert(arguments.end(), invocation.arguments.begin(), invocation.arguments.end());
+        refused = ArgumentListTooLong(arguments, invocation.environment, _inheritedEnvironment);
     }
-    if (_inheritedEnvironment != nullptr) {
-        environment.insert(_inheritedEnvironment->begin(), _inheritedEnvironment->end());
-    }
-    bool refused = ArgumentListTooLong(arguments, environment);
     if (refused || NeedsScriptFile(exec, env)) {
         std::string message = ArgumentListTooLongMessage(invocation.logMessage);
         message.pop_back();
@@ -291,6 +285,10 @@ buildTargetInvocations(
     std::vector<Invocation> const &invocations)
 {
     _inheritedEnvironment = &processContext->environmentVariables();
+    _inheritedLength = 0;
+    for (auto const &variable : *_inheritedEnvironment) {
+        _inheritedLength += variable.first.size() + variable.second.size() + 2;
+    }
 
     ninja::Writer writer;
     writer.comment("zendrel ninja");

@@ -41,6 +41,7 @@ private:
     /* The environment Ninja passes to the commands, while a target file is
      * written. */
     std::unordered_map<std::string, std::string> const *_inheritedEnvironment = nullptr;
+    size_t _inheritedLength = 0;
     /* The script files of commands that span several lines or are long. */
     std::deque<std::vector<uint8_t>> _commandScripts;
     /* Set when the last generation failed at the configuration hash file,
