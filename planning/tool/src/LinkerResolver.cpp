@@ -57,8 +57,9 @@ LinksELF(pbxspec::PBX::Linker const &linker)
  * for ELF are named by their paths, one group the linker reads until no
  * archive resolves anything more: each is the exact file the project
  * names, in any order. The platform's link script spells a shared object
- * as -l<name> where that finds exactly it, and a path that does not exist
- * (a library of the system, named in a Mac SDK) as -l<name>.
+ * -l<name> (or -l:<file name>) where that finds exactly it, so that the
+ * product records no build folder, and a path that does not exist (a
+ * library of the system, named in a Mac SDK) -l<name>.
  */
 void
 AppendLibraryPaths(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries)
