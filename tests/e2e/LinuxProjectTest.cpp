@@ -127,7 +127,7 @@ TEST_P(LinuxProject, ToolLinksItsDynamicLibraryByRunPath)
 
     std::string readelf = testsupport::FindProgram("readelf");
     if (!readelf.empty() && !library.empty()) {
-        EXPECT_NE(std::string::npos, testsupport::RunProgram(readelf, { "-d", tool }).out.find("runpath: [$ORIGIN]"));
+        EXPECT_NE(std::string::npos, testsupport::RunProgram(readelf, { "-d", tool }).out.find("Library rpath: [$ORIGIN]"));
         EXPECT_NE(std::string::npos, testsupport::RunProgram(readelf, { "-d", library }).out.find("soname: [libShapes.so]"));
     }
 }
@@ -200,7 +200,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "GCC_PREPROCESSOR_DEFINITIONS=SHAPES_A=1 SHAPES_B", "shapes.c", { "-DSHAPES_A=1", "-DSHAPES_B" } },
         { "GCC_PREPROCESSOR_DEFINITIONS_NOT_USED_IN_PRECOMPS=SHAPES_C", "shapes.c", { "-DSHAPES_C" } },
         { "HEADER_SEARCH_PATHS=/opt/shapes/include", "shapes.c", { "-I/opt/shapes/include" } },
-        { "USER_HEADER_SEARCH_PATHS=/opt/shapes/user", "shapes.c", { "-I/opt/shapes/user" } },
+        { "USER_HEADER_SEARCH_PATHS=/opt/shapes/user", "shapes.c", { "-iquote", "/opt/shapes/user" } },
         { "SYSTEM_HEADER_SEARCH_PATHS=/opt/shapes/system", "shapes.c", { "-isystem", "/opt/shapes/system" } },
         { "", "twice.S", { "-x", "assembler-with-cpp" } },
         { "", "scale.C", { "-x", "c++" } },
@@ -210,6 +210,11 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         /* A Mac install name gives the soname of the Linux file. */
         { "LD_DYLIB_INSTALL_NAME=@rpath/libShapes.dylib", "libShapes.so", { "-Wl,-soname,libShapes.so" } },
         { "DEAD_CODE_STRIPPING=YES", "measure", { "-Wl,--gc-sections" } },
+        { "DEAD_CODE_STRIPPING=YES", "main.cpp", { "-ffunction-sections", "-fdata-sections" } },
+        /* Warnings the project leaves unset take Xcode's defaults. */
+        { "", "shapes.c", { "-Wno-empty-body" } },
+        { "", "main.cpp", { "-Wno-int-conversion" } },
+        { "", "shapes.c", { "-Wparentheses" } },
         { "LIBRARY_SEARCH_PATHS=/opt/shapes/lib", "measure", { "-L/opt/shapes/lib" } },
         { "OTHER_LDFLAGS=-Wl,--as-needed", "measure", { "-Wl,--as-needed" } },
     };

@@ -1,7 +1,9 @@
 /*
  * The link and archive scripts of our developer directory keep their
  * response file in the temporary folder only while they run: also when a
- * signal stops them half-way.
+ * signal stops them half-way. The link script names each library of the
+ * project so that the linker takes exactly that file, and writes run paths
+ * that serve the whole load chain.
  */
 
 #include <gtest/gtest.h>
@@ -55,4 +57,56 @@ TEST(DeveloperScripts, ResponseFileGoesWhateverEndsTheScript)
         }
         EXPECT_TRUE(fs::is_empty(scratch)) << "left in " << scratch << ": " << fs::directory_iterator(scratch)->path();
     }
+}
+
+TEST(DeveloperScripts, LinkNamesEachLibraryAsTheExactFile)
+{
+    std::string script = std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/developer/Platforms/Linux.platform/Developer/usr/bin/link-objects";
+    testsupport::TemporaryDirectory temporary;
+    std::string const one = temporary.path() + "/one";
+    std::string const two = temporary.path() + "/two";
+    fs::create_directory(one);
+    fs::create_directory(two);
+    for (std::string const &archive : { one + "/libwren.a", one + "/libx.a" }) {
+        std::ofstream(archive) << "!<arch>\n";
+    }
+    for (std::string const &shared : { one + "/libwren.so", one + "/plug.so", two + "/libx.so", one + "/liby.so", two + "/liby.so" }) {
+        std::ofstream(shared) << "\x7f" "ELF";
+    }
+    std::string list = temporary.path() + "/objects.list";
+    std::ofstream(list) << "/obj/a.o\n";
+    /* The driver shows the arguments it was given, one a line. */
+    std::string driver = temporary.path() + "/driver";
+    std::ofstream(driver) << "#!/bin/sh\nshift\nprintf '%s\\n' \"$@\"\n";
+    fs::permissions(driver, fs::perms::owner_all);
+
+    struct Case {
+        std::string library;
+        std::string argument;
+    };
+    Case const cases[] = {
+        /* An archive beside a shared object of its name. */
+        { one + "/libwren.a", one + "/libwren.a" },
+        { one + "/libwren.so", "-lwren" },
+        /* -lx would take the archive of the first folder. */
+        { two + "/libx.so", "-l:libx.so" },
+        /* The first folder has a shared object of the same file name. */
+        { two + "/liby.so", two + "/liby.so" },
+        { one + "/plug.so", "-l:plug.so" },
+        /* A library of a Mac SDK that is not here: the system's. */
+        { temporary.path() + "/sdk/usr/lib/libz.tbd", "-lz" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.library);
+        ProgramResult result = testsupport::RunProgram("/bin/sh", { script, driver, list, "-L" + one, "-L", two,
+            "-Wl,--start-group", c.library, "-Wl,--end-group", one + "/liby.so", "-o", "/out/tool" });
+        ASSERT_EQ(0, result.status) << result.err;
+        EXPECT_EQ("-L" + one + "\n-L\n" + two + "\n-Wl,--start-group\n" + c.argument + "\n-Wl,--end-group\n" + one + "/liby.so\n-o\n/out/tool\n", result.out);
+    }
+
+    ProgramResult runPaths = testsupport::RunProgram("/bin/sh", { script, driver, list, "-Wl,-rpath,@executable_path/../lib", "-Wl,-rpath,@loader_path", "-o", "/out/tool" });
+    ASSERT_EQ(0, runPaths.status) << runPaths.err;
+    EXPECT_EQ("-Wl,-rpath,$ORIGIN/../lib\n-Wl,-rpath,$ORIGIN\n-o\n/out/tool\n-Wl,--disable-new-dtags\n", runPaths.out);
+    ProgramResult none = testsupport::RunProgram("/bin/sh", { script, driver, list, "-o", "/out/tool" });
+    EXPECT_EQ("-o\n/out/tool\n", none.out);
 }

@@ -47,6 +47,19 @@ DialectOf(pbxspec::PBX::FileType::shared_ptr const &fileType)
     return fileType->gccDialectName();
 }
 
+/* A prefix header is precompiled only for the dialects that can take one
+ * (C, C++ and the Objective-C ones); a source of another dialect, such as
+ * assembly, includes the header as it is. */
+bool
+PrecompilesPrefixHeader(ext::optional<std::string> const &dialect, std::string const &dialects)
+{
+    if (!dialect) {
+        return true;
+    }
+    std::vector<std::string> precompiled = pbxsetting::Type::ParseList(dialects);
+    return std::find(precompiled.begin(), precompiled.end(), *dialect) != precompiled.end();
+}
+
 void
 AppendDialectFlags(std::vector<std::string> *arguments, ext::optional<std::string> const &dialect, std::string const &suffix)
 {
@@ -186,7 +199,7 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     std::string prefixHeader = lookup.resolve("GCC_PREFIX_HEADER");
     if (!prefixHeader.empty()) {
         std::string prefixHeaderPath = FSUtil::ResolveRelativePath(prefixHeader, workingDirectory);
-        if (pbxsetting::Type::ParseBoolean(lookup.resolve("GCC_PRECOMPILE_PREFIX_HEADER"))) {
+        if (pbxsetting::Type::ParseBoolean(lookup.resolve("GCC_PRECOMPILE_PREFIX_HEADER")) && PrecompilesPrefixHeader(dialect, lookup.resolve("GCC_PFE_FILE_C_DIALECTS"))) {
             std::vector<std::string> precompiledArguments;
             AppendDialectFlags(&precompiledArguments, dialect, "-header");
             precompiledArguments.insert(precompiledArguments.end(), arguments.begin() + dialectFlagCount, arguments.end());

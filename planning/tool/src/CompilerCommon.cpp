@@ -2,6 +2,8 @@
 
 #include "CompilerArguments.h"
 
+#include <pbxsetting/Type.h>
+
 using pbxbuild::Tool::CompilerCommon;
 
 void CompilerCommon::
@@ -35,7 +37,13 @@ AppendIncludePathFlags(std::vector<std::string> *arguments, std::function<std::s
     }
 
     arguments->push_back("-I" + resolve("BUILT_PRODUCTS_DIR") + "/include");
-    CompilerCommon::AppendCompoundFlags(arguments, "-I", true, searchPaths.userHeaderSearchPaths);
+    /* User header search paths serve #include "..." alone unless the
+     * project asks for them to be searched for <...> as well. */
+    if (pbxsetting::Type::ParseBoolean(resolve("ALWAYS_SEARCH_USER_PATHS"))) {
+        CompilerCommon::AppendCompoundFlags(arguments, "-I", true, searchPaths.userHeaderSearchPaths);
+    } else {
+        CompilerCommon::AppendCompoundFlags(arguments, "-iquote", false, searchPaths.userHeaderSearchPaths);
+    }
     CompilerCommon::AppendCompoundFlags(arguments, "-I", true, searchPaths.headerSearchPaths);
 
     std::string derivedFileDir = resolve("DERIVED_FILE_DIR");

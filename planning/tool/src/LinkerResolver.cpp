@@ -43,11 +43,51 @@ AppendLibraryArguments(std::vector<std::string> *arguments, std::vector<pbxbuild
     }
 }
 
+/* Whether the linker writes ELF files, as GNU ld and its kin do. */
+bool
+LinksELF(pbxspec::PBX::Linker const &linker)
+{
+    std::vector<std::string> const &formats = linker.binaryFormats().value_or(std::vector<std::string>());
+    return std::find(formats.begin(), formats.end(), "elf") != formats.end();
+}
+
+/*
+ * An ELF linker reads each archive once, where it stands, and takes
+ * lib<name>.so over lib<name>.a for -l<name>. So the libraries of a link
+ * for ELF are named by their paths, one group the linker reads until no
+ * archive resolves anything more: each is the exact file the project
+ * names, in any order. The platform's link script spells a shared object
+ * -l<name> (or -l:<file name>) where that finds exactly it, so that the
+ * product records no build folder, and a path that does not exist (a
+ * library of the system, named in a Mac SDK) -l<name>.
+ */
 void
-AppendLibraryNames(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries)
+AppendLibraryPaths(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries)
+{
+    bool any = false;
+    for (pbxbuild::Tool::Input const &library : libraries) {
+        if (IsFramework(library)) {
+            continue;
+        }
+        if (!any) {
+            arguments->push_back("-Wl,--start-group");
+            any = true;
+        }
+        arguments->push_back(library.path);
+    }
+    if (any) {
+        arguments->push_back("-Wl,--end-group");
+    }
+}
+
+void
+AppendLibraryNames(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries, bool frameworksOnly)
 {
     for (pbxbuild::Tool::Input const &library : libraries) {
         std::string base = FSUtil::GetBaseNameWithoutExtension(library.path);
+        if (frameworksOnly && !IsFramework(library)) {
+            continue;
+        }
         if (IsFramework(library)) {
             arguments->push_back("-framework");
             arguments->push_back(base);
@@ -100,7 +140,11 @@ resolve(
     if (!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") {
         arguments.push_back("-F" + environment.resolve("BUILT_PRODUCTS_DIR"));
     }
-    AppendLibraryNames(&arguments, libraries);
+    bool elf = LinksELF(*_linker);
+    if (elf && !isLibrarian) {
+        AppendLibraryPaths(&arguments, libraries);
+    }
+    AppendLibraryNames(&arguments, libraries, elf && !isLibrarian);
 
     std::vector<Invocation::DependencyInfo> dependencyInfo;
     if (isLinker && _linker->dependencyInfoFile()) {

@@ -87,7 +87,7 @@ std::string Replace(std::string text, std::string const &from, std::string const
  * prefix header, after the specification's options. */
 Arguments const SearchArguments = {
     "-I/p/obj/Kit-own-target-headers.hmap", "-iquote", "/p/obj/Kit-project-headers.hmap",
-    "-I/p/build/include", "-I/p/include", "-I/usr/local/include",
+    "-I/p/build/include", "-iquote", "/p/include", "-I/usr/local/include",
     "-I/p/obj/DerivedSources/x86_64", "-I/p/obj/DerivedSources",
     "-F/p/build", "-F/p/Frameworks",
     "-Wall", "-Wshadow", "-funroll-loops",
@@ -130,9 +130,32 @@ TEST(CompilerCommon, IncludePathsAndHeaderSymlinksOnlyForExactYes)
         if (value == "YES") {
             expected.push_back("-I/links");
         }
-        Arguments rest = { "-I/b/include", "-I/uh", "-I/h", "-I/d/arm64", "-I/d" };
+        Arguments rest = { "-I/b/include", "-iquote", "/uh", "-I/h", "-I/d/arm64", "-I/d" };
         expected.insert(expected.end(), rest.begin(), rest.end());
         EXPECT_EQ(expected, arguments) << value;
+    }
+}
+
+TEST(CompilerCommon, UserHeaderSearchPathsServeAngleIncludesOnlyWhenAlwaysSearched)
+{
+    struct Case {
+        std::string always;
+        Arguments user;
+    };
+    Case const cases[] = {
+        { "", { "-iquote", "/uh1", "-iquote", "/uh2" } },
+        { "NO", { "-iquote", "/uh1", "-iquote", "/uh2" } },
+        { "YES", { "-I/uh1", "-I/uh2" } },
+        { "yes", { "-I/uh1", "-I/uh2" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.always);
+        Arguments arguments;
+        CompilerCommon::AppendIncludePathFlags(&arguments, tooltest::Settings({
+            { "ALWAYS_SEARCH_USER_PATHS", c.always }, { "BUILT_PRODUCTS_DIR", "/b" }, { "DERIVED_FILE_DIR", "/d" }, { "arch", "arm64" },
+        }), pbxbuild::Tool::SearchPaths({ "/h" }, { "/uh1", "/uh2" }, {}, {}), pbxbuild::Tool::HeadermapInfo());
+        Arguments expected = Join({ { "-I/b/include" }, c.user, { "-I/h", "-I/d/arm64", "-I/d" } });
+        EXPECT_EQ(expected, arguments);
     }
 }
 
@@ -283,6 +306,37 @@ TEST(ClangResolver, SourcesAgreeingOnThePrefixHeaderShareOnePrecompiledHeader)
     EXPECT_EQ(2u, context.compilationInfo.precompiledHeaderInfo.size());
     EXPECT_EQ(2u, context.auxiliaryFiles.size());
     EXPECT_EQ(4u, context.variantArchitectureInvocations[std::make_pair(std::string("normal"), std::string("x86_64"))].size());
+}
+
+TEST(ClangResolver, PrefixHeaderPrecompiledOnlyForItsDialects)
+{
+    struct Case {
+        std::string path;
+        std::string fileType;
+        std::vector<std::pair<std::string, std::string>> settings;
+        bool precompiled;
+    };
+    Case const cases[] = {
+        { "/p/src/main.c", "sourcecode.c.c", {}, true },
+        { "/p/src/twice.S", "sourcecode.asm", {}, false },
+        { "/p/src/View.mm", "sourcecode.cpp.objcpp", { { "GCC_PFE_FILE_C_DIALECTS", "c objective-c" } }, false },
+    };
+    auto clang = Clang();
+    ASSERT_NE(nullptr, clang);
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.path);
+        Context context = MakeContext();
+        std::vector<std::pair<std::string, std::string>> settings = { { "GCC_PREFIX_HEADER", "/p/src/Prefix.h" }, { "GCC_PRECOMPILE_PREFIX_HEADER", "YES" } };
+        settings.insert(settings.end(), c.settings.begin(), c.settings.end());
+        clang->resolveSource(&context, WithSettings(settings), Source(c.path, c.fileType), "/p/obj");
+        ASSERT_EQ(c.precompiled ? 2u : 1u, context.invocations.size());
+        EXPECT_EQ(c.precompiled ? 1u : 0u, context.compilationInfo.precompiledHeaderInfo.size());
+        Arguments const &arguments = context.invocations[0].arguments;
+        auto include = std::find(arguments.begin(), arguments.end(), "-include");
+        ASSERT_NE(arguments.end(), include);
+        ASSERT_NE(arguments.end(), include + 1);
+        EXPECT_EQ(!c.precompiled, *(include + 1) == "/p/src/Prefix.h") << *(include + 1);
+    }
 }
 
 TEST(ClangResolver, OutputNamesDialectsAndNoPrefixHeader)

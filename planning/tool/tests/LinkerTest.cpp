@@ -120,6 +120,50 @@ TEST(LinkerResolver, LibraryArguments)
     }
 }
 
+/* An ELF linker reads each archive once and takes a shared object over an
+ * archive of the same name: the libraries go by path, as one group. */
+TEST(LinkerResolver, ELFLinkerNamesLibrariesByPathInOneGroup)
+{
+    static char const ELFLinker[] = R"spec((
+        {
+            Type = Linker;
+            Identifier = com.apple.pbx.linkers.ld;
+            Name = "Linker";
+            ExecPath = "clang";
+            BinaryFormats = ( elf );
+            CommandLine = "[exec-path] [special-args] -o $(OutputPath)";
+            RuleName = "Ld $(OutputPath) $(variant) $(arch)";
+            Outputs = ( "$(OutputPath)" );
+        },
+    ))spec";
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/specs/Linkers.xcspec", std::string(ELFLinker));
+    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
+    manager->registerDomains(&filesystem, { { "elf", "/specs" } });
+    auto linker = LinkerResolver::Create(manager, { "elf" }, "com.apple.pbx.linkers.ld");
+    ASSERT_NE(nullptr, linker);
+
+    struct Case {
+        std::vector<std::string> libraries;
+        Arguments arguments;
+    };
+    std::vector<Case> cases = {
+        { { "/a/libcore.a", "/b/plug.so", "/F/Foo.framework", "/a/libutil.a" },
+          { "-L/a", "-L/b", "-L/a", "-F/p/build", "-Wl,--start-group", "/a/libcore.a", "/b/plug.so", "/a/libutil.a", "-Wl,--end-group", "-framework", "Foo" } },
+        { { "/F/Foo.framework" }, { "-F/p/build", "-framework", "Foo" } },
+        { {}, { "-F/p/build" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.libraries.size());
+        Context context = MakeContext();
+        linker->resolve(&context, LinkSettings(), { Input("obj/a.o", nullptr) }, Libraries(c.libraries), "/p/build/App", {}, "");
+        ASSERT_EQ(1u, context.invocations.size());
+        Arguments expected = c.arguments;
+        expected.insert(expected.end(), { "-o", "/p/build/App" });
+        EXPECT_EQ(expected, context.invocations[0].arguments);
+    }
+}
+
 TEST(LinkerResolver, LinkFileListDependencyInfoAndDriver)
 {
     auto linker = LinkerResolver::Create(ListingManager(), { "listing" }, "com.apple.pbx.linkers.ld");

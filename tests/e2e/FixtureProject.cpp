@@ -1,0 +1,142 @@
+#include "FixtureProject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace e2e {
+
+namespace {
+
+std::string Quote(std::string const &text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string List(std::vector<std::string> const &items)
+{
+    std::string text = "(";
+    for (std::string const &item : items) {
+        text += item + ", ";
+    }
+    return text + ")";
+}
+
+/* A configuration list of Debug and Release with the same settings. */
+void AddConfigurations(std::string *objects, std::string const &list, std::string const &settings)
+{
+    for (char const *name : { "Debug", "Release" }) {
+        *objects += list + "_" + name + " = {isa = XCBuildConfiguration; name = " + name + "; buildSettings = {" + settings + "}; };\n";
+    }
+    *objects += list + " = {isa = XCConfigurationList; buildConfigurations = (" + list + "_Debug, " + list + "_Release, ); "
+        "defaultConfigurationName = Release; };\n";
+}
+
+}
+
+std::string FixtureProjectText(FixtureProject const &project)
+{
+    std::string objects;
+    std::vector<std::string> children;
+    std::vector<std::string> targets;
+    std::vector<std::string> projectReferences;
+    std::vector<std::string> remoteProjects;
+
+    auto projectReference = [&](std::string const &path) {
+        for (size_t n = 0; n < remoteProjects.size(); ++n) {
+            if (remoteProjects[n] == path) {
+                return "PR_" + std::to_string(n);
+            }
+        }
+        std::string identifier = "PR_" + std::to_string(remoteProjects.size());
+        remoteProjects.push_back(path);
+        objects += identifier + " = {isa = PBXFileReference; lastKnownFileType = \"wrapper.pb-project\"; path = " + Quote(path) + "; sourceTree = \"<group>\"; };\n";
+        children.push_back(identifier);
+        projectReferences.push_back("{ProjectRef = " + identifier + "; }");
+        return identifier;
+    };
+
+    int proxies = 0;
+    for (FixtureTarget const &target : project.targets) {
+        std::string const &t = target.name;
+        std::vector<std::string> phases;
+
+        std::vector<std::string> sources;
+        for (std::string const &source : target.sources) {
+            std::string number = std::to_string(sources.size());
+            objects += "F_" + t + "_" + number + " = {isa = PBXFileReference; path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
+            objects += "B_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = F_" + t + "_" + number + "; };\n";
+            children.push_back("F_" + t + "_" + number);
+            sources.push_back("B_" + t + "_" + number);
+        }
+        objects += "S_" + t + " = {isa = PBXSourcesBuildPhase; files = " + List(sources) + "; };\n";
+        phases.push_back("S_" + t);
+
+        std::vector<std::string> libraries;
+        for (std::string const &library : target.libraries) {
+            std::string buildFile = "L_" + t + "_" + std::to_string(libraries.size());
+            objects += buildFile + " = {isa = PBXBuildFile; fileRef = P_" + library + "; };\n";
+            libraries.push_back(buildFile);
+        }
+        std::vector<std::string> dependencies;
+        for (std::string const &dependency : target.dependencies) {
+            objects += "D_" + t + "_" + dependency + " = {isa = PBXTargetDependency; target = T_" + dependency + "; };\n";
+            dependencies.push_back("D_" + t + "_" + dependency);
+        }
+        for (RemoteLibrary const &remote : target.remoteLibraries) {
+            std::string portal = projectReference(remote.project);
+            std::string productProxy = "X_" + std::to_string(proxies++);
+            std::string targetProxy = "X_" + std::to_string(proxies++);
+            std::string reference = "RP_" + t + "_" + std::to_string(libraries.size());
+            std::string buildFile = "L_" + t + "_" + std::to_string(libraries.size());
+            objects += productProxy + " = {isa = PBXContainerItemProxy; containerPortal = " + portal + "; proxyType = 2; remoteGlobalIDString = P_" +
+                remote.target + "; remoteInfo = " + Quote(remote.target) + "; };\n";
+            objects += reference + " = {isa = PBXReferenceProxy; path = " + Quote(remote.product) + "; remoteRef = " + productProxy +
+                "; sourceTree = BUILT_PRODUCTS_DIR; };\n";
+            objects += buildFile + " = {isa = PBXBuildFile; fileRef = " + reference + "; };\n";
+            libraries.push_back(buildFile);
+            objects += targetProxy + " = {isa = PBXContainerItemProxy; containerPortal = " + portal + "; proxyType = 1; remoteGlobalIDString = T_" +
+                remote.target + "; remoteInfo = " + Quote(remote.target) + "; };\n";
+            objects += "D_" + t + "_" + targetProxy + " = {isa = PBXTargetDependency; targetProxy = " + targetProxy + "; };\n";
+            dependencies.push_back("D_" + t + "_" + targetProxy);
+        }
+        if (!libraries.empty()) {
+            objects += "W_" + t + " = {isa = PBXFrameworksBuildPhase; files = " + List(libraries) + "; };\n";
+            phases.push_back("W_" + t);
+        }
+
+        objects += "P_" + t + " = {isa = PBXFileReference; includeInIndex = 0; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };\n";
+        AddConfigurations(&objects, "C_" + t, target.settings);
+        objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + Quote(t) + "; productName = " + Quote(t) + "; productType = " + Quote(target.productType) +
+            "; productReference = P_" + t + "; buildConfigurationList = C_" + t + "; buildPhases = " + List(phases) +
+            "; dependencies = " + List(dependencies) + "; buildRules = (); };\n";
+        targets.push_back("T_" + t);
+    }
+
+    AddConfigurations(&objects, "C_PROJECT", project.settings);
+    objects += "MAIN = {isa = PBXGroup; children = " + List(children) + "; sourceTree = \"<group>\"; };\n";
+    objects += "ROOT = {isa = PBXProject; buildConfigurationList = C_PROJECT; mainGroup = MAIN; projectDirPath = \"\"; projectRoot = \"\"; "
+        "projectReferences = " + List(projectReferences) + "; targets = " + List(targets) + "; };\n";
+    return "// !$*UTF8*$!\n{ archiveVersion = 1; classes = {}; objectVersion = 46; objects = {\n" + objects + "}; rootObject = ROOT; }\n";
+}
+
+void WriteFixture(
+    std::string const &folder,
+    std::string const &name,
+    FixtureProject const &project,
+    std::vector<std::pair<std::string, std::string>> const &files)
+{
+    std::vector<std::pair<std::string, std::string>> all = files;
+    all.emplace_back(name + ".xcodeproj/project.pbxproj", FixtureProjectText(project));
+    for (auto const &file : all) {
+        std::filesystem::path path = std::filesystem::path(folder) / file.first;
+        std::error_code error;
+        std::filesystem::create_directories(path.parent_path(), error);
+        std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+        stream << file.second;
+        EXPECT_TRUE(stream.good()) << path;
+    }
+}
+
+}

@@ -1,0 +1,60 @@
+#ifndef e2e_FixtureProject_h
+#define e2e_FixtureProject_h
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+/// A target of another project whose product a target links and whose
+/// target it depends on.
+struct RemoteLibrary {
+    /// The other project's bundle, relative to this project's folder.
+    std::string project;
+    /// The target's name there; its product reference is "P_<name>".
+    std::string target;
+    /// The product reference's path there.
+    std::string product;
+};
+
+/// One target of a small project written for a test. Its identifier is
+/// "T_<name>", its product reference's "P_<name>".
+struct FixtureTarget {
+    std::string name;
+    std::string productType = "com.apple.product-type.tool";
+    /// The product reference's path (libcore.a, plug.so, tool).
+    std::string product;
+    /// Source files, relative to the project's folder.
+    std::vector<std::string> sources;
+    /// Its Frameworks phase: names of targets of the project, whose product
+    /// references it names, in this order.
+    std::vector<std::string> libraries;
+    std::vector<RemoteLibrary> remoteLibraries;
+    /// Targets of the project it depends on.
+    std::vector<std::string> dependencies;
+    /// The settings of both configurations ("A = B; C = D;").
+    std::string settings;
+};
+
+struct FixtureProject {
+    /// The settings of both project configurations, Debug and Release.
+    std::string settings;
+    std::vector<FixtureTarget> targets;
+};
+
+/// The text of a project.pbxproj file of `project`.
+std::string FixtureProjectText(FixtureProject const &project);
+
+/// Writes `project` as `<folder>/<name>.xcodeproj` and each of `files`
+/// (a path relative to `folder` and its contents), making the folders they
+/// need; a test failure when one cannot be written.
+void WriteFixture(
+    std::string const &folder,
+    std::string const &name,
+    FixtureProject const &project,
+    std::vector<std::pair<std::string, std::string>> const &files);
+
+}
+
+#endif
