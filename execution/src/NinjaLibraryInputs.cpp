@@ -119,8 +119,11 @@ void ResolveLinkedLibraries(process::Context const *processContext, libutil::Fil
             for (std::string const &path : invocation.inputDependencies) {
                 bool phony = std::find(invocation.phonyInputs.begin(), invocation.phonyInputs.end(), path) != invocation.phonyInputs.end();
                 std::string name = LibraryName(path);
-                if (!phony || name.empty() || produced.count(path) != 0 || filesystem->exists(path) ||
-                    std::find(invocation.arguments.begin(), invocation.arguments.end(), "-l" + name) == invocation.arguments.end()) {
+                /* The link names such a library by -l<name>, or by its path, which the link script turns
+                 * into -l<name> as there is no file there. */
+                bool named = std::find(invocation.arguments.begin(), invocation.arguments.end(), "-l" + name) != invocation.arguments.end() ||
+                    std::find(invocation.arguments.begin(), invocation.arguments.end(), path) != invocation.arguments.end();
+                if (!phony || name.empty() || produced.count(path) != 0 || filesystem->exists(path) || !named) {
                     dependencies.push_back(path);
                     continue;
                 }
