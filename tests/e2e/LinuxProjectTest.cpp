@@ -268,7 +268,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         std::vector<std::string> command = PlannedCommand(commands, sources, row.command);
         EXPECT_TRUE(HasRun(command, row.flags)) << ::testing::PrintToString(command);
         if (row.flags.front().find("_symbols_list,") != std::string::npos) {
-            continue;
+            continue; /* the host gets the version script made of the list */
         }
 
         /* The host's clang takes the flags, compiling or linking as the
