@@ -217,6 +217,36 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "", "shapes.c", { "-Wparentheses" } },
         { "LIBRARY_SEARCH_PATHS=/opt/shapes/lib", "measure", { "-L/opt/shapes/lib" } },
         { "OTHER_LDFLAGS=-Wl,--as-needed", "measure", { "-Wl,--as-needed" } },
+
+        /* Code for the link, profiling, coverage and the sanitizers, on
+         * the compile and on the link; then the link's own settings. */
+        { "LLVM_LTO=YES_THIN", "shapes.c", { "-flto=thin" } },
+        { "LLVM_LTO=YES_THIN", "libShapes.so", { "-flto=thin" } },
+        { "GCC_ENABLE_SUPPLEMENTAL_SSE3_INSTRUCTIONS=YES", "shapes.c", { "-mssse3" } },
+        { "GCC_ENABLE_PASCAL_STRINGS=YES", "shapes.c", { "-fpascal-strings" } },
+        { "GCC_SHORT_ENUMS=YES", "shapes.c", { "-fshort-enums" } },
+        { "GCC_ENABLE_BUILTIN_FUNCTIONS=NO", "main.cpp", { "-fno-builtin" } },
+        { "GENERATE_PROFILING_CODE=YES", "shapes.c", { "-pg" } },
+        { "GENERATE_PROFILING_CODE=YES", "measure", { "-pg" } },
+        { "CLANG_ENABLE_CODE_COVERAGE=YES", "main.cpp", { "-fprofile-instr-generate", "-fcoverage-mapping" } },
+        { "CLANG_ENABLE_CODE_COVERAGE=YES", "measure", { "-fprofile-instr-generate" } },
+        { "GCC_GENERATE_TEST_COVERAGE_FILES=YES", "shapes.c", { "-ftest-coverage" } },
+        { "GCC_INSTRUMENT_PROGRAM_FLOW_ARCS=YES", "scale.C", { "-fprofile-arcs" } },
+        { "GCC_INSTRUMENT_PROGRAM_FLOW_ARCS=YES", "libShapes.so", { "-fprofile-arcs" } },
+        { "ENABLE_ADDRESS_SANITIZER=YES", "main.cpp", { "-fsanitize=address", "-fno-omit-frame-pointer" } },
+        { "ENABLE_ADDRESS_SANITIZER=YES", "measure", { "-fsanitize=address" } },
+        { "ENABLE_THREAD_SANITIZER=YES", "shapes.c", { "-fsanitize=thread" } },
+        { "ENABLE_THREAD_SANITIZER=YES", "libShapes.so", { "-fsanitize=thread" } },
+        { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "scale.C", { "-fsanitize=undefined" } },
+        { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "measure", { "-fsanitize=undefined" } },
+        { "LD_GENERATE_MAP_FILE=YES", "measure", { "-Wl,-Map,/dev/null" } },
+        { "LD_MAP_FILE_PATH=/dev/null", "libShapes.so", { "-Wl,-Map,/dev/null" } },
+        { "LINK_WITH_STANDARD_LIBRARIES=NO", "libShapes.so", { "-nostdlib" } },
+        { "LD_NO_PIE=YES", "measure", { "-no-pie" } },
+        /* link-objects turns these into a version script, which
+         * LinuxLinkSettingsTest.cpp builds with. */
+        { "EXPORTED_SYMBOLS_FILE=/opt/shapes/exported.txt", "libShapes.so", { "-Wl,-exported_symbols_list,/opt/shapes/exported.txt" } },
+        { "UNEXPORTED_SYMBOLS_FILE=/opt/shapes/unexported.txt", "libShapes.so", { "-Wl,-unexported_symbols_list,/opt/shapes/unexported.txt" } },
     };
 
     e2e::Sandbox sandbox;
@@ -242,15 +272,18 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         SCOPED_TRACE(row.setting + " " + row.command);
         std::vector<std::string> command = PlannedCommand(commands, sources, row.command);
         EXPECT_TRUE(HasRun(command, row.flags)) << ::testing::PrintToString(command);
+        if (row.flags.front().find("_symbols_list,") != std::string::npos) {
+            continue; /* the host gets the version script made of the list */
+        }
 
         /* The host's clang takes the flags, compiling or linking as the
          * planned command does; an unknown or ignored flag is an error. */
         bool link = command.empty() || command.front().find("/link-objects") != std::string::npos;
         bool assembly = (row.command == "twice.S");
         std::vector<std::string> check = { "-Werror=unknown-warning-option", "-Werror=unused-command-line-argument" };
-        if (link) {
+        if (link && row.command.find(".so") != std::string::npos) {
             check.insert(check.end(), { "-shared", "-fPIC" });
-        } else {
+        } else if (!link) {
             check.insert(check.end(), { "-x", assembly ? "assembler-with-cpp" : row.command == "shapes.c" ? "c" : "c++", "-c" });
         }
         check.insert(check.end(), row.flags.begin(), row.flags.end());

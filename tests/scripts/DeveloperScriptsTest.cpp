@@ -110,3 +110,69 @@ TEST(DeveloperScripts, LinkNamesEachLibraryAsTheExactFile)
     ProgramResult none = testsupport::RunProgram("/bin/sh", { script, driver, list, "-o", "/out/tool" });
     EXPECT_EQ("-o\n/out/tool\n", none.out);
 }
+
+/*
+ * The Mach-O symbol lists that link-objects is given become one ELF version
+ * script beside the link file list, the names without their leading
+ * underscore, and the driver gets that script instead of the lists; the
+ * folder of a link map is made before the link.
+ */
+TEST(DeveloperScripts, SymbolListsBecomeAVersionScript)
+{
+    std::string linkObjects = std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/developer/Platforms/Linux.platform/Developer/usr/bin/link-objects";
+    testsupport::TemporaryDirectory temporary;
+    std::string list = temporary.path() + "/Tool.LinkFileList";
+    std::string script = temporary.path() + "/Tool.version-script";
+    std::ofstream(list) << "/obj/a.o\n";
+    std::ofstream(temporary.path() + "/exported") << "# offered\n_visible\n\n  __ZN5shape4areaEv \n_glob*\n";
+    std::ofstream(temporary.path() + "/unexported") << "_hidden\n";
+    std::ofstream(temporary.path() + "/empty") << "# nothing\n";
+
+    /* The driver writes down the arguments it gets, one a line. */
+    std::string driver = temporary.path() + "/driver";
+    std::ofstream(driver) << "#!/bin/sh\nfor a do echo \"$a\"; done >\"" << temporary.path() << "/arguments\"\n";
+    fs::permissions(driver, fs::perms::owner_all);
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string script; /* empty: none is made */
+    };
+    std::string const exported = "-Wl,-exported_symbols_list," + temporary.path() + "/exported";
+    std::string const unexported = "-Wl,-unexported_symbols_list," + temporary.path() + "/unexported";
+    std::vector<Case> const cases = {
+        { { exported }, "{\n  global:\n    visible;\n    _ZN5shape4areaEv;\n    glob*;\n  local:\n    *;\n};\n" },
+        { { unexported }, "{\n  local:\n    hidden;\n};\n" },
+        { { unexported, exported }, "{\n  global:\n    visible;\n    _ZN5shape4areaEv;\n    glob*;\n  local:\n    hidden;\n    *;\n};\n" },
+        { { "-Wl,-exported_symbols_list," + temporary.path() + "/empty" }, "{\n  local:\n    *;\n};\n" },
+        { { "-Wl,-unexported_symbols_list," + temporary.path() + "/empty" }, "" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        fs::remove(script);
+        std::vector<std::string> arguments = { linkObjects, driver, list };
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), { "-o", "Tool" });
+        ProgramResult result = testsupport::RunProgram("/bin/sh", arguments);
+        ASSERT_EQ(0, result.status) << result.err;
+
+        std::ifstream stream(temporary.path() + "/arguments");
+        std::string received((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(std::string::npos, received.find("_symbols_list")) << received;
+        std::ifstream made(script);
+        std::string contents((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(c.script, contents);
+        EXPECT_EQ(!c.script.empty(), received.find("\n-Wl,--version-script," + script + "\n") != std::string::npos) << received;
+    }
+
+    /* A list that cannot be read ends the link with an error, before the driver runs. */
+    fs::remove(temporary.path() + "/arguments");
+    ProgramResult missing = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-Wl,-exported_symbols_list,/nonexistent/list", "-o", "Tool" });
+    EXPECT_NE(0, missing.status);
+    EXPECT_EQ("error: cannot read the symbol list /nonexistent/list\n", missing.err);
+    EXPECT_FALSE(fs::exists(temporary.path() + "/arguments"));
+
+    /* The folder of a link map. */
+    ProgramResult map = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-Wl,-Map," + temporary.path() + "/maps/deep/Tool.map", "-o", "Tool" });
+    EXPECT_EQ(0, map.status) << map.err;
+    EXPECT_TRUE(fs::is_directory(temporary.path() + "/maps/deep"));
+}
