@@ -88,12 +88,19 @@ resolveRuleOutputs(
         pbxspec::PBX::FileType::shared_ptr fileType = FileTypeResolver::Resolve(NameOnlyFilesystem(), specManager, AnyDomain(), path);
         Target::BuildRules::BuildRule::shared_ptr buildRule = buildRules.resolve(fileType, path);
         if (buildRule == nullptr) {
-            _generatedFiles.push_back(path);
+            if (buildPhase != nullptr && buildPhase->type() == pbxproj::PBX::BuildPhase::Type::Sources) {
+                _generatedFiles.push_back(path);
+            }
             continue;
         }
         if (from.depth + 1 > MaximumRuleDepth) {
             fprintf(stderr, "error: build rules lead into one another more than %d times in a row, from %s to %s: does a rule make a file that an earlier rule of the chain took?\n",
                 MaximumRuleDepth, from.origin.c_str(), path.c_str());
+            return false;
+        }
+        auto made = _ruleOutputs.find(path);
+        if (made != _ruleOutputs.end() && made->second.origin != from.origin) {
+            fprintf(stderr, "error: build rules make %s of both %s and %s\n", path.c_str(), made->second.origin.c_str(), from.origin.c_str());
             return false;
         }
         _ruleOutputs[path] = RuleOutput { from.depth + 1, from.origin };

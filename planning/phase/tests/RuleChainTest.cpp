@@ -184,3 +184,22 @@ TEST(RuleChain, YaccAndLexOnLinux)
         }
     }
 }
+
+TEST(RuleChain, TwoSourcesMakingOneFileFail)
+{
+    /* Two grammars with the standard stem would both make y.tab.c; with
+     * the grammar's own stem each makes its own. */
+    std::vector<BuildFile> grammars = { BuildFile("calc.y", "sourcecode.yacc"), BuildFile("list.y", "sourcecode.yacc") };
+    std::vector<std::pair<std::string, std::string>> onLinux = { { "SDKROOT", "linux" }, { "ARCHS", "x86_64" }, { "VALID_ARCHS", "x86_64" } };
+
+    Plan standard = PlanRules("TwoStandard", grammars, {}, onLinux);
+    std::string derived = In("/obj/%s.build/Debug-linux/Tool.build/DerivedSources/", "TwoStandard");
+    EXPECT_EQ("error: build rules make " + derived + "y.tab.c of both /p/calc.y and /p/list.y\n"
+        "error: unable to resolve sources\n", standard.errors);
+    EXPECT_FALSE(standard.complete);
+
+    onLinux.push_back({ "YACC_GENERATED_FILE_STEM", "InputFileStem" });
+    Plan own = PlanRules("TwoOwn", grammars, {}, onLinux);
+    EXPECT_TRUE(own.complete) << own.errors;
+    EXPECT_EQ(2u, own.withLog("CompileC").size());
+}
