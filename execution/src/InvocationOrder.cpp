@@ -1,11 +1,12 @@
 /*
  * The order of a target's commands. A command runs after the commands that
  * produce the paths it reads, its phony inputs and the paths it waits for,
- * with or without depending on them (the first command listing a path among its outputs produces it), and
- * after every command of the next lower priority. Ordering each command of
- * a priority after each of the layer below takes as many edges as the two
- * layers' sizes multiplied; one barrier node between two layers gives the
- * same order with as many edges as the two layers hold.
+ * whether or not it depends on them (the first command listing a path
+ * among its outputs produces it), and after every command of the next
+ * lower priority. Ordering each command of a priority after each of the
+ * layer below takes as many edges as the two layers' sizes multiplied; one
+ * barrier node between two layers gives the same order with as many edges
+ * as the two layers hold.
  */
 
 #include <xcexecution/SimpleExecutor.h>
