@@ -34,7 +34,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # under the property-list layer, libmd for MD5, libpng under the
 # asset-catalogue compiler's PNG decoding; clang, which the developer
 # directory of our own compiles and links with (ar and objcopy come with g++).
-packages=(cmake ninja-build g++ clang libexpat1-dev libmd-dev libpng-dev)
+packages=(cmake ninja-build g++ clang libexpat1-dev libmd-dev libpng-dev bison flex)
 if [ "$mode" = test ]; then
     # GoogleTest; clang with its sanitizer and fuzzer runtimes for the
     # sanitizer and fuzz builds; llvm's lipo and objdump for the tests that

@@ -1,11 +1,12 @@
 /*
  * The order of a target's commands. A command runs after the commands that
- * produce the paths it reads, its phony inputs and the paths it waits for
- * (the first command listing a path among its outputs produces it), and
- * after every command of the next lower priority. Ordering each command of
- * a priority after each of the layer below takes as many edges as the two
- * layers' sizes multiplied; one barrier node between two layers gives the
- * same order with as many edges as the two layers hold.
+ * produce the paths it reads, its phony inputs and the paths it waits for,
+ * whether or not it depends on them (the first command listing a path
+ * among its outputs produces it), and after every command of the next
+ * lower priority. Ordering each command of a priority after each of the
+ * layer below takes as many edges as the two layers' sizes multiplied; one
+ * barrier node between two layers gives the same order with as many edges
+ * as the two layers hold.
  */
 
 #include <xcexecution/SimpleExecutor.h>
@@ -49,7 +50,7 @@ OrderInvocations(std::vector<Invocation> const &invocations)
     pbxbuild::DirectedGraph<Invocation const *> graph;
     for (Invocation const &invocation : invocations) {
         pbxbuild::DirectedGraph<Invocation const *>::NodeSet after;
-        for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.phonyInputs, &invocation.inputDependencies }) {
+        for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.phonyInputs, &invocation.inputDependencies, &invocation.orderDependencies }) {
             for (std::string const &path : *paths) {
                 auto producer = producers.find(path);
                 if (producer != producers.end()) {

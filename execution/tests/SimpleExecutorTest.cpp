@@ -146,6 +146,19 @@ TEST_F(SimpleExecutorTest, FirstProducerWinsAndCyclesFail)
     EXPECT_TRUE(launcher.commands.empty());
 }
 
+TEST_F(SimpleExecutorTest, CommandsWaitForWhatTheyOrderAfter)
+{
+    /* A compile that only waits for a made header (an order dependency)
+     * still runs after the command that makes it, listed first or not. */
+    Invocation compile = MakeInvocation("/usr/bin/cc", 256, { "/src/scan.c" }, { "/out/scan.o" });
+    compile.orderDependencies = { "/out/y.tab.h" };
+    Invocation grammar = MakeInvocation("/usr/bin/bison", 256, { "/src/calc.y" }, { "/out/y.tab.c", "/out/y.tab.h" });
+    std::vector<Invocation> list = { compile, grammar };
+    ext::optional<std::vector<Invocation const *>> ordered = SimpleExecutor::OrderInvocations(list);
+    ASSERT_TRUE(ordered);
+    EXPECT_EQ(std::vector<Invocation const *>({ &list[1], &list[0] }), *ordered);
+}
+
 TEST_F(SimpleExecutorTest, EachFailureNamesItsCause)
 {
     planning.filesystem.addFile("/blocked", "a file");

@@ -57,7 +57,7 @@ TEST_P(Faults, TargetsThatCannotBeBuiltFailTheBuild)
         },
         {
             "expr",
-            "error: nothing to link for target 'expr': no source could be compiled (no build rule for file (expr.y))",
+            "error: nothing to link for target 'expr': no source could be compiled (no build rule for file (expr.f90))",
             "    Plan link (in target 'expr' from project 'Faults')\n",
         },
     };

@@ -71,7 +71,8 @@ resolveBuildFiles(
     pbxproj::PBX::BuildPhase::shared_ptr const &buildPhase,
     std::vector<std::vector<Tool::Input>> const &groups,
     std::string const &outputDirectory,
-    std::string const &fallbackToolIdentifier)
+    std::string const &fallbackToolIdentifier,
+    std::vector<Tool::Input> *perArchitecture)
 {
     for (std::vector<Tool::Input> const &group : groups) {
         if (group.empty()) {
@@ -89,7 +90,11 @@ resolveBuildFiles(
             if (scriptResolver == nullptr) {
                 return false;
             }
+            size_t planned = _toolContext.invocations.size();
             scriptResolver->resolve(&_toolContext, environment, first);
+            if (!resolveRuleOutputs(phaseEnvironment, environment, buildPhase, first, planned, outputDirectory, fallbackToolIdentifier, perArchitecture)) {
+                return false;
+            }
             continue;
         }
 
@@ -142,7 +147,11 @@ resolveBuildFiles(
             if (toolResolver == nullptr) {
                 return false;
             }
+            size_t planned = _toolContext.invocations.size();
             toolResolver->resolve(&_toolContext, environment, group, directory, std::string());
+            if (!resolveRuleOutputs(phaseEnvironment, environment, buildPhase, first, planned, outputDirectory, fallbackToolIdentifier, perArchitecture)) {
+                return false;
+            }
         }
     }
     return true;

@@ -11,6 +11,7 @@
 #include <libutil/Filesystem.h>
 #include <libutil/FSUtil.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Phase = pbxbuild::Phase;
@@ -28,17 +29,6 @@ Phase::SourcesResolver::
 }
 
 namespace {
-
-/* Sources whose tool gives the same output for every architecture (and
- * script rules) are built once. */
-bool
-IsArchitectureNeutral(Tool::Input const &input)
-{
-    if (input.buildRule == nullptr || input.buildRule->tool() == nullptr) {
-        return true;
-    }
-    return input.buildRule->tool()->isArchitectureNeutral().value_or(false);
-}
 
 bool
 IsFramework(pbxspec::PBX::Specification::shared_ptr specification)
@@ -105,6 +95,29 @@ ResolveSwiftModules(Phase::Environment const &phaseEnvironment, Phase::Context *
     return true;
 }
 
+/* The headers and other files that build rules made and no rule takes
+ * further may be included by any compile of the target: every compile
+ * waits for them, without being made again when they change (the compile's
+ * own dependency information covers those that it reads). */
+void
+WaitForGeneratedFiles(Phase::Context *phaseContext)
+{
+    std::vector<std::string> generated;
+    for (std::string &path : phaseContext->takeGeneratedFiles()) {
+        if (std::find(generated.begin(), generated.end(), path) == generated.end()) {
+            generated.push_back(std::move(path));
+        }
+    }
+    if (generated.empty()) {
+        return;
+    }
+    for (Tool::Invocation &invocation : phaseContext->toolContext().invocations) {
+        if (invocation.waitsForSwiftModules) {
+            invocation.orderDependencies.insert(invocation.orderDependencies.end(), generated.begin(), generated.end());
+        }
+    }
+}
+
 }
 
 bool Phase::SourcesResolver::
@@ -131,14 +144,17 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
 
     std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
 
+    /* Sources whose tool gives the same output for every architecture (and
+     * script rules) are built once; what they make that is compiled joins
+     * the other sources. */
     std::vector<Tool::Input> neutralInputs;
     std::vector<Tool::Input> architectureInputs;
     for (Tool::Input &input : inputs) {
-        (IsArchitectureNeutral(input) ? neutralInputs : architectureInputs).push_back(std::move(input));
+        (Phase::Context::IsArchitectureNeutral(input) ? neutralInputs : architectureInputs).push_back(std::move(input));
     }
 
     std::vector<std::vector<Tool::Input>> neutralGroups = Phase::Context::Group(neutralInputs);
-    if (!phaseContext->resolveBuildFiles(phaseEnvironment, environment, _buildPhase, neutralGroups, environment.resolve("OBJECT_FILE_DIR"), std::string())) {
+    if (!phaseContext->resolveBuildFiles(phaseEnvironment, environment, _buildPhase, neutralGroups, environment.resolve("OBJECT_FILE_DIR"), std::string(), &architectureInputs)) {
         return false;
     }
 
@@ -155,6 +171,8 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
             }
         }
     }
+
+    WaitForGeneratedFiles(phaseContext);
 
     return ResolveSwiftModules(phaseEnvironment, phaseContext);
 }

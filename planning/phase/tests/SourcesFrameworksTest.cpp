@@ -223,8 +223,10 @@ TEST(Sources, ScriptRulesRunOnceAndUnknownFilesWarn)
         plan.invocations = invocations.invocations();
     });
 
+    /* The script runs once; main.c and the gen.c it makes compile for
+     * each architecture. */
     EXPECT_EQ(1u, plan.withLog("RuleScriptExecution").size()) << plan.errors;
-    EXPECT_EQ(2u, plan.withLog("CompileC").size());
+    EXPECT_EQ(4u, plan.withLog("CompileC").size());
     EXPECT_EQ("warning: no matching build rule for /p/notes.zzz (type file)\n", plan.errors);
 }
 

@@ -57,6 +57,16 @@ private:
     std::unordered_map<std::string, Tool::ToolResolver> _toolResolvers;
     std::vector<std::string> _unbuiltSourceTypes;
 
+private:
+    /// What a build rule made and sent on to another rule: how many rules
+    /// in a row made it, and the file the first of them took.
+    struct RuleOutput {
+        int depth;
+        std::string origin;
+    };
+    std::unordered_map<std::string, RuleOutput> _ruleOutputs;
+    std::vector<std::string> _generatedFiles;
+
 public:
     explicit Context(Tool::Context const &toolContext);
     ~Context();
@@ -71,8 +81,12 @@ public:
     Tool::Context &toolContext() { return _toolContext; }
     /// The sources left out for want of a matching build rule: each file
     /// type once, in the order met, with the name of its first file
-    /// ("file (expr.y)").
+    /// ("file (expr.f90)").
     std::vector<std::string> const &unbuiltSourceTypes() const { return _unbuiltSourceTypes; }
+    /// The files that build rules made and no rule takes further (headers
+    /// and the like), in the order planned, since the last time they were
+    /// taken; the compiles of a phase wait for them.
+    std::vector<std::string> takeGeneratedFiles();
 
 public:
     /// Each accessor gives the resolver, made now when it is not yet there;
@@ -101,19 +115,51 @@ public:
     /// does not take the input's type), writing into `outputDirectory` (a
     /// ".lproj" folder below it for a localized input). False when a needed
     /// tool cannot be had; the groups after it are not planned.
+    ///
+    /// What a rule's script or a tool without a resolver of its own makes
+    /// goes back through the target's build rules by its file type, in the
+    /// same phase: a C source is compiled, a header (no rule) is only
+    /// noted among the generated files. Made files that are built once per
+    /// variant and architecture go to `perArchitecture` when it is given,
+    /// to be planned with the phase's other such files; all others are
+    /// planned here. False too, after an error line, when rules lead into
+    /// one another more than `MaximumRuleDepth` times in a row.
     bool resolveBuildFiles(
         Environment const &phaseEnvironment,
         pbxsetting::Environment const &environment,
         pbxproj::PBX::BuildPhase::shared_ptr const &buildPhase,
         std::vector<std::vector<Tool::Input>> const &groups,
         std::string const &outputDirectory,
-        std::string const &fallbackToolIdentifier);
+        std::string const &fallbackToolIdentifier,
+        std::vector<Tool::Input> *perArchitecture = nullptr);
+
+    /// How many times in a row a build rule may take what another rule
+    /// made (a grammar whose C source is compiled: once).
+    static int const MaximumRuleDepth = 8;
+
+private:
+    /// Sends what the invocations from `firstInvocation` on make back
+    /// through the target's build rules; `source` is the input they took.
+    bool resolveRuleOutputs(
+        Environment const &phaseEnvironment,
+        pbxsetting::Environment const &environment,
+        pbxproj::PBX::BuildPhase::shared_ptr const &buildPhase,
+        Tool::Input const &source,
+        size_t firstInvocation,
+        std::string const &outputDirectory,
+        std::string const &fallbackToolIdentifier,
+        std::vector<Tool::Input> *perArchitecture);
 
 public:
     /// Gathers the inputs that one run of their compiler handles together,
     /// as its `InputFileGroupings` asks; every other input is a group of
     /// its own. Input order is kept inside each group.
     static std::vector<std::vector<Tool::Input>> Group(std::vector<Tool::Input> const &inputs);
+
+    /// Whether the input is built once for all variants and architectures:
+    /// no rule, a rule without a tool (a script) or an
+    /// architecture-neutral tool.
+    static bool IsArchitectureNeutral(Tool::Input const &input);
 };
 
 }
