@@ -139,4 +139,22 @@ void WriteFixture(
     }
 }
 
+testsupport::ProgramResult BuildAndRunFixture(
+    Sandbox const &sandbox,
+    std::string const &name,
+    std::string const &target,
+    std::string const &executor,
+    std::vector<std::string> const &overrides)
+{
+    std::vector<std::string> arguments = { "-target", target, "-sdk", BuildSDK, "-executor", executor };
+    arguments.insert(arguments.end(), overrides.begin(), overrides.end());
+    testsupport::ProgramResult result = sandbox.zendrel(arguments, "../" + name);
+    EXPECT_EQ(0, result.status) << Log(result);
+    std::string product = sandbox.product("Release", target);
+    if (result.status != 0 || product.empty()) {
+        return testsupport::ProgramResult();
+    }
+    return testsupport::RunProgram("/usr/bin/env", { "-i", product });
+}
+
 }

@@ -1,6 +1,8 @@
 #ifndef e2e_FixtureProject_h
 #define e2e_FixtureProject_h
 
+#include "EndToEndSupport.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +56,17 @@ void WriteFixture(
     std::string const &name,
     FixtureProject const &project,
     std::vector<std::pair<std::string, std::string>> const &files);
+
+/// Builds `target` of the project `<sandbox root>/<name>` with `executor`
+/// and the settings of `overrides`, then runs its Release product with no
+/// environment, so that it must find its libraries itself. A failed build
+/// is a test failure and gives an empty result.
+testsupport::ProgramResult BuildAndRunFixture(
+    Sandbox const &sandbox,
+    std::string const &name,
+    std::string const &target,
+    std::string const &executor,
+    std::vector<std::string> const &overrides = {});
 
 }
 

@@ -107,15 +107,7 @@ protected:
     /* Builds `target` with the settings of `overrides` and runs it. */
     ProgramResult buildAndRun(std::string const &target, std::vector<std::string> const &overrides = {})
     {
-        std::vector<std::string> arguments = { "-target", target, "-sdk", e2e::BuildSDK, "-executor", GetParam() };
-        arguments.insert(arguments.end(), overrides.begin(), overrides.end());
-        ProgramResult result = sandbox.zendrel(arguments, "../Compiles");
-        EXPECT_EQ(0, result.status) << e2e::Log(result);
-        std::string product = sandbox.product("Release", target);
-        if (result.status != 0 || product.empty()) {
-            return ProgramResult();
-        }
-        return testsupport::RunProgram(product, {});
+        return e2e::BuildAndRunFixture(sandbox, "Compiles", target, GetParam(), overrides);
     }
 };
 

@@ -119,13 +119,7 @@ protected:
      * find its libraries itself. */
     ProgramResult buildAndRun(std::string const &target)
     {
-        ProgramResult result = sandbox.zendrel({ "-target", target, "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Libraries");
-        EXPECT_EQ(0, result.status) << e2e::Log(result);
-        std::string product = sandbox.product("Release", target);
-        if (result.status != 0 || product.empty()) {
-            return ProgramResult();
-        }
-        return testsupport::RunProgram("/usr/bin/env", { "-i", product });
+        return e2e::BuildAndRunFixture(sandbox, "Libraries", target, GetParam());
     }
 };
 
