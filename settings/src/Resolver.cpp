@@ -1,7 +1,8 @@
 /*
  * Resolution follows references recursively: a reference resolves its
  * setting from the first level that sets it, "$(inherited)" (or a setting's
- * reference to its own name) from the levels behind the one being resolved.
+ * reference to its own name) from the earlier lines of a configuration
+ * file's level, or else from the levels behind the one being resolved.
  *
  * The state of the recursion is just the setting and level being resolved
  * (the condition never changes within one resolution), so meeting a pair
@@ -104,6 +105,11 @@ void Resolver::resolveReference(ReferenceName const &name, InheritanceContext co
 
 void Resolver::resolveInheritance(InheritanceContext const &context, std::string *result)
 {
+    if (Setting const *earlier = context.level->findEarlier(*context.current, _condition)) {
+        resolveSetting(*earlier, context.level, context.ordinal, context.hash, result);
+        return;
+    }
+
     if (_indexed) {
         auto found = _names.find(Key { *context.setting, context.hash });
         if (found == _names.end()) {
@@ -218,7 +224,7 @@ void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint3
     }
 
     _active.emplace_back(&setting, level);
-    resolveValue(setting.value(), InheritanceContext { true, &setting.name(), hash, level, ordinal }, result);
+    resolveValue(setting.value(), InheritanceContext { true, &setting, &setting.name(), hash, level, ordinal }, result);
     _active.pop_back();
 }
 

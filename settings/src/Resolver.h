@@ -39,6 +39,8 @@ public:
     /// was found; inactive for a plain expansion.
     struct InheritanceContext {
         bool active;
+        /// The setting itself; its name, and that name's hash.
+        Setting const *current;
         std::string const *setting;
         size_t hash;
         LevelPosition level;
@@ -108,12 +110,13 @@ public:
     void clearOverlong() { _overlong = false; }
 
 public:
-    static InheritanceContext Inactive() { return InheritanceContext { false, nullptr, 0, LevelPosition(), 0 }; }
+    static InheritanceContext Inactive() { return InheritanceContext { false, nullptr, nullptr, 0, LevelPosition(), 0 }; }
 
     /// Appends the text of `value`.
     void resolveValue(Value const &value, InheritanceContext const &context, std::string *result);
-    /// Appends the value of the context's setting from the levels behind
-    /// the context's level.
+    /// Appends the value of the context's setting from the settings its own
+    /// level has before it (in a `Level::Kind::Sequence` level), or else
+    /// from the levels behind the context's level.
     void resolveInheritance(InheritanceContext const &context, std::string *result);
     /// Appends the text of the setting `name` (`hash` is `Level::Hash(name)`)
     /// from the first level that sets it. With `lasting`, `name` outlives the

@@ -95,9 +95,11 @@ void LoadConfigurationFiles(
         if (problems->reported.insert(path).second) {
             diagnostics.print();
         }
+        /* A file that cannot be read at all fails the targets using it:
+         * building them without its settings would give another product. */
         if (config) {
             configs->emplace(configuration, std::move(*config));
-        } else if (diagnostics.notText) {
+        } else {
             problems->refused.insert(configuration);
         }
     }

@@ -63,8 +63,8 @@ public:
     /// The loaded base-configuration file of each build configuration.
     ConfigMap const &configs() const { return _configs; }
     /// Whether the base-configuration file of `configuration` was refused
-    /// outright (it is not text), so a target built with it must fail
-    /// rather than go on without its settings.
+    /// outright (it cannot be read, or is not text), so a target built with
+    /// it must fail rather than go on without its settings.
     bool refusedConfig(pbxproj::XC::BuildConfiguration::shared_ptr const &configuration) const
     {
         return _refusedConfigs.count(configuration) != 0;
