@@ -105,6 +105,27 @@ void Resolver::resolveReference(ReferenceName const &name, InheritanceContext co
 
 void Resolver::resolveInheritance(InheritanceContext const &context, std::string *result)
 {
+    InheritedKey key { context.current, context.ordinal };
+    Inherited &known = _inherited[key];
+    if (known.resolved) {
+        append(result, known.text);
+        return;
+    }
+    bool keep = known.requested;
+    known.requested = true;
+
+    size_t start = result->size();
+    size_t cuts = _cuts;
+    findInherited(context, result);
+    if (keep && cuts == _cuts) {
+        /* Elements of the map stay where they are as it grows. */
+        known.resolved = true;
+        known.text.assign(*result, start, std::string::npos);
+    }
+}
+
+void Resolver::findInherited(InheritanceContext const &context, std::string *result)
+{
     if (Setting const *earlier = context.level->findEarlier(*context.current, _condition)) {
         resolveSetting(*earlier, context.level, context.ordinal, context.hash, result);
         return;

@@ -6,6 +6,7 @@
 #include <pbxsetting/Value.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -61,6 +62,21 @@ private:
     struct KeyHash {
         size_t operator()(Key const &key) const { return key.hash; }
     };
+    /* What "$(inherited)" gives for one setting of one level. */
+    struct InheritedKey {
+        Setting const *setting;
+        uint32_t ordinal;
+        bool operator==(InheritedKey const &other) const { return setting == other.setting && ordinal == other.ordinal; }
+    };
+    struct InheritedKeyHash {
+        size_t operator()(InheritedKey const &key) const { return std::hash<Setting const *>()(key.setting) ^ (size_t(key.ordinal) << 1); }
+    };
+    struct Inherited {
+        bool requested = false;
+        bool resolved = false;
+        std::string text;
+    };
+
     struct Name {
         /* Ordinals of the levels holding the name (indexed resolvers). */
         std::vector<uint32_t> levels;
@@ -81,6 +97,11 @@ private:
     /* By setting name; the names point into the levels' settings and
      * values, which outlive the resolver. */
     std::unordered_map<Key, Name, KeyHash> _names;
+    /* Kept only once asked for twice: a file's lines that each take what
+     * the line before gives more than once ("A = $(inherited)$(A)") would
+     * otherwise take time doubling with every line, while a plain chain
+     * of lines asks for each once and keeps nothing. */
+    std::unordered_map<InheritedKey, Inherited, InheritedKeyHash> _inherited;
     std::vector<std::pair<Setting const *, LevelPosition>> _active;
     /* How many built names are being resolved inside one another. */
     size_t _nesting;
@@ -131,6 +152,7 @@ public:
 private:
     void resolveName(std::string_view name, size_t hash, bool lasting, std::string *result, bool owned);
     void resolveReference(ReferenceName const &name, InheritanceContext const &context, bool lasting, std::string *result);
+    void findInherited(InheritanceContext const &context, std::string *result);
     void resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result);
     void warnOnce(std::string const &name, char const *format);
     /* Appends `text` unless that takes `result` past the maximum length. */

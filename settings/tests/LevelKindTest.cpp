@@ -181,3 +181,31 @@ TEST(LevelKind, FindEarlier)
     Level list = Lines({ "A = 1", "A = 3" }, Level::Kind::List);
     EXPECT_EQ(nullptr, list.findEarlier(list.settings()[1], X86));
 }
+
+/* Lines each taking what the line before gives twice would take time
+ * doubling with every line; texts growing so stop at the length limit. */
+TEST(LevelKind, LinesInheritingTwiceResolveInLinearTime)
+{
+    for (char const *first : { "A = ", "A = x" }) {
+        SCOPED_TRACE(first);
+        std::vector<Setting> lines = { *Setting::Parse(std::string(first)) };
+        for (int i = 0; i < 64; ++i) {
+            lines.push_back(*Setting::Parse(std::string(i % 2 == 0 ? "A = $(inherited)$(A)" : "A = $(A)$(inherited)")));
+        }
+        Environment environment;
+        environment.insertFront(Level(lines, Level::Kind::Sequence), false);
+        std::string error;
+        auto value = environment.resolve("A", Condition::Empty(), &error);
+        auto all = environment.computeValues(Condition::Empty(), &error);
+        if (std::string(first) == "A = ") {
+            ASSERT_TRUE(value);
+            EXPECT_EQ("", *value);
+            ASSERT_TRUE(all);
+            EXPECT_EQ("", (*all)["A"]);
+        } else {
+            EXPECT_FALSE(value);
+            EXPECT_FALSE(all);
+            EXPECT_EQ("build setting 'A' resolves to more than 16777216 bytes", error);
+        }
+    }
+}
