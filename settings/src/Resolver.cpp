@@ -105,6 +105,12 @@ void Resolver::resolveReference(ReferenceName const &name, InheritanceContext co
 
 void Resolver::resolveInheritance(InheritanceContext const &context, std::string *result)
 {
+    /* Only a configuration file's lines chain without bound. */
+    if (context.level->kind() != Level::Kind::Sequence) {
+        findInherited(context, result);
+        return;
+    }
+
     InheritedKey key { context.current, context.ordinal };
     Inherited &known = _inherited[key];
     if (known.resolved) {

@@ -97,10 +97,11 @@ private:
     /* By setting name; the names point into the levels' settings and
      * values, which outlive the resolver. */
     std::unordered_map<Key, Name, KeyHash> _names;
-    /* Kept only once asked for twice: a file's lines that each take what
-     * the line before gives more than once ("A = $(inherited)$(A)") would
-     * otherwise take time doubling with every line, while a plain chain
-     * of lines asks for each once and keeps nothing. */
+    /* For lines of configuration files, kept only once asked for twice:
+     * lines that each take what the line before gives more than once
+     * ("A = $(inherited)$(A)") would otherwise take time doubling with
+     * every line, while a plain chain of lines asks for each once and
+     * keeps nothing. */
     std::unordered_map<InheritedKey, Inherited, InheritedKeyHash> _inherited;
     std::vector<std::pair<Setting const *, LevelPosition>> _active;
     /* How many built names are being resolved inside one another. */
