@@ -149,7 +149,7 @@ TEST(XCConfig, WarningsOfOneLoadAreCapped)
     EXPECT_EQ((std::vector<std::string> { "A = 1", "B = 2" }), Describe(config->level()));
     ASSERT_EQ(Config::MaximumWarnings + 1, diagnostics.warnings.size());
     EXPECT_EQ("/p/a.xcconfig:101: expected a setting assignment (NAME = value), found 'bad'; ignoring the line", diagnostics.warnings[99]);
-    EXPECT_EQ("/p/a.xcconfig: 50 more lines of it and the files it includes passed over", diagnostics.warnings.back());
+    EXPECT_EQ("/p/a.xcconfig: 50 more lines passed over in it or the files it includes", diagnostics.warnings.back());
 }
 
 TEST(XCConfig, MissingIncludeWarnsAndGoesOn)

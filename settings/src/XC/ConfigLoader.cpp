@@ -104,7 +104,7 @@ public:
     std::vector<std::string> takeWarnings(std::string const &path)
     {
         if (_unshown != 0) {
-            _warnings.push_back(path + ": " + std::to_string(_unshown) + " more lines of it and the files it includes passed over");
+            _warnings.push_back(path + ": " + std::to_string(_unshown) + " more lines passed over in it or the files it includes");
         }
         return std::move(_warnings);
     }
