@@ -13,8 +13,8 @@ using xcdriver::Options;
 
 namespace {
 
-/* The level of the file at `path`; empty when it does not load, with
- * `*refused` set when it is no text at all. Says why either way. */
+/* The level of the file at `path`; empty, with `*refused` set, when it
+ * cannot be read or is no text at all. Prints what the load found. */
 ext::optional<pbxsetting::Level>
 LoadConfig(libutil::Filesystem const *filesystem, pbxsetting::Environment const &baseEnvironment, std::string const &path, bool *refused)
 {
@@ -22,7 +22,7 @@ LoadConfig(libutil::Filesystem const *filesystem, pbxsetting::Environment const 
     ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, baseEnvironment, path, &diagnostics);
     diagnostics.print();
     if (!config) {
-        *refused = *refused || diagnostics.notText;
+        *refused = true;
         return ext::nullopt;
     }
     return std::move(*config).level();
@@ -55,7 +55,9 @@ CreateOverrideLevels(
     }
     levels.push_back(pbxsetting::Level(chosen));
 
-    levels.push_back(pbxsetting::Level(options.settings));
+    /* Each assignment in turn, as in a configuration file: a re-run gets
+     * the levels of a -xcconfig file back as such assignments. */
+    levels.push_back(pbxsetting::Level(options.settings, pbxsetting::Level::Kind::Sequence));
 
     if (options.xcconfig) {
         std::string path = libutil::FSUtil::ResolveRelativePath(*options.xcconfig, workingDirectory);

@@ -80,22 +80,27 @@ TEST(OverrideLevels, OrderFromWeakestToStrongest)
     EXPECT_EQ((std::vector<std::vector<std::string>>{ {}, {} }), none.levels);
 }
 
-TEST(OverrideLevels, UnreadableFilesWarn)
+/* A file that cannot be read fails the whole build: one error line. */
+TEST(OverrideLevels, UnreadableFilesAreRefused)
 {
     Captured option = Create({ "-xcconfig", "missing.xcconfig" });
-    EXPECT_EQ("warning: unable to read xcconfig file '/work/missing.xcconfig'\n", option.err);
-    EXPECT_EQ(2u, option.levels.size());
-    EXPECT_FALSE(option.refused);
+    EXPECT_EQ("error: unable to read xcconfig file '/work/missing.xcconfig'\n", option.err);
+    EXPECT_TRUE(option.refused);
 
     /* An empty variable still counts: the working folder itself is tried. */
     Captured environment = Create({}, { { "XCODE_XCCONFIG_FILE", "" } });
-    EXPECT_EQ("warning: unable to read xcconfig file '/work'\n", environment.err);
-    EXPECT_EQ(2u, environment.levels.size());
+    EXPECT_EQ("error: unable to read xcconfig file '/work'\n", environment.err);
+    EXPECT_TRUE(environment.refused);
+}
 
-    /* A file that does not parse names its line. */
+/* A line that does not parse is passed over; the rest of the file applies. */
+TEST(OverrideLevels, BrokenLineWarns)
+{
     Captured broken = Create({ "-xcconfig", "broken.xcconfig" });
-    EXPECT_EQ("warning: /work/broken.xcconfig:2: expected a setting assignment (NAME = value), found 'B'\n", broken.err);
-    EXPECT_EQ(2u, broken.levels.size());
+    EXPECT_EQ("warning: /work/broken.xcconfig:2: expected a setting assignment (NAME = value), found 'B'; ignoring the line\n", broken.err);
+    EXPECT_FALSE(broken.refused);
+    ASSERT_EQ(3u, broken.levels.size());
+    EXPECT_EQ((std::vector<std::string> { "A=1" }), broken.levels[2]);
 }
 
 TEST(OverrideLevels, FileThatIsNotTextIsRefused)

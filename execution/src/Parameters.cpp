@@ -186,10 +186,13 @@ canonicalArguments() const
     }
     arguments.insert(arguments.end(), _actions.begin(), _actions.end());
 
-    /* The environment's levels come back from the environment on a re-run. */
+    /* The environment's levels come back from the environment on a re-run.
+     * The others come back as the command line's settings, one level whose
+     * later lines win and add to the earlier ones: so the weakest level is
+     * written first, and each line resolves as it did in its own level. */
     std::size_t requestLevels = _overrideLevels.size() - _environmentLevelCount;
-    for (std::size_t i = 0; i < requestLevels; ++i) {
-        for (pbxsetting::Setting const &setting : _overrideLevels[i].settings()) {
+    for (std::size_t i = requestLevels; i > 0; --i) {
+        for (pbxsetting::Setting const &setting : _overrideLevels[i - 1].settings()) {
             arguments.push_back(SettingArgument(setting));
         }
     }

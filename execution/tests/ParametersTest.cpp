@@ -86,6 +86,51 @@ TEST(Parameters, OverrideSettingsReadBackAsTheSameSetting)
     }
 }
 
+/* A re-run reads the request's levels back as one level of command-line
+ * assignments: every setting must resolve as it did, a configuration
+ * file's lines adding to one another included. */
+TEST(Parameters, RequestLevelsReadBackResolveTheSame)
+{
+    struct Case {
+        char const *label;
+        std::vector<pbxsetting::Level> levels;
+    };
+    auto lines = [](std::vector<char const *> const &texts, pbxsetting::Level::Kind kind) {
+        std::vector<pbxsetting::Setting> settings;
+        for (char const *text : texts) {
+            settings.push_back(*pbxsetting::Setting::Parse(std::string(text)));
+        }
+        return pbxsetting::Level(settings, kind);
+    };
+    pbxsetting::Level::Kind const sequence = pbxsetting::Level::Kind::Sequence;
+    Case const cases[] = {
+        { "file lines adding to each other", { lines({}, sequence), lines({ "A = $(inherited) 1", "A = $(inherited) 2" }, sequence) } },
+        { "command line over the file", { lines({ "A=cli" }, sequence), lines({ "A = 1", "A = $(inherited) 2" }, sequence) } },
+        { "command line adding to the file", { lines({ "A=$(inherited) cli" }, sequence), lines({ "A = 1", "B = $(A)" }, sequence) } },
+        { "chosen SDK over the command line", { lines({ "SDKROOT=linux" }, pbxsetting::Level::Kind::List), lines({ "SDKROOT=macosx" }, sequence) } },
+        { "conditions", { lines({ "A[arch=*]=$(inherited) c" }, sequence), lines({ "A = 1", "A[arch=x86_64] = $(A) x" }, sequence) } },
+    };
+    for (Case const &row : cases) {
+        SCOPED_TRACE(row.label);
+        std::vector<pbxsetting::Setting> back;
+        for (std::string const &argument : Request(row.levels).canonicalArguments()) {
+            if (argument.find('=') != std::string::npos) {
+                back.push_back(*pbxsetting::Setting::Parse(argument));
+            }
+        }
+        pbxsetting::Environment original;
+        pbxsetting::Environment rerun;
+        original.insertFront(LevelOf({ pbxsetting::Setting::Create("A", "low") }), false);
+        rerun.insertFront(LevelOf({ pbxsetting::Setting::Create("A", "low") }), false);
+        for (auto level = row.levels.rbegin(); level != row.levels.rend(); ++level) {
+            original.insertFront(*level, false);
+        }
+        rerun.insertFront(pbxsetting::Level(back, sequence), false);
+        pbxsetting::Condition const condition({ { "arch", "x86_64" } });
+        EXPECT_EQ(original.computeValues(condition), rerun.computeValues(condition));
+    }
+}
+
 TEST(Parameters, EnvironmentLevelsStayOutOfTheArguments)
 {
     pbxsetting::Level command = LevelOf({ pbxsetting::Setting::Create("A", "1") });

@@ -39,7 +39,8 @@ bool BuildConfiguration::parse(Context &context, plist::Dictionary const *dictio
     }
 
     /* A key such as "OTHER_CFLAGS[arch=arm64]" is the setting OTHER_CFLAGS
-     * under its condition, as in a configuration file. */
+     * under its condition, as in a configuration file. The keys' order
+     * means nothing: the most specific matching key wins. */
     if (buildSettings != nullptr) {
         std::vector<pbxsetting::Setting> settings;
         settings.reserve(buildSettings->count());
@@ -47,7 +48,7 @@ bool BuildConfiguration::parse(Context &context, plist::Dictionary const *dictio
             pbxsetting::Value value = pbxsetting::Value::FromObject(buildSettings->value(n));
             settings.push_back(pbxsetting::Setting::FromKey(std::string(buildSettings->key(n)), value));
         }
-        _buildSettings = pbxsetting::Level(std::move(settings));
+        _buildSettings = pbxsetting::Level(std::move(settings), pbxsetting::Level::Kind::Dictionary);
     }
 
     if (name != nullptr) {

@@ -49,6 +49,8 @@ TEST(PbxprojConfiguration, ListsHoldConfigurationsInFileOrder)
     EXPECT_TRUE(debug->buildSettings().settings()[1].condition() == pbxsetting::Condition({ { "arch", "arm64" } }));
     EXPECT_TRUE(debug->buildSettings().settings()[0].condition().empty());
     EXPECT_TRUE(debug->buildSettings().settings()[2].condition().empty());
+    /* The keys are a dictionary: the most specific matching one wins. */
+    EXPECT_EQ(pbxsetting::Level::Kind::Dictionary, debug->buildSettings().kind());
     /* The value is parsed: the reference is a reference. */
     EXPECT_EQ(debug->buildSettings().settings()[1].value().entries().front().kind(), pbxsetting::Value::Entry::Kind::Reference);
 

@@ -1,14 +1,20 @@
 /*
- * A level answers "the last setting named N that matches condition C" for
+ * A level answers "the setting named N that wins under condition C" for
  * every reference resolved against it, so it keeps an index beside its
- * settings: an open-addressing table from name to the last setting of that
- * name, and for each setting the previous one of the same name. A lookup
+ * settings: an open-addressing table from name to the first setting of a
+ * chain of all settings of that name, each linking to the next. A lookup
  * hashes the name once (the caller passes the hash) and then walks only the
- * settings of that name, newest first.
+ * settings of that name; the first that matches wins.
+ *
+ * The chain is in the order the settings take precedence: newest first,
+ * and in a dictionary level those with more condition keys before those
+ * with fewer (newest first among equals). So a lookup costs the same
+ * whichever the kind.
  */
 
 #include <pbxsetting/Level.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -33,16 +39,22 @@ struct Level::Data {
     };
 
     std::vector<Setting> settings;
+    Kind kind;
     std::vector<size_t> hashes;
     std::vector<Slot> slots;
-    /* One past the index of the previous setting of the same name, or 0. */
+    /* One past the index of the next setting of the same name in the
+     * chain, or 0. */
     std::vector<uint32_t> previous;
 
-    explicit Data(std::vector<Setting> &&list);
+    Data(std::vector<Setting> &&list, Kind kind);
+
+private:
+    void orderBySpecificity();
 };
 
-Level::Data::Data(std::vector<Setting> &&list) :
-    settings(std::move(list))
+Level::Data::Data(std::vector<Setting> &&list, Kind levelKind) :
+    settings(std::move(list)),
+    kind(levelKind)
 {
     if (settings.empty()) {
         return;
@@ -75,15 +87,49 @@ Level::Data::Data(std::vector<Setting> &&list) :
             }
         }
     }
+
+    if (kind == Kind::Dictionary) {
+        orderBySpecificity();
+    }
 }
 
-Level::Level(std::vector<Setting> const &settings) :
-    _data(std::make_shared<Data const>(std::vector<Setting>(settings)))
+/* Reorders each chain holding a conditional setting: more condition keys
+ * first, newest first among equals (a stable sort of the newest-first
+ * chain). */
+void Level::Data::orderBySpecificity()
+{
+    std::vector<uint32_t> chain;
+    for (Slot &slot : slots) {
+        if (slot.last == 0) {
+            continue;
+        }
+        chain.clear();
+        bool conditional = false;
+        for (uint32_t index = slot.last; index != 0; index = previous[index - 1]) {
+            chain.push_back(index);
+            conditional = conditional || !settings[index - 1].condition().empty();
+        }
+        if (!conditional || chain.size() < 2) {
+            continue;
+        }
+        std::stable_sort(chain.begin(), chain.end(), [&](uint32_t a, uint32_t b) {
+            return settings[a - 1].condition().values().size() > settings[b - 1].condition().values().size();
+        });
+        slot.last = chain.front();
+        for (size_t n = 0; n + 1 < chain.size(); ++n) {
+            previous[chain[n] - 1] = chain[n + 1];
+        }
+        previous[chain.back() - 1] = 0;
+    }
+}
+
+Level::Level(std::vector<Setting> const &settings, Kind kind) :
+    _data(std::make_shared<Data const>(std::vector<Setting>(settings), kind))
 {
 }
 
-Level::Level(std::vector<Setting> &&settings) :
-    _data(std::make_shared<Data const>(std::move(settings)))
+Level::Level(std::vector<Setting> &&settings, Kind kind) :
+    _data(std::make_shared<Data const>(std::move(settings), kind))
 {
 }
 
@@ -94,6 +140,11 @@ Level::~Level()
 std::vector<Setting> const &Level::settings() const
 {
     return _data->settings;
+}
+
+Level::Kind Level::kind() const
+{
+    return _data->kind;
 }
 
 size_t Level::nameHash(size_t index) const
@@ -130,6 +181,24 @@ Setting const *Level::find(std::string_view name, size_t hash, Condition const &
             return nullptr;
         }
     }
+}
+
+Setting const *Level::findEarlier(Setting const &setting, Condition const &condition) const
+{
+    Data const &data = *_data;
+    std::less<Setting const *> before;
+    if (data.kind != Kind::Sequence || data.settings.empty() || before(&setting, data.settings.data()) ||
+        !before(&setting, data.settings.data() + data.settings.size())) {
+        return nullptr;
+    }
+    size_t position = static_cast<size_t>(&setting - data.settings.data());
+    for (uint32_t index = data.previous[position]; index != 0; index = data.previous[index - 1]) {
+        Setting const &earlier = data.settings[index - 1];
+        if (earlier.condition().match(condition)) {
+            return &earlier;
+        }
+    }
+    return nullptr;
 }
 
 std::pair<bool, Value> Level::get(std::string const &name, Condition const &condition) const

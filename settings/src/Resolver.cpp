@@ -1,7 +1,8 @@
 /*
  * Resolution follows references recursively: a reference resolves its
  * setting from the first level that sets it, "$(inherited)" (or a setting's
- * reference to its own name) from the levels behind the one being resolved.
+ * reference to its own name) from the earlier lines of a configuration
+ * file's level, or else from the levels behind the one being resolved.
  *
  * The state of the recursion is just the setting and level being resolved
  * (the condition never changes within one resolution), so meeting a pair
@@ -104,6 +105,38 @@ void Resolver::resolveReference(ReferenceName const &name, InheritanceContext co
 
 void Resolver::resolveInheritance(InheritanceContext const &context, std::string *result)
 {
+    /* Only a configuration file's lines chain without bound. */
+    if (context.level->kind() != Level::Kind::Sequence) {
+        findInherited(context, result);
+        return;
+    }
+
+    InheritedKey key { context.current, context.ordinal };
+    Inherited &known = _inherited[key];
+    if (known.resolved) {
+        append(result, known.text);
+        return;
+    }
+    bool keep = known.requested;
+    known.requested = true;
+
+    size_t start = result->size();
+    size_t cuts = _cuts;
+    findInherited(context, result);
+    if (keep && cuts == _cuts) {
+        /* Elements of the map stay where they are as it grows. */
+        known.resolved = true;
+        known.text.assign(*result, start, std::string::npos);
+    }
+}
+
+void Resolver::findInherited(InheritanceContext const &context, std::string *result)
+{
+    if (Setting const *earlier = context.level->findEarlier(*context.current, _condition)) {
+        resolveSetting(*earlier, context.level, context.ordinal, context.hash, result);
+        return;
+    }
+
     if (_indexed) {
         auto found = _names.find(Key { *context.setting, context.hash });
         if (found == _names.end()) {
@@ -218,7 +251,7 @@ void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint3
     }
 
     _active.emplace_back(&setting, level);
-    resolveValue(setting.value(), InheritanceContext { true, &setting.name(), hash, level, ordinal }, result);
+    resolveValue(setting.value(), InheritanceContext { true, &setting, &setting.name(), hash, level, ordinal }, result);
     _active.pop_back();
 }
 

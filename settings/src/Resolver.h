@@ -6,6 +6,7 @@
 #include <pbxsetting/Value.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ public:
     /// was found; inactive for a plain expansion.
     struct InheritanceContext {
         bool active;
+        /// The setting itself; its name, and that name's hash.
+        Setting const *current;
         std::string const *setting;
         size_t hash;
         LevelPosition level;
@@ -59,6 +62,21 @@ private:
     struct KeyHash {
         size_t operator()(Key const &key) const { return key.hash; }
     };
+    /* What "$(inherited)" gives for one setting of one level. */
+    struct InheritedKey {
+        Setting const *setting;
+        uint32_t ordinal;
+        bool operator==(InheritedKey const &other) const { return setting == other.setting && ordinal == other.ordinal; }
+    };
+    struct InheritedKeyHash {
+        size_t operator()(InheritedKey const &key) const { return std::hash<Setting const *>()(key.setting) ^ (size_t(key.ordinal) << 1); }
+    };
+    struct Inherited {
+        bool requested = false;
+        bool resolved = false;
+        std::string text;
+    };
+
     struct Name {
         /* Ordinals of the levels holding the name (indexed resolvers). */
         std::vector<uint32_t> levels;
@@ -79,6 +97,12 @@ private:
     /* By setting name; the names point into the levels' settings and
      * values, which outlive the resolver. */
     std::unordered_map<Key, Name, KeyHash> _names;
+    /* For lines of configuration files, kept only once asked for twice:
+     * lines that each take what the line before gives more than once
+     * ("A = $(inherited)$(A)") would otherwise take time doubling with
+     * every line, while a plain chain of lines asks for each once and
+     * keeps nothing. */
+    std::unordered_map<InheritedKey, Inherited, InheritedKeyHash> _inherited;
     std::vector<std::pair<Setting const *, LevelPosition>> _active;
     /* How many built names are being resolved inside one another. */
     size_t _nesting;
@@ -108,12 +132,13 @@ public:
     void clearOverlong() { _overlong = false; }
 
 public:
-    static InheritanceContext Inactive() { return InheritanceContext { false, nullptr, 0, LevelPosition(), 0 }; }
+    static InheritanceContext Inactive() { return InheritanceContext { false, nullptr, nullptr, 0, LevelPosition(), 0 }; }
 
     /// Appends the text of `value`.
     void resolveValue(Value const &value, InheritanceContext const &context, std::string *result);
-    /// Appends the value of the context's setting from the levels behind
-    /// the context's level.
+    /// Appends the value of the context's setting from the settings its own
+    /// level has before it (in a `Level::Kind::Sequence` level), or else
+    /// from the levels behind the context's level.
     void resolveInheritance(InheritanceContext const &context, std::string *result);
     /// Appends the text of the setting `name` (`hash` is `Level::Hash(name)`)
     /// from the first level that sets it. With `lasting`, `name` outlives the
@@ -128,6 +153,7 @@ public:
 private:
     void resolveName(std::string_view name, size_t hash, bool lasting, std::string *result, bool owned);
     void resolveReference(ReferenceName const &name, InheritanceContext const &context, bool lasting, std::string *result);
+    void findInherited(InheritanceContext const &context, std::string *result);
     void resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result);
     void warnOnce(std::string const &name, char const *format);
     /* Appends `text` unless that takes `result` past the maximum length. */

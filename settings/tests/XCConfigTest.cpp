@@ -78,32 +78,78 @@ TEST(XCConfig, LinesTable)
     }
 }
 
-TEST(XCConfig, FailuresTable)
+/* A line that cannot be used is passed over with one warning naming the
+ * file and the line, and every other line applies. */
+TEST(XCConfig, SkippedLinesTable)
 {
     struct Case {
         char const *description;
         char const *contents;
-        char const *error;
+        std::vector<std::string> settings;
+        char const *warning;
     };
     Case const cases[] = {
-        { "no equals", "A = 1\nB\n", "/p/a.xcconfig:2: expected a setting assignment (NAME = value), found 'B'" },
-        { "unquoted include", "#include other.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found 'other.xcconfig'" },
-        { "empty include", "#include\n", "/p/a.xcconfig:1: include path must be in double quotes, found ''" },
-        { "half-quoted include", "#include \"other.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found '\"other.xcconfig'" },
-        { "pragma", "A = 1\n\n#pragma x\n", "/p/a.xcconfig:3: unsupported directive '#pragma x'" },
-        { "lone hash", "#\n", "/p/a.xcconfig:1: unsupported directive '#'" },
-        { "unquoted optional include", "#include? missing.xcconfig\n", "/p/a.xcconfig:1: include path must be in double quotes, found 'missing.xcconfig'" },
-        { "indented directive", "  #include \"b.xcconfig\"\n", "/p/a.xcconfig:1: expected a setting assignment (NAME = value), found '#include \"b.xcconfig\"'" },
-        { "line numbers with CRLF", "A = 1\r\nB = 2\r\nC\r\n", "/p/a.xcconfig:3: expected a setting assignment (NAME = value), found 'C'" },
+        { "no equals", "A = 1\nB\nC = 3\n", { "A = 1", "C = 3" },
+          "/p/a.xcconfig:2: expected a setting assignment (NAME = value), found 'B'; ignoring the line" },
+        { "stray reference opening", "A = 1\n$(\nC = $(A)\n", { "A = 1", "C = $(A)" },
+          "/p/a.xcconfig:2: expected a setting assignment (NAME = value), found '$('; ignoring the line" },
+        { "unquoted include", "A = 1\n#include other.xcconfig\nC = 3\n", { "A = 1", "C = 3" },
+          "/p/a.xcconfig:2: include path must be in double quotes, found 'other.xcconfig'; ignoring the line" },
+        { "empty include", "#include\nC = 3\n", { "C = 3" }, "/p/a.xcconfig:1: include path must be in double quotes, found ''; ignoring the line" },
+        { "half-quoted include", "#include \"other.xcconfig\nC = 3\n", { "C = 3" },
+          "/p/a.xcconfig:1: include path must be in double quotes, found '\"other.xcconfig'; ignoring the line" },
+        { "import", "#import \"b.xcconfig\"\nC = 3\n", { "C = 3" }, "/p/a.xcconfig:1: unsupported directive '#import \"b.xcconfig\"'; ignoring the line" },
+        { "pragma", "A = 1\n\n#pragma x\n", { "A = 1" }, "/p/a.xcconfig:3: unsupported directive '#pragma x'; ignoring the line" },
+        { "lone hash", "#\nC = 3\n", { "C = 3" }, "/p/a.xcconfig:1: unsupported directive '#'; ignoring the line" },
+        { "unquoted optional include", "#include? missing.xcconfig\n", {},
+          "/p/a.xcconfig:1: include path must be in double quotes, found 'missing.xcconfig'; ignoring the line" },
+        { "indented directive", "  #include \"b.xcconfig\"\nC = 3\n", { "C = 3" },
+          "/p/a.xcconfig:1: expected a setting assignment (NAME = value), found '#include \"b.xcconfig\"'; ignoring the line" },
+        { "line numbers with CRLF", "A = 1\r\nB = 2\r\nC\r\n", { "A = 1", "B = 2" },
+          "/p/a.xcconfig:3: expected a setting assignment (NAME = value), found 'C'; ignoring the line" },
+        { "includes itself", "A = 1\n#include \"a.xcconfig\"\nC = 3\n", { "A = 1", "C = 3" },
+          "/p/a.xcconfig:2: include cycle: '/p/a.xcconfig' includes itself; going on without it" },
+        { "missing include", "A = 1\n#include \"missing.xcconfig\"\nC = 3\n", { "A = 1", "C = 3" },
+          "/p/a.xcconfig:2: included file '/p/missing.xcconfig' does not exist; going on without it" },
+        { "included file not text", "A = 1\n#include \"nul.xcconfig\"\nC = 3\n", { "A = 1", "C = 3" },
+          "/p/a.xcconfig:2: included file '/p/nul.xcconfig' is not a text file: it holds a NUL byte (line 2); going on without it" },
+        { "bad line in an included file", "A = 1\n#include \"bad.xcconfig\"\nC = 3\n", { "A = 1", "B = 1", "D = 2", "C = 3" },
+          "/p/bad.xcconfig:2: expected a setting assignment (NAME = value), found 'not a setting'; ignoring the line" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.description);
         libutil::MemoryFilesystem filesystem;
         filesystem.addFile("/p/a.xcconfig", c.contents);
-        std::string error;
-        EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
-        EXPECT_EQ(c.error, error);
+        filesystem.addFile("/p/nul.xcconfig", std::string("X = 1\n") + '\0');
+        filesystem.addFile("/p/bad.xcconfig", "B = 1\nnot a setting\nD = 2\n");
+        Config::Diagnostics diagnostics;
+        auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics);
+        ASSERT_TRUE(config) << diagnostics.error;
+        EXPECT_EQ(c.settings, Describe(config->level()));
+        EXPECT_EQ(std::vector<std::string> { c.warning }, diagnostics.warnings);
+        EXPECT_EQ("", diagnostics.error);
+
+        testing::internal::CaptureStderr();
+        diagnostics.print();
+        EXPECT_EQ(std::string("warning: ") + c.warning + "\n", testing::internal::GetCapturedStderr());
     }
+}
+
+TEST(XCConfig, WarningsOfOneLoadAreCapped)
+{
+    std::string contents = "A = 1\n";
+    for (int i = 0; i < 150; ++i) {
+        contents += "bad\n";
+    }
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", contents + "B = 2\n");
+    Config::Diagnostics diagnostics;
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics);
+    ASSERT_TRUE(config);
+    EXPECT_EQ((std::vector<std::string> { "A = 1", "B = 2" }), Describe(config->level()));
+    ASSERT_EQ(Config::MaximumWarnings + 1, diagnostics.warnings.size());
+    EXPECT_EQ("/p/a.xcconfig:101: expected a setting assignment (NAME = value), found 'bad'; ignoring the line", diagnostics.warnings[99]);
+    EXPECT_EQ("/p/a.xcconfig: 50 more lines passed over in it or the files it includes", diagnostics.warnings.back());
 }
 
 TEST(XCConfig, MissingIncludeWarnsAndGoesOn)
@@ -124,7 +170,9 @@ TEST(XCConfig, MissingIncludeWarnsAndGoesOn)
     EXPECT_EQ("warning: /p/b.xcconfig:3: included file '/p/sub/missing.xcconfig' does not exist; going on without it\n", testing::internal::GetCapturedStderr());
 }
 
-TEST(XCConfig, FileWithNulByteIsRefused)
+/* Only the file asked for must be readable text: then the load fails
+ * with an error. */
+TEST(XCConfig, FileThatIsNotTextIsRefused)
 {
     struct Case {
         char const *description;
@@ -134,13 +182,11 @@ TEST(XCConfig, FileWithNulByteIsRefused)
     Case const cases[] = {
         { "only NUL bytes", std::string(4096, '\0'), "/p/a.xcconfig:1: not a text file: it holds a NUL byte" },
         { "NUL in a later line", std::string("A = 1\nB = 2\nC = x") + '\0' + "y\n", "/p/a.xcconfig:3: not a text file: it holds a NUL byte" },
-        { "NUL in an included file", "A = 1\n#include \"nul.xcconfig\"\n", "/p/nul.xcconfig:2: not a text file: it holds a NUL byte" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.description);
         libutil::MemoryFilesystem filesystem;
         filesystem.addFile("/p/a.xcconfig", c.contents);
-        filesystem.addFile("/p/nul.xcconfig", std::string("X = 1\n") + '\0');
         Config::Diagnostics diagnostics;
         EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics));
         EXPECT_EQ(c.error, diagnostics.error);
@@ -152,19 +198,7 @@ TEST(XCConfig, FileWithNulByteIsRefused)
     }
 }
 
-TEST(XCConfig, BrokenFileIsReportedAsAWarning)
-{
-    libutil::MemoryFilesystem filesystem;
-    filesystem.addFile("/p/a.xcconfig", "A = 1\nB\n");
-    Config::Diagnostics diagnostics;
-    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics));
-    EXPECT_FALSE(diagnostics.notText);
-    testing::internal::CaptureStderr();
-    diagnostics.print();
-    EXPECT_EQ("warning: /p/a.xcconfig:2: expected a setting assignment (NAME = value), found 'B'\n", testing::internal::GetCapturedStderr());
-}
-
-TEST(XCConfig, OverlongIncludePathFailsTheLoad)
+TEST(XCConfig, OverlongIncludePathIsSkipped)
 {
     std::vector<Setting> settings = { Setting::Create("A0", std::string("x")) };
     for (int i = 1; i <= 25; ++i) {
@@ -176,10 +210,12 @@ TEST(XCConfig, OverlongIncludePathFailsTheLoad)
     environment.insertFront(Level(settings), false);
 
     libutil::MemoryFilesystem filesystem;
-    filesystem.addFile("/p/a.xcconfig", "#include \"<DEVELOPER_DIR>/b.xcconfig\"\n");
-    std::string error;
-    EXPECT_FALSE(Config::Load(&filesystem, environment, "/p/a.xcconfig", &error));
-    EXPECT_EQ("/p/a.xcconfig:1: build setting 'A25' resolves to more than 16777216 bytes", error);
+    filesystem.addFile("/p/a.xcconfig", "#include \"<DEVELOPER_DIR>/b.xcconfig\"\nB = 1\n");
+    Config::Diagnostics diagnostics;
+    auto config = Config::Load(&filesystem, environment, "/p/a.xcconfig", &diagnostics);
+    ASSERT_TRUE(config);
+    EXPECT_EQ((std::vector<std::string> { "B = 1" }), Describe(config->level()));
+    EXPECT_EQ((std::vector<std::string> { "/p/a.xcconfig:1: build setting 'A25' resolves to more than 16777216 bytes; ignoring the line" }), diagnostics.warnings);
 }
 
 TEST(XCConfig, UnreadableFile)
@@ -188,6 +224,13 @@ TEST(XCConfig, UnreadableFile)
     std::string error;
     EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/none.xcconfig", &error));
     EXPECT_EQ("unable to read xcconfig file '/p/none.xcconfig'", error);
+
+    Config::Diagnostics diagnostics;
+    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/none.xcconfig", &diagnostics));
+    EXPECT_FALSE(diagnostics.notText);
+    testing::internal::CaptureStderr();
+    diagnostics.print();
+    EXPECT_EQ("error: unable to read xcconfig file '/p/none.xcconfig'\n", testing::internal::GetCapturedStderr());
     /* The error text is optional for callers. */
     EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/none.xcconfig"));
 }
@@ -261,30 +304,21 @@ TEST(XCConfig, RelativePathIncludesBesideIt)
     EXPECT_EQ((std::vector<std::string> { "B = 1" }), Describe(config->level()));
 }
 
-TEST(XCConfig, BrokenIncludedFileFailsTheLoad)
-{
-    libutil::MemoryFilesystem filesystem;
-    filesystem.addFile("/p/a.xcconfig", "A = 1\n#include \"b.xcconfig\"\n");
-    filesystem.addFile("/p/b.xcconfig", "B = 1\nnot a setting\n");
-    std::string error;
-    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
-    EXPECT_EQ("/p/b.xcconfig:2: expected a setting assignment (NAME = value), found 'not a setting'", error);
-}
-
 TEST(XCConfig, IncludeCycles)
 {
     struct Case {
         char const *description;
         std::map<std::string, std::string> files;
-        char const *error;
+        std::vector<std::string> settings;
+        char const *warning;
     };
     Case const cases[] = {
-        { "self", { { "/p/a.xcconfig", "A = 1\n#include \"a.xcconfig\"\n" } },
-          "/p/a.xcconfig:2: include cycle: '/p/a.xcconfig' includes itself" },
-        { "two files", { { "/p/a.xcconfig", "#include \"b.xcconfig\"\n" }, { "/p/b.xcconfig", "#include \"a.xcconfig\"\n" } },
-          "/p/b.xcconfig:1: include cycle: '/p/a.xcconfig' includes itself" },
-        { "through another path", { { "/p/a.xcconfig", "#include \"sub/../b.xcconfig\"\n" }, { "/p/b.xcconfig", "#include \"./b.xcconfig\"\n" } },
-          "/p/b.xcconfig:1: include cycle: '/p/b.xcconfig' includes itself" },
+        { "self", { { "/p/a.xcconfig", "A = 1\n#include \"a.xcconfig\"\n" } }, { "A = 1" },
+          "/p/a.xcconfig:2: include cycle: '/p/a.xcconfig' includes itself; going on without it" },
+        { "two files", { { "/p/a.xcconfig", "#include \"b.xcconfig\"\nA = 1\n" }, { "/p/b.xcconfig", "#include \"a.xcconfig\"\nB = 1\n" } }, { "B = 1", "A = 1" },
+          "/p/b.xcconfig:1: include cycle: '/p/a.xcconfig' includes itself; going on without it" },
+        { "through another path", { { "/p/a.xcconfig", "#include \"sub/../b.xcconfig\"\n" }, { "/p/b.xcconfig", "#include \"./b.xcconfig\"\nB = 1\n" } }, { "B = 1" },
+          "/p/b.xcconfig:1: include cycle: '/p/b.xcconfig' includes itself; going on without it" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.description);
@@ -293,9 +327,11 @@ TEST(XCConfig, IncludeCycles)
         for (auto const &file : c.files) {
             filesystem.addFile(file.first, file.second);
         }
-        std::string error;
-        EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
-        EXPECT_EQ(c.error, error);
+        Config::Diagnostics diagnostics;
+        auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics);
+        ASSERT_TRUE(config);
+        EXPECT_EQ(c.settings, Describe(config->level()));
+        EXPECT_EQ(std::vector<std::string> { c.warning }, diagnostics.warnings);
     }
 }
 
@@ -304,9 +340,9 @@ TEST(XCConfig, IncludeCycleThroughSymbolicLink)
     libutil::MemoryFilesystem filesystem;
     filesystem.addFile("/p/a.xcconfig", "#include \"loop/a.xcconfig\"\n");
     filesystem.addSymbolicLink("/p/loop", "/p");
-    std::string error;
-    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &error));
-    EXPECT_EQ("/p/a.xcconfig:1: include cycle: '/p/loop/a.xcconfig' includes itself", error);
+    Config::Diagnostics diagnostics;
+    EXPECT_TRUE(Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics));
+    EXPECT_EQ(std::vector<std::string> { "/p/a.xcconfig:1: include cycle: '/p/loop/a.xcconfig' includes itself; going on without it" }, diagnostics.warnings);
 }
 
 TEST(XCConfig, SameFileIncludedTwiceIsNoCycle)
@@ -331,8 +367,8 @@ TEST(XCConfig, ConditionalSettingsFromFile)
     EXPECT_EQ("Mac", environment.resolve("CODE_SIGN_IDENTITY"));
 }
 
-/* "#include?" loads the file when it is there and adds nothing when it is not;
- * a file that is there but broken still fails the load. */
+/* "#include?" loads the file when it is there and adds nothing when it is not,
+ * silently; a file that is there but broken is loaded without its bad line. */
 TEST(XCConfig, OptionalInclude)
 {
     libutil::MemoryFilesystem filesystem;
@@ -345,9 +381,13 @@ TEST(XCConfig, OptionalInclude)
     ASSERT_TRUE(config);
     EXPECT_EQ((std::vector<std::string> { "A = 1", "C = 3", "B = 2" }), Describe(config->level()));
 
-    std::string error;
-    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/broken.xcconfig", &error));
-    EXPECT_EQ("/p/bad.xcconfig:1: expected a setting assignment (NAME = value), found 'D'", error);
+    Config::Diagnostics diagnostics;
+    config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig", &diagnostics);
+    EXPECT_TRUE(diagnostics.warnings.empty());
+    config = Config::Load(&filesystem, Empty(), "/p/broken.xcconfig", &diagnostics);
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(config->level().settings().empty());
+    EXPECT_EQ(std::vector<std::string> { "/p/bad.xcconfig:1: expected a setting assignment (NAME = value), found 'D'; ignoring the line" }, diagnostics.warnings);
 }
 
 /* Every path a load read or looked for, each once, in the order it came
@@ -401,15 +441,19 @@ TEST(XCConfig, IncludeDepthIsCapped)
     ASSERT_TRUE(deepest) << error;
     EXPECT_EQ(256u, deepest->level().settings().size());
 
-    EXPECT_FALSE(Config::Load(&filesystem, Empty(), ChainFile(0), &error));
-    EXPECT_EQ("/p/f255.xcconfig:2: includes nested deeper than 256 files", error);
+    /* One more file: the deepest include is passed over, the rest applies. */
+    Config::Diagnostics diagnostics;
+    auto capped = Config::Load(&filesystem, Empty(), ChainFile(0), &diagnostics);
+    ASSERT_TRUE(capped);
+    EXPECT_EQ(256u, capped->level().settings().size());
+    EXPECT_EQ(std::vector<std::string> { "/p/f255.xcconfig:2: includes nested deeper than 256 files; going on without it" }, diagnostics.warnings);
 
     /* A file loaded before counts with its own includes where it is
      * included again: f300 takes f301..f399 and then the chain f2..f256. */
     AddChain(&filesystem, 300, 399, 1, "f2.xcconfig");
     filesystem.addFile("/p/top.xcconfig", "#include \"f2.xcconfig\"\n#include \"f300.xcconfig\"\n");
-    EXPECT_FALSE(Config::Load(&filesystem, Empty(), "/p/top.xcconfig", &error));
-    EXPECT_EQ("/p/f399.xcconfig:2: includes nested deeper than 256 files", error);
+    ASSERT_TRUE(Config::Load(&filesystem, Empty(), "/p/top.xcconfig", &diagnostics));
+    EXPECT_EQ(std::vector<std::string> { "/p/f399.xcconfig:2: includes nested deeper than 256 files; going on without it" }, diagnostics.warnings);
 }
 
 TEST(XCConfig, FileIncludedManyTimesIsLoadedOnce)
@@ -443,12 +487,15 @@ TEST(XCConfig, PathsReadInOneLoadAreCapped)
         filesystem.addFile(ChainFile(i), "#include \"l1/" + next + "\"\n#include \"l2/" + next + "\"\n");
     }
     filesystem.addFile(ChainFile(30), "A = 1\n");
-    std::string error;
-    EXPECT_FALSE(Config::Load(&filesystem, Empty(), ChainFile(0), &error));
-    EXPECT_NE(std::string::npos, error.find(": more than 1000 included files")) << error;
+    Config::Diagnostics diagnostics;
+    auto config = Config::Load(&filesystem, Empty(), ChainFile(0), &diagnostics);
+    ASSERT_TRUE(config);
+    ASSERT_FALSE(diagnostics.warnings.empty());
+    EXPECT_NE(std::string::npos, diagnostics.warnings.front().find(": more than 1000 included files; going on without it")) << diagnostics.warnings.front();
+    EXPECT_LE(diagnostics.warnings.size(), Config::MaximumWarnings + 1);
 }
 
-TEST(XCConfig, IncludedFifoOrDeviceFailsTheLoad)
+TEST(XCConfig, IncludedFifoOrDeviceIsSkipped)
 {
     testsupport::TemporaryDirectory temporary;
     std::string fifo = temporary.path() + "/fifo.xcconfig";
@@ -460,8 +507,8 @@ TEST(XCConfig, IncludedFifoOrDeviceFailsTheLoad)
         ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(), path));
         std::string text = "#include \"" + included + "\"\n";
         ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(text.begin(), text.end()), path));
-        std::string error;
-        EXPECT_FALSE(Config::Load(&filesystem, Empty(), path, &error));
-        EXPECT_EQ(path + ":1: unable to read included file '" + included + "'", error);
+        Config::Diagnostics diagnostics;
+        EXPECT_TRUE(Config::Load(&filesystem, Empty(), path, &diagnostics));
+        EXPECT_EQ(std::vector<std::string> { path + ":1: unable to read included file '" + included + "'; going on without it" }, diagnostics.warnings);
     }
 }

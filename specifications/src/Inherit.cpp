@@ -29,7 +29,10 @@ ext::optional<pbxsetting::Level> Inherit::Combine(ext::optional<pbxsetting::Leve
     if (own) {
         settings.insert(settings.end(), own->settings().begin(), own->settings().end());
     }
-    return pbxsetting::Level(std::move(settings));
+    /* Both are dictionaries: the result is the base's with the own keys
+     * added or replaced, so a key of the base more specific than the own
+     * one still wins where it matches. */
+    return pbxsetting::Level(std::move(settings), pbxsetting::Level::Kind::Dictionary);
 }
 
 ext::optional<std::unordered_map<std::string, pbxsetting::Value>> Inherit::Combine(ext::optional<std::unordered_map<std::string, pbxsetting::Value>> const &own, ext::optional<std::unordered_map<std::string, pbxsetting::Value>> const &base)

@@ -73,7 +73,7 @@ pbxsetting::Level Read::Settings(plist::Dictionary const *dictionary, bool condi
             settings.push_back(conditions ? pbxsetting::Setting::FromKey(key, value) : pbxsetting::Setting(key, pbxsetting::Condition(), value));
         }
     }
-    return pbxsetting::Level(std::move(settings));
+    return pbxsetting::Level(std::move(settings), pbxsetting::Level::Kind::Dictionary);
 }
 
 }

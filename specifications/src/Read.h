@@ -26,7 +26,8 @@ std::vector<pbxsetting::Value> Values(plist::Array const *array);
 /// One parsed setting per string entry of a dictionary, in the dictionary's
 /// order; entries of other types are skipped. A key with a condition,
 /// "NAME[sdk=macosx*]", gives NAME under it (`pbxsetting::Setting::FromKey`);
-/// without `conditions` every key is a whole name.
+/// without `conditions` every key is a whole name. A dictionary level: the
+/// most specific matching key wins.
 pbxsetting::Level Settings(plist::Dictionary const *dictionary, bool conditions = true);
 
 /// Reads an options array into a list and its index, replacing what they

@@ -32,6 +32,26 @@ TEST(SpecPackageType, DefaultBuildSettingsKeepStringsInOrder)
     EXPECT_TRUE(package->defaultBuildSettings()->settings()[2].condition() == pbxsetting::Condition({ { "sdk", "macosx*" } }));
 }
 
+/* A specification's defaults are a dictionary: the matching key with the
+ * most conditions wins whatever the order, the base's keys counting as
+ * merged with the own ones. */
+TEST(SpecPackageType, MostSpecificDefaultWins)
+{
+    pbxsetting::Condition const linux({ { "sdk", "linux" }, { "config", "Debug" } });
+    auto package = Read<PackageType>("{ Type = PackageType; Identifier = p; DefaultBuildSettings = { \"A[config=Debug][sdk=linux*]\" = two; \"A[sdk=linux*]\" = one; A = none; }; }");
+    ASSERT_NE(nullptr, package);
+    EXPECT_EQ(pbxsetting::Level::Kind::Dictionary, package->defaultBuildSettings()->kind());
+    EXPECT_EQ("two", package->defaultBuildSettings()->get("A", linux).second.raw());
+    EXPECT_EQ("none", package->defaultBuildSettings()->get("A", pbxsetting::Condition::Empty()).second.raw());
+
+    auto base = Read<PackageType>("{ Type = PackageType; Identifier = base; DefaultBuildSettings = { \"A[sdk=linux*]\" = base; B = 0; }; }");
+    auto own = Read<PackageType>("{ Type = PackageType; Identifier = own; DefaultBuildSettings = { A = own; B = 1; }; }");
+    ASSERT_TRUE(own->inherit(Specification::shared_ptr(base)));
+    EXPECT_EQ("base", own->defaultBuildSettings()->get("A", linux).second.raw());
+    EXPECT_EQ("own", own->defaultBuildSettings()->get("A", pbxsetting::Condition::Empty()).second.raw());
+    EXPECT_EQ("1", own->defaultBuildSettings()->get("B", linux).second.raw());
+}
+
 TEST(SpecPackageType, ProductReference)
 {
     std::string errors;

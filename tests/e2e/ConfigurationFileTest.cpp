@@ -118,13 +118,18 @@ TEST_P(ConfigurationFileBuild, MissingIncludeWarnsAndTheRestApplies)
     EXPECT_NE(std::string::npos, run.out.find("scaled 70\n")) << run.out;
 }
 
-TEST_P(ConfigurationFileBuild, BrokenBaseConfigurationWarns)
+/* The line that does not parse is passed over; the rest of the file applies. */
+TEST_P(ConfigurationFileBuild, BrokenLineOfBaseConfigurationWarns)
 {
     e2e::Sandbox sandbox;
-    sandbox.write(ConfigFile, "GCC_C_LANGUAGE_STANDARD = c99\nnot a setting\n");
+    sandbox.write(ConfigFile, "GCC_C_LANGUAGE_STANDARD = c99\nnot a setting\nGCC_PREPROCESSOR_DEFINITIONS = CALC_FACTOR=7\n");
     ProgramResult build = sandbox.zendrel(BuildCalc(GetParam()));
+    ASSERT_EQ(0, build.status) << build.err;
     EXPECT_EQ(1u, LinesStartingWith(build.err, "warning: ")) << build.err;
-    EXPECT_NE(std::string::npos, build.err.find(ConfigFile + ":2: expected a setting assignment (NAME = value), found 'not a setting'\n")) << build.err;
+    EXPECT_NE(std::string::npos, build.err.find(ConfigFile + ":2: expected a setting assignment (NAME = value), found 'not a setting'; ignoring the line\n")) << build.err;
+
+    ProgramResult run = testsupport::RunProgram(sandbox.product("Release", "calc"), { "2" });
+    EXPECT_NE(std::string::npos, run.out.find("scaled 70\n")) << run.out;
 }
 
 TEST_P(ConfigurationFileBuild, BaseConfigurationThatIsNotTextFailsTheBuild)

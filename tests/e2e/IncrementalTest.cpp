@@ -129,6 +129,7 @@ TEST_P(Incremental, EnvironmentConfigurationFile)
     std::ofstream(five) << "GCC_PREPROCESSOR_DEFINITIONS = CALC_FACTOR=5 NDEBUG=1\n";
     std::ofstream(seven) << "GCC_PREPROCESSOR_DEFINITIONS = CALC_FACTOR=7 NDEBUG=1\n";
 
+    /* A file named that is not there fails the build (`scaled` null). */
     struct Step {
         std::string file;
         char const *make;
@@ -137,7 +138,7 @@ TEST_P(Incremental, EnvironmentConfigurationFile)
     Step const steps[] = {
         { five, nullptr, "scaled 50\n" },
         { seven, nullptr, "scaled 70\n" },
-        { later, nullptr, "scaled 30\n" },
+        { later, nullptr, nullptr },
         { later, "GCC_PREPROCESSOR_DEFINITIONS = CALC_FACTOR=9 NDEBUG=1\n", "scaled 90\n" },
         { "", nullptr, "scaled 30\n" },
     };
@@ -150,6 +151,11 @@ TEST_P(Incremental, EnvironmentConfigurationFile)
         }
         environment = step.file.empty() ? std::vector<std::string>() : std::vector<std::string>({ "XCODE_XCCONFIG_FILE=" + step.file });
         ProgramResult build = sandbox.zendrel(BuildTool(GetParam()), "", e2e::DeveloperDir(), environment);
+        if (step.scaled == nullptr) {
+            EXPECT_NE(0, build.status) << Log(build);
+            EXPECT_EQ(std::vector<std::string> { "error: unable to read xcconfig file '" + step.file + "'" }, e2e::ErrorLines(build.err)) << Log(build);
+            continue;
+        }
         ASSERT_EQ(0, build.status) << Log(build);
         incremental = RunCalc(sandbox);
         EXPECT_NE(std::string::npos, incremental.find(step.scaled)) << incremental;

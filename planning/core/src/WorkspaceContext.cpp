@@ -68,10 +68,10 @@ void IterateWorkspaceItem(
 }
 
 /* What loading the base configurations found beyond the files: the
- * configurations whose file was refused, and the paths whose warnings and
- * errors were printed (configurations sharing one file report it once). */
+ * configurations whose file was refused, with why, and the paths whose
+ * warnings were printed (configurations sharing one file report it once). */
 struct ConfigProblems {
-    std::unordered_set<pbxproj::XC::BuildConfiguration::shared_ptr> refused;
+    std::unordered_map<pbxproj::XC::BuildConfiguration::shared_ptr, std::string> refused;
     std::unordered_set<std::string> reported;
 };
 
@@ -92,13 +92,16 @@ void LoadConfigurationFiles(
         std::string path = environment.expand(configuration->baseConfigurationReference()->resolve());
         pbxsetting::XC::Config::Diagnostics diagnostics;
         ext::optional<pbxsetting::XC::Config> config = pbxsetting::XC::Config::Load(filesystem, environment, path, &diagnostics);
-        if (problems->reported.insert(path).second) {
-            diagnostics.print();
-        }
+        /* A file that cannot be read at all fails the targets using it:
+         * building them without its settings would give another product.
+         * They report it; a target not built says nothing of it. */
         if (config) {
+            if (problems->reported.insert(path).second) {
+                diagnostics.print();
+            }
             configs->emplace(configuration, std::move(*config));
-        } else if (diagnostics.notText) {
-            problems->refused.insert(configuration);
+        } else {
+            problems->refused.emplace(configuration, diagnostics.error);
         }
     }
 }

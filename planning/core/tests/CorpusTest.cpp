@@ -32,6 +32,25 @@ std::string ConfigurationOf(pbxproj::PBX::Project const &project)
     return list->buildConfigurations().front()->name();
 }
 
+/* The corpus holds project files only: a base configuration file it lacks
+ * reads as an empty one, so its targets plan as they would beside it. */
+class CorpusFilesystem : public libutil::DefaultFilesystem {
+public:
+    bool read(std::vector<uint8_t> *contents, std::string const &path, ext::optional<size_t> offset, ext::optional<size_t> length) const override
+    {
+        if (libutil::DefaultFilesystem::read(contents, path, offset, length)) {
+            return true;
+        }
+        std::string const suffix = ".xcconfig";
+        if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            path.compare(0, testsupport::CorpusDir().size(), testsupport::CorpusDir()) == 0) {
+            contents->clear();
+            return true;
+        }
+        return false;
+    }
+};
+
 std::vector<std::string> Bundles(std::string const &folder, std::string const &suffix)
 {
     std::set<std::string> bundles;
@@ -51,6 +70,7 @@ TEST(PlanningCorpus, EveryProjectTargetGetsAnEnvironmentOrOneErrorLine)
     ZENDREL_REQUIRE_CORPUS();
     plantest::Planning planning;
     ASSERT_NE(nullptr, planning.buildEnvironment);
+    CorpusFilesystem corpusFilesystem;
 
     /* Targets planned of all targets, per project; the others need a
      * product type or SDK our developer directory does not have. */
@@ -105,7 +125,7 @@ TEST(PlanningCorpus, EveryProjectTargetGetsAnEnvironmentOrOneErrorLine)
         std::unique_ptr<pbxbuild::Build::Context> context;
         plantest::Stderr([&] {
             pbxbuild::WorkspaceContext workspaceContext = pbxbuild::WorkspaceContext::Project(
-                &planning.diskFilesystem, "tester", planning.buildEnvironment->baseEnvironment(), project);
+                &corpusFilesystem, "tester", planning.buildEnvironment->baseEnvironment(), project);
             context.reset(new pbxbuild::Build::Context(workspaceContext, nullptr, nullptr, "build", ConfigurationOf(*project), true, {}));
         });
 

@@ -336,12 +336,19 @@ TEST_F(TargetEnvironment, FailuresPrintOneLine)
     noTargetDebug.targets.front().configurations = { "Release" };
     ProjectSpec unknownProduct = OneTool("");
     unknownProduct.targets.front().productType = "com.example.product-type.none";
+    ProjectSpec missingFile = OneTool("");
+    missingFile.baseConfiguration = "Missing.xcconfig";
+    ProjectSpec binaryFile = OneTool("");
+    binaryFile.baseConfiguration = "Binary.xcconfig";
+    planning.filesystem.addFile("/src/Binary.xcconfig", std::string("A = 1\n") + '\0');
 
     std::vector<Case> cases = {
         { "project configuration", noProjectDebug, "error: unable to find project configuration Debug\n" },
         { "target configuration", noTargetDebug, "error: unable to find target configuration Debug\n" },
         { "sdk", OneTool("SDKROOT = iphoneos;"), "error: unable to find sdkroot iphoneos\n" },
         { "product type", unknownProduct, "error: unable to find product type com.example.product-type.none\n" },
+        { "base configuration file missing", missingFile, "error: unable to read xcconfig file '/src/Missing.xcconfig'\n" },
+        { "base configuration file not text", binaryFile, "error: /src/Binary.xcconfig:2: not a text file: it holds a NUL byte\n" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using plantest::ProjectSpec;
 using plantest::TargetSpec;
@@ -117,5 +118,14 @@ TEST(WorkspaceContext, BaseConfigurationFilesAreLoadedOnce)
     for (auto const &entry : context.configs()) {
         EXPECT_EQ("/p/Base.xcconfig", entry.second.path());
     }
-    EXPECT_TRUE(planning.projectContext("/q/B.xcodeproj").configs().empty());
+
+    /* A file that cannot be read is refused, and reported only by the
+     * targets that use it. */
+    std::unique_ptr<pbxbuild::WorkspaceContext> refusing;
+    EXPECT_EQ("", plantest::Stderr([&] { refusing.reset(new pbxbuild::WorkspaceContext(planning.projectContext("/q/B.xcodeproj"))); }));
+    EXPECT_TRUE(refusing->configs().empty());
+    pbxproj::XC::BuildConfiguration::shared_ptr configuration = refusing->project()->buildConfigurationList()->buildConfigurations().front();
+    ASSERT_NE(nullptr, refusing->refusedConfig(configuration));
+    EXPECT_EQ("unable to read xcconfig file '/q/Missing.xcconfig'", *refusing->refusedConfig(configuration));
+    EXPECT_EQ(nullptr, context.refusedConfig(context.project()->buildConfigurationList()->buildConfigurations().front()));
 }

@@ -19,7 +19,9 @@ namespace pbxsetting {
 /// form two groups: the non-default levels in front, the default levels
 /// behind them; the first level that sets a name wins. "$(inherited)", and a
 /// setting's reference to its own name, take the value from the levels behind
-/// the one that set it. Modifiers follow the name after ":" ("$(X:lower)").
+/// the one that set it, or first, in a configuration file's level, from its
+/// earlier lines (`Level::Kind`). Modifiers follow the name after ":"
+/// ("$(X:lower)").
 ///
 /// An environment is a plain value: a copy holds its own list of levels (the
 /// levels' settings shared), so inserting into a copy leaves the original

@@ -14,32 +14,58 @@ namespace pbxsetting {
 /// An ordered list of settings from one source (the process environment, a
 /// specification's defaults, a configuration, an xcconfig file). The list is
 /// fixed when the level is made and shared by every copy, so copying a level
-/// costs one reference count. Within a level the last matching setting wins.
+/// costs one reference count. Which matching setting wins, and what
+/// "$(inherited)" in a setting of the level refers to, depend on its kind.
 class Level {
 public:
     struct Data;
+
+    /// How the settings of a level relate to one another.
+    enum class Kind {
+        /// The last matching setting wins; "$(inherited)" takes the value
+        /// from the levels below.
+        List,
+        /// A settings dictionary (a project file's configuration, a
+        /// specification's defaults), whose order means nothing: the
+        /// matching setting with the most condition keys wins, the later
+        /// one among equals; "$(inherited)" takes the value from the levels
+        /// below.
+        Dictionary,
+        /// The lines of a configuration file, each assigning in turn: the
+        /// last matching line wins, and "$(inherited)" (or the setting's own
+        /// name) takes the value the earlier matching lines of the level
+        /// give, and only where there is none, the levels below.
+        Sequence,
+    };
 
 private:
     std::shared_ptr<Data const> _data;
 
 public:
     /// A level over a shared copy of `settings`, in their order.
-    explicit Level(std::vector<Setting> const &settings);
-    explicit Level(std::vector<Setting> &&settings);
+    explicit Level(std::vector<Setting> const &settings, Kind kind = Kind::List);
+    explicit Level(std::vector<Setting> &&settings, Kind kind = Kind::List);
     ~Level();
 
 public:
     std::vector<Setting> const &settings() const;
+    Kind kind() const;
 
 public:
-    /// (true, value) of the last setting named `name` whose condition matches
-    /// `condition`; (false, the empty value) when none does.
+    /// (true, value) of the setting named `name` that wins under
+    /// `condition`; (false, the empty value) when none matches.
     std::pair<bool, Value> get(std::string const &name, Condition const &condition) const;
 
-    /// The last setting named `name` matching `condition`, or null. `hash`
+    /// The setting named `name` that wins under `condition`, or null. `hash`
     /// must be `Level::Hash(name)`; resolution computes it once per name
     /// instead of once per level.
     Setting const *find(std::string_view name, size_t hash, Condition const &condition) const;
+
+    /// In a `Kind::Sequence` level, the setting of the same name as
+    /// `setting` (one of this level's settings) written before it that wins
+    /// under `condition`: what "$(inherited)" in `setting` refers to first.
+    /// Null when there is none, and in levels of other kinds.
+    Setting const *findEarlier(Setting const &setting, Condition const &condition) const;
 
     /// `Level::Hash` of the name of `settings()[index]`.
     size_t nameHash(size_t index) const;

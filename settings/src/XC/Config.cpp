@@ -58,7 +58,9 @@ void CollectSettings(Config const &config, std::vector<Setting> *settings)
  * Collects the settings from the last to the first, taking a file included
  * more than once (one shared object) at its last inclusion only: every
  * setting of an earlier inclusion is repeated after it, and the last
- * matching setting wins, so the level resolves the same.
+ * matching setting wins, so the level resolves the same, except that a
+ * line adding to its own earlier value ("$(inherited)") adds once where it
+ * was included many times.
  */
 void CollectSettingsOnce(Config const &config, std::unordered_set<Config const *> *taken, std::vector<Setting const *> *settings)
 {
@@ -101,7 +103,7 @@ uint64_t CountSettings(Config const &config, std::unordered_map<Config const *, 
 Level Config::level() &&
 {
     if (_includes.empty()) {
-        return Level(std::move(_settings));
+        return Level(std::move(_settings), Level::Kind::Sequence);
     }
 
     std::unordered_map<Config const *, uint64_t> counted;
@@ -118,7 +120,7 @@ Level Config::level() &&
     /* Given back before the level builds its index, so the two never
      * take memory at once. */
     std::vector<Setting>().swap(_settings);
-    return Level(std::move(settings));
+    return Level(std::move(settings), Level::Kind::Sequence);
 }
 
 Level Config::level() const &
@@ -133,7 +135,7 @@ Level Config::level() const &
     if (CountSettings(*this, &counted) <= 8 * uint64_t(backwards.size()) + 65536) {
         std::vector<Setting> settings;
         CollectSettings(*this, &settings);
-        return Level(std::move(settings));
+        return Level(std::move(settings), Level::Kind::Sequence);
     }
 
     std::vector<Setting> settings;
@@ -141,7 +143,7 @@ Level Config::level() const &
     for (auto setting = backwards.rbegin(); setting != backwards.rend(); ++setting) {
         settings.push_back(**setting);
     }
-    return Level(std::move(settings));
+    return Level(std::move(settings), Level::Kind::Sequence);
 }
 
 }

@@ -2,16 +2,21 @@
  * Loading an xcconfig file: setting lines, "//" comments and "#include"
  * directives, each included file loaded in full where its directive stands.
  *
+ * A line that cannot be used (one that does not parse, an include that
+ * names no usable file) is passed over with a warning naming the file and
+ * the line, and everything else applies: dropping the whole file for one
+ * bad line would build with none of its settings and say nothing more.
+ * Only the file asked for must be readable text.
+ *
  * A file that includes itself, directly or through others, would otherwise
  * be loaded without end; the loader keeps the canonical paths of the files
- * it is inside of and fails the load when an include names one of them.
+ * it is inside of and passes over an include that names one of them.
  * Within one load each path is read and parsed once: a path included again
  * shares the file loaded the first time (what a file loads depends only on
  * its path and the environment), so files that each include the next twice
  * cost no more than a chain. Nesting depth and the number of paths read are
  * capped, which bounds the recursion and the work that include paths
- * spelled many ways could cause. Every failure names the file and line, so
- * the caller can print one "error: " line.
+ * spelled many ways could cause; so is the number of warnings kept.
  */
 
 #include <pbxsetting/Environment.h>
@@ -78,6 +83,8 @@ private:
     std::unordered_set<std::string> _recorded;
     bool _notText;
     std::vector<std::string> _warnings;
+    /* Warnings past `Config::MaximumWarnings`, counted only. */
+    size_t _unshown;
 
 public:
     Loader(libutil::Filesystem const *filesystem, Environment const &environment) :
@@ -85,29 +92,40 @@ public:
         _environment(environment),
         _files(0),
         _height(0),
-        _notText(false)
+        _notText(false),
+        _unshown(0)
     {
     }
 
     std::string const &error() const { return _error; }
     std::vector<std::string> const &paths() const { return _paths; }
     bool notText() const { return _notText; }
-    std::vector<std::string> &warnings() { return _warnings; }
+    /* The warnings, the last one saying how many more there were. */
+    std::vector<std::string> takeWarnings(std::string const &path)
+    {
+        if (_unshown != 0) {
+            _warnings.push_back(path + ": " + std::to_string(_unshown) + " more lines passed over in it or the files it includes");
+        }
+        return std::move(_warnings);
+    }
 
     /* Reads and parses one file, loading what it includes. `includer` is
      * "file:line" of the include directive, empty for the file the caller
-     * asked for. */
+     * asked for. Empty when the file cannot be read or is not text: an
+     * error for the file asked for, a warning naming the includer for an
+     * included one. */
     ext::optional<Config> load(std::string const &path, std::string const &includer);
 
 private:
     /* An included file: the one loaded before from the same path, or a new
-     * load. Sets `_height` to its nesting. */
+     * load. Sets `_height` to its nesting. Null, after a warning, when it
+     * is not to be included. */
     std::shared_ptr<Config const> included(std::string const &path, std::string const &includer);
-    bool processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, Lines *lines, size_t *height);
-    bool include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, Lines *lines, size_t *height);
-    bool tooDeep(std::string const &includer)
+    void processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, Lines *lines, size_t *height);
+    void include(std::string const &directory, std::string const &location, std::string const &line, Lines *lines, size_t *height);
+    void tooDeep(std::string const &includer)
     {
-        return fail(includer + ": includes nested deeper than " + std::to_string(Config::MaximumIncludeDepth) + " files");
+        warn(includer + ": includes nested deeper than " + std::to_string(Config::MaximumIncludeDepth) + " files; going on without it");
     }
     void record(std::string const &path)
     {
@@ -115,10 +133,17 @@ private:
             _paths.push_back(path);
         }
     }
-    bool fail(std::string const &message)
+    void warn(std::string message)
+    {
+        if (_warnings.size() < Config::MaximumWarnings) {
+            _warnings.push_back(std::move(message));
+        } else {
+            _unshown++;
+        }
+    }
+    void fail(std::string const &message)
     {
         _error = message;
-        return false;
     }
 };
 
@@ -144,7 +169,7 @@ std::shared_ptr<Config const> Loader::included(std::string const &path, std::str
         return nullptr;
     }
     if (_files > Config::MaximumIncludedFiles) {
-        fail(includer + ": more than " + std::to_string(Config::MaximumIncludedFiles) + " included files");
+        warn(includer + ": more than " + std::to_string(Config::MaximumIncludedFiles) + " included files; going on without it");
         return nullptr;
     }
 
@@ -161,7 +186,7 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
 {
     std::string canonical = CanonicalPath(_filesystem, path);
     if (std::find(_loading.begin(), _loading.end(), canonical) != _loading.end()) {
-        fail(includer + ": include cycle: '" + path + "' includes itself");
+        warn(includer + ": include cycle: '" + path + "' includes itself; going on without it");
         return ext::nullopt;
     }
 
@@ -172,7 +197,7 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
         if (includer.empty()) {
             fail("unable to read xcconfig file '" + path + "'");
         } else {
-            fail(includer + ": unable to read included file '" + path + "'");
+            warn(includer + ": unable to read included file '" + path + "'; going on without it");
         }
         return ext::nullopt;
     }
@@ -180,9 +205,13 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
      * entirely, and its "lines" could be of any length. */
     auto nul = std::find(contents.begin(), contents.end(), uint8_t(0));
     if (nul != contents.end()) {
-        size_t line = size_t(std::count(contents.begin(), nul, uint8_t('\n'))) + 1;
-        _notText = true;
-        fail(path + ":" + std::to_string(line) + ": not a text file: it holds a NUL byte");
+        std::string line = std::to_string(size_t(std::count(contents.begin(), nul, uint8_t('\n'))) + 1);
+        if (includer.empty()) {
+            _notText = true;
+            fail(path + ":" + line + ": not a text file: it holds a NUL byte");
+        } else {
+            warn(includer + ": included file '" + path + "' is not a text file: it holds a NUL byte (line " + line + "); going on without it");
+        }
         return ext::nullopt;
     }
     if (contents.empty() || contents.back() != '\n') {
@@ -207,9 +236,8 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
     for (size_t i = 0; i < contents.size(); ++i) {
         char c = static_cast<char>(contents[i]);
         if (c == '\r' || c == '\n') {
-            if (!line.empty() && !processLine(path, directory, number, line, &lines, &height)) {
-                _loading.pop_back();
-                return ext::nullopt;
+            if (!line.empty()) {
+                processLine(path, directory, number, line, &lines, &height);
             }
             line.clear();
             comment = false;
@@ -236,15 +264,16 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
     return Config(path, std::move(settings), std::move(lines.includes));
 }
 
-bool Loader::processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, Lines *lines, size_t *height)
+void Loader::processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, Lines *lines, size_t *height)
 {
     if (line[0] == '#') {
-        return include(path, directory, path + ":" + std::to_string(number), line, lines, height);
+        include(directory, path + ":" + std::to_string(number), line, lines, height);
+        return;
     }
 
     std::string text = Trim(line);
     if (text.empty()) {
-        return true;
+        return;
     }
     if (text.back() == ';') {
         text.pop_back();
@@ -252,16 +281,17 @@ bool Loader::processLine(std::string const &path, std::string const &directory, 
 
     ext::optional<Setting> setting = Setting::Parse(text);
     if (!setting) {
-        return fail(path + ":" + std::to_string(number) + ": expected a setting assignment (NAME = value), found '" + Trim(line) + "'");
+        warn(path + ":" + std::to_string(number) + ": expected a setting assignment (NAME = value), found '" + Trim(line) + "'; ignoring the line");
+        return;
     }
     lines->settings.push_back(std::move(*setting));
-    return true;
 }
 
-bool Loader::include(std::string const &path, std::string const &directory, std::string const &location, std::string const &line, Lines *lines, size_t *height)
+void Loader::include(std::string const &directory, std::string const &location, std::string const &line, Lines *lines, size_t *height)
 {
     if (line.compare(1, 7, "include") != 0) {
-        return fail(location + ": unsupported directive '" + Trim(line) + "'");
+        warn(location + ": unsupported directive '" + Trim(line) + "'; ignoring the line");
+        return;
     }
 
     /* "#include?" names a file that may be missing: then it adds nothing. */
@@ -272,7 +302,8 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
     }
     std::string text = Trim(line.substr(start));
     if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
-        return fail(location + ": include path must be in double quotes, found '" + text + "'");
+        warn(location + ": include path must be in double quotes, found '" + text + "'; ignoring the line");
+        return;
     }
     std::string includePath = text.substr(1, text.size() - 2);
 
@@ -285,25 +316,25 @@ bool Loader::include(std::string const &path, std::string const &directory, std:
     std::string error;
     ext::optional<std::string> expanded = _environment.expand(value, _environment.condition(), &error);
     if (!expanded) {
-        return fail(location + ": " + error);
+        warn(location + ": " + error + "; ignoring the line");
+        return;
     }
     std::string resolved = libutil::FSUtil::ResolveRelativePath(*expanded, directory);
     if (optional && !_filesystem->isReadable(resolved)) {
         record(resolved);
-        return true;
+        return;
     }
     if (!_filesystem->exists(resolved)) {
         record(resolved);
-        _warnings.push_back(location + ": included file '" + resolved + "' does not exist; going on without it");
-        return true;
+        warn(location + ": included file '" + resolved + "' does not exist; going on without it");
+        return;
     }
     std::shared_ptr<Config const> config = included(resolved, location);
     if (config == nullptr) {
-        return false;
+        return;
     }
     *height = std::max(*height, _height + 1);
     lines->includes.emplace_back(lines->settings.size(), std::move(value), std::move(config));
-    return true;
 }
 
 }
@@ -322,7 +353,7 @@ ext::optional<Config> Config::Load(libutil::Filesystem const *filesystem, Enviro
 {
     Loader loader(filesystem, environment);
     ext::optional<Config> config = loader.load(path, std::string());
-    diagnostics->warnings = std::move(loader.warnings());
+    diagnostics->warnings = loader.takeWarnings(path);
     if (config) {
         config->_filePaths = loader.paths();
     } else {
@@ -338,7 +369,7 @@ void Config::Diagnostics::print() const
         fprintf(stderr, "warning: %s\n", warning.c_str());
     }
     if (!error.empty()) {
-        fprintf(stderr, "%s: %s\n", notText ? "error" : "warning", error.c_str());
+        fprintf(stderr, "error: %s\n", error.c_str());
     }
 }
 

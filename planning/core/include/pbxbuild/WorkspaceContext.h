@@ -36,7 +36,8 @@ private:
     std::vector<std::shared_ptr<xcscheme::SchemeGroup>> _schemeGroups;
     ProjectMap _projects;
     ConfigMap _configs;
-    std::unordered_set<pbxproj::XC::BuildConfiguration::shared_ptr> _refusedConfigs;
+    /* Each refused configuration with why its file was refused. */
+    std::unordered_map<pbxproj::XC::BuildConfiguration::shared_ptr, std::string> _refusedConfigs;
 
 public:
     WorkspaceContext(
@@ -62,12 +63,15 @@ public:
     ProjectMap const &projects() const { return _projects; }
     /// The loaded base-configuration file of each build configuration.
     ConfigMap const &configs() const { return _configs; }
-    /// Whether the base-configuration file of `configuration` was refused
-    /// outright (it is not text), so a target built with it must fail
-    /// rather than go on without its settings.
-    bool refusedConfig(pbxproj::XC::BuildConfiguration::shared_ptr const &configuration) const
+    /// When the base-configuration file of `configuration` was refused
+    /// outright (it cannot be read, or is not text), so that a target built
+    /// with it must fail rather than go on without its settings: why, ready
+    /// to follow "error: ". Null otherwise. Loading printed nothing of it:
+    /// only a target that uses it is to fail.
+    std::string const *refusedConfig(pbxproj::XC::BuildConfiguration::shared_ptr const &configuration) const
     {
-        return _refusedConfigs.count(configuration) != 0;
+        auto found = _refusedConfigs.find(configuration);
+        return found != _refusedConfigs.end() ? &found->second : nullptr;
     }
 
 public:

@@ -298,9 +298,11 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         fprintf(stderr, "error: unable to find target configuration %s\n", buildContext.configuration().c_str());
         return ext::nullopt;
     }
-    /* A refused base configuration was reported when it was loaded. */
-    if (buildContext.workspaceContext().refusedConfig(projectConfiguration) || buildContext.workspaceContext().refusedConfig(targetConfiguration)) {
-        return ext::nullopt;
+    for (pbxproj::XC::BuildConfiguration::shared_ptr const &configuration : { projectConfiguration, targetConfiguration }) {
+        if (std::string const *refusal = buildContext.workspaceContext().refusedConfig(configuration)) {
+            ReportOnce(*refusal);
+            return ext::nullopt;
+        }
     }
     ext::optional<Level> projectFile = ConfigurationFile(buildContext.workspaceContext(), projectConfiguration);
     ext::optional<Level> targetFile = ConfigurationFile(buildContext.workspaceContext(), targetConfiguration);

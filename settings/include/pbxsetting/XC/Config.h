@@ -76,7 +76,8 @@ public:
 
 public:
     /// All settings of the file in order, each include replaced in place by
-    /// the settings of the included file.
+    /// the settings of the included file: a `Level::Kind::Sequence` level,
+    /// so a line using "$(inherited)" adds to what the lines before it gave.
     Level level() const &;
     /// The same, taking this file's own settings over instead of copying
     /// them: for a file loaded only to make its level. The file keeps its
@@ -87,14 +88,17 @@ public:
     /// Loads the file at `path` and, recursively, the files it includes
     /// (include paths expanded in `environment` and taken relative to the
     /// including file). A path included more than once is read and parsed
-    /// once, and its loaded file shared. An include naming a file that is
-    /// not there adds nothing, like "#include?", but is worth a warning.
-    /// Empty when the file or an included file cannot be read, holds a NUL
-    /// byte, a line does not parse, files include each other
-    /// in a cycle, includes nest deeper than `MaximumIncludeDepth` or name
-    /// more than `MaximumIncludedFiles` paths; `error`, when given, then
-    /// receives the reason naming the file and the line, ready to follow
-    /// "error: ". Prints nothing.
+    /// once, and its loaded file shared.
+    ///
+    /// A line that cannot be used is passed over with a warning, and the
+    /// rest of the file applies: a line that does not parse, a directive
+    /// other than "#include", an include path not in double quotes, an
+    /// include naming a file that is not there, cannot be read or is not
+    /// text, one that closes a cycle, nests deeper than
+    /// `MaximumIncludeDepth` or names more than `MaximumIncludedFiles`
+    /// paths. Empty only when the file at `path` itself cannot be read or
+    /// holds a NUL byte; `error`, when given, then receives the reason
+    /// naming the file, ready to follow "error: ". Prints nothing.
     static ext::optional<Config> Load(
         libutil::Filesystem const *filesystem,
         Environment const &environment,
@@ -104,19 +108,18 @@ public:
 public:
     /// What a load found besides the file itself.
     struct Diagnostics {
-        /// Why the load failed, naming the file and the line, ready to
-        /// follow "error: " or "warning: "; empty when it did not.
+        /// Why the load failed, naming the file, ready to follow "error: ";
+        /// empty when it did not.
         std::string error;
-        /// Whether it failed because a file holds a NUL byte: not text at
-        /// all, so a caller refuses it outright.
+        /// Whether it failed because the file holds a NUL byte.
         bool notText = false;
-        /// What a load that went on passed over (an include naming a file
-        /// that is not there), each naming the file and the line.
+        /// The lines the load passed over, each naming the file and the
+        /// line, ready to follow "warning: "; at most `MaximumWarnings`,
+        /// and one more counting the rest.
         std::vector<std::string> warnings;
 
-        /// Prints each warning as a "warning: " line, then the failure: an
-        /// "error: " line for a file that is not text, a "warning: " line
-        /// for any other.
+        /// Prints each warning as a "warning: " line, then the failure as
+        /// an "error: " line.
         void print() const;
     };
 
@@ -132,6 +135,9 @@ public:
     static constexpr size_t MaximumIncludeDepth = 256;
     /// How many different paths one load may include.
     static constexpr size_t MaximumIncludedFiles = 1000;
+    /// How many warnings one load keeps: a large file that is no
+    /// configuration file at all would otherwise give one per line.
+    static constexpr size_t MaximumWarnings = 100;
 };
 
 }
