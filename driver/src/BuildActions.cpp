@@ -266,7 +266,7 @@ Run(process::User const *user, process::Context const *processContext, libutil::
     for (pbxproj::PBX::Target::shared_ptr const &target : *targets) {
         ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext->targetEnvironment(request->buildEnvironment, target);
         if (!targetEnvironment) {
-            fprintf(stderr, "error: couldn't create target environment\n");
+            fprintf(stderr, "error: couldn't create target environment for %s\n", target->name().c_str());
             failed = true;
             continue;
         }

@@ -203,6 +203,8 @@ TEST_P(ConfigurationFileInheritance, MissingBaseConfigurationFailsTheTarget)
 
     ProgramResult show = sandbox.zendrel(Arguments({ "-showBuildSettings" }), "../Conditions");
     EXPECT_NE(0, show.status) << e2e::Log(show);
+    EXPECT_EQ((std::vector<std::string> { "error: unable to read xcconfig file '" + file + "'", "error: couldn't create target environment for flags" }),
+        e2e::ErrorLines(show.err));
 }
 
 /* A file named with -xcconfig or by XCODE_XCCONFIG_FILE that cannot be
