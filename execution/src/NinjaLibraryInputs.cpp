@@ -92,10 +92,11 @@ std::string FindLinkedLibrary(libutil::Filesystem const *filesystem, std::string
     return std::string();
 }
 
-void ResolveLinkedLibraries(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
+/* The paths some command of `planned` makes or the build writes. */
+static std::unordered_set<std::string> ProducedPaths(std::vector<PlannedTarget> const &planned)
 {
     std::unordered_set<std::string> produced;
-    for (PlannedTarget const &entry : *planned) {
+    for (PlannedTarget const &entry : planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
         for (Invocation const &invocation : entry.plan.invocations) {
             if (invocation.executable) {
@@ -107,23 +108,33 @@ void ResolveLinkedLibraries(process::Context const *processContext, libutil::Fil
             produced.insert(file.path);
         }
     }
+    return produced;
+}
 
+void ResolveLinkedLibraries(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
+{
+    /* Both are worked out only for a build that links such a library. */
+    ext::optional<std::unordered_set<std::string>> produced;
     ext::optional<std::vector<std::string>> hostFolders;
     for (PlannedTarget &entry : *planned) {
         for (Invocation &invocation : entry.plan.invocations) {
-            if (!invocation.executable) {
+            if (!invocation.executable || invocation.phonyInputs.empty()) {
                 continue;
             }
             std::vector<std::string> dependencies;
             std::vector<std::string> phonyInputs = invocation.phonyInputs;
             for (std::string const &path : invocation.inputDependencies) {
                 bool phony = std::find(invocation.phonyInputs.begin(), invocation.phonyInputs.end(), path) != invocation.phonyInputs.end();
-                std::string name = LibraryName(path);
+                std::string name = phony ? LibraryName(path) : std::string();
                 /* The link names such a library by -l<name>, or by its path, which the link script turns
                  * into -l<name> as there is no file there. */
-                bool named = std::find(invocation.arguments.begin(), invocation.arguments.end(), "-l" + name) != invocation.arguments.end() ||
-                    std::find(invocation.arguments.begin(), invocation.arguments.end(), path) != invocation.arguments.end();
-                if (!phony || name.empty() || produced.count(path) != 0 || filesystem->exists(path) || !named) {
+                bool named = !name.empty() &&
+                    (std::find(invocation.arguments.begin(), invocation.arguments.end(), "-l" + name) != invocation.arguments.end() ||
+                        std::find(invocation.arguments.begin(), invocation.arguments.end(), path) != invocation.arguments.end());
+                if (named && !produced) {
+                    produced = ProducedPaths(*planned);
+                }
+                if (!named || produced->count(path) != 0 || filesystem->exists(path)) {
                     dependencies.push_back(path);
                     continue;
                 }

@@ -212,10 +212,14 @@ buildInvocation(
         refused = ArgumentListTooLong(arguments, invocation.environment, _inheritedEnvironment);
     }
     if (refused || NeedsScriptFile(exec, env)) {
-        std::string message = ArgumentListTooLongMessage(invocation.logMessage);
-        message.pop_back();
-        std::string script = refused ? "echo " + Escape::Shell(message) + " >&2\nexit 1\n"
-                                     : "exec env " + (env.empty() ? std::string() : env + " ") + exec + "\n";
+        std::string script;
+        if (refused) {
+            std::string message = ArgumentListTooLongMessage(invocation.logMessage);
+            message.pop_back();
+            script = "echo " + Escape::Shell(message) + " >&2\nexit 1\n";
+        } else {
+            script = "exec env " + (env.empty() ? std::string() : env + " ") + exec + "\n";
+        }
         std::string path = temporaryDirectory + "/.ninja-command-" + NinjaHash(script) + ".sh";
         _commandScripts.emplace_back(script.begin(), script.end());
         chunks->emplace(path, &_commandScripts.back());

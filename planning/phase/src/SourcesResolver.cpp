@@ -111,6 +111,7 @@ WaitForGeneratedFiles(Phase::Context *phaseContext)
     if (generated.empty()) {
         return;
     }
+    /* The C-family compiles are those that wait for Swift modules too. */
     for (Tool::Invocation &invocation : phaseContext->toolContext().invocations) {
         if (invocation.waitsForSwiftModules) {
             invocation.orderDependencies.insert(invocation.orderDependencies.end(), generated.begin(), generated.end());

@@ -84,10 +84,10 @@ void
 AppendLibraryNames(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries, bool frameworksOnly)
 {
     for (pbxbuild::Tool::Input const &library : libraries) {
-        std::string base = FSUtil::GetBaseNameWithoutExtension(library.path);
         if (frameworksOnly && !IsFramework(library)) {
             continue;
         }
+        std::string base = FSUtil::GetBaseNameWithoutExtension(library.path);
         if (IsFramework(library)) {
             arguments->push_back("-framework");
             arguments->push_back(base);
