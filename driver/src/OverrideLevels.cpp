@@ -66,7 +66,9 @@ CreateOverrideLevels(
         }
     }
 
-    if (ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE")) {
+    /* Set but empty names no file: the variable counts as unset. */
+    ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE");
+    if (file && !file->empty()) {
         std::string path = libutil::FSUtil::ResolveRelativePath(*file, workingDirectory);
         if (ext::optional<pbxsetting::Level> level = LoadConfig(filesystem, baseEnvironment, path, &refused)) {
             levels.push_back(*level);

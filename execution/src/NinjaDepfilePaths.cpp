@@ -12,6 +12,10 @@
  * 0x7f). A backslash never arrives: the compiler writes it as a slash.
  * Each of these was tried with the real Ninja and clang.
  *
+ * A compile names in its depfile every header it reads, not only those
+ * its invocation lists: the headers of the target's Headers phases and
+ * those its header maps lead to are held to the same.
+ *
  * The depfile that Ninja reads is written by prereqconv, in the makefile
  * form, where a colon ends the name of what is made: no path of it, the
  * name included, may hold one.
@@ -19,12 +23,17 @@
 
 #include "NinjaDepfilePaths.h"
 
+#include <pbxbuild/HeaderMap.h>
+#include <pbxproj/PBX/BuildFile.h>
+#include <pbxproj/PBX/BuildPhase.h>
+#include <pbxproj/PBX/GroupItem.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
 #include <cstdio>
+#include <unordered_set>
 
 namespace xcexecution {
 
@@ -125,6 +134,79 @@ ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     for (std::string const *path : paths) {
         if (path->find(':') != std::string::npos) {
             return UnreadableDepfilePath { *path, ':' };
+        }
+    }
+    return ext::nullopt;
+}
+
+std::vector<std::string> TargetHeaderPaths(
+    pbxproj::PBX::Target const &target,
+    pbxsetting::Environment const &settings,
+    std::vector<pbxbuild::Tool::Invocation> const &invocations,
+    std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles)
+{
+    std::vector<std::string> paths;
+    std::unordered_set<std::string> maps;
+    bool tracked = false;
+    for (pbxbuild::Tool::Invocation const &invocation : invocations) {
+        if (!invocation.executable || invocation.dependencyInfo.empty()) {
+            continue;
+        }
+        tracked = true;
+        for (std::string const &path : invocation.inputDependencies) {
+            if (libutil::FSUtil::GetFileExtension(path) == "hmap") {
+                maps.insert(path);
+            }
+        }
+    }
+    if (!tracked) {
+        return paths;
+    }
+
+    for (pbxproj::PBX::BuildPhase::shared_ptr const &phase : target.buildPhases()) {
+        if (phase->type() != pbxproj::PBX::BuildPhase::Type::Headers) {
+            continue;
+        }
+        for (pbxproj::PBX::BuildFile::shared_ptr const &file : phase->files()) {
+            if (file->fileRef() != nullptr) {
+                paths.push_back(settings.expand(file->fileRef()->resolve()));
+            }
+        }
+    }
+
+    /* The header maps are written from literal chunks; a map made of
+     * another file's contents is not known yet, and its headers are the
+     * compiler's to find. */
+    for (pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile : auxiliaryFiles) {
+        if (maps.count(auxiliaryFile.path) == 0) {
+            continue;
+        }
+        std::vector<uint8_t> contents;
+        for (pbxbuild::Tool::AuxiliaryFile::Chunk const &chunk : auxiliaryFile.chunks) {
+            if (chunk.data) {
+                contents.insert(contents.end(), chunk.data->begin(), chunk.data->end());
+            }
+        }
+        pbxbuild::HeaderMap map;
+        if (map.read(contents)) {
+            std::vector<std::string> entries = map.paths();
+            paths.insert(paths.end(), entries.begin(), entries.end());
+        }
+    }
+    return paths;
+}
+
+ext::optional<UnreadableDepfilePath> FindUnreadablePath(std::vector<std::string> const &paths, std::string const &unreadable)
+{
+    for (std::string const &path : paths) {
+        size_t found = path.find_first_of(unreadable);
+        if (found != std::string::npos) {
+            return UnreadableDepfilePath { path, path[found] };
+        }
+    }
+    for (std::string const &path : paths) {
+        if (path.find(':') != std::string::npos) {
+            return UnreadableDepfilePath { path, ':' };
         }
     }
     return ext::nullopt;

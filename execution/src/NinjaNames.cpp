@@ -151,7 +151,8 @@ std::string NinjaConfigurationHash(process::Context const *processContext, Param
         text += variable;
     }
 
-    if (ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE")) {
+    ext::optional<std::string> file = processContext->environmentVariable("XCODE_XCCONFIG_FILE");
+    if (file && !file->empty()) {
         text.push_back('\0');
         text += "XCODE_XCCONFIG_FILE=" + libutil::FSUtil::ResolveRelativePath(*file, processContext->currentDirectory());
         std::vector<pbxsetting::Level> const &levels = buildParameters.overrideLevels();

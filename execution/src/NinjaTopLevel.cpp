@@ -81,6 +81,7 @@ bool DepfilePathsReadable(process::Context const *processContext, libutil::Files
     bool readable = true;
     for (PlannedTarget const &entry : planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
+        ext::optional<UnreadableDepfilePath> found;
         for (Invocation const &invocation : entry.plan.invocations) {
             if (!invocation.executable || invocation.dependencyInfo.empty()) {
                 continue;
@@ -89,13 +90,19 @@ bool DepfilePathsReadable(process::Context const *processContext, libutil::Files
                 version = NinjaVersion(processContext, filesystem);
                 unreadable = NinjaDepfileUnreadable(*version);
             }
-            ext::optional<UnreadableDepfilePath> found =
-                FindUnreadableDepfilePath(invocation, NinjaInvocationOutputs(invocation, temporaryDirectory), unreadable);
+            found = FindUnreadableDepfilePath(invocation, NinjaInvocationOutputs(invocation, temporaryDirectory), unreadable);
             if (found) {
-                fputs(UnreadableDepfilePathMessage(entry.target->name(), *version, *found).c_str(), stderr);
-                readable = false;
                 break;
             }
+        }
+        if (!found && version) {
+            std::vector<std::string> headers =
+                TargetHeaderPaths(*entry.target, entry.environment.environment(), entry.plan.invocations, entry.plan.auxiliaryFiles);
+            found = FindUnreadablePath(headers, unreadable);
+        }
+        if (found) {
+            fputs(UnreadableDepfilePathMessage(entry.target->name(), *version, *found).c_str(), stderr);
+            readable = false;
         }
     }
     return readable;
@@ -264,6 +271,14 @@ writeNinjaFiles(
         std::string input = RegenerationInput(filesystem, path);
         if (!input.empty() && listed.insert(input).second) {
             regenerateInputs.push_back(ninja::Value::String(input));
+            /* A file that goes away (a configuration file no longer used,
+             * a scheme deleted) would otherwise stop every later build:
+             * Ninja refuses a missing input that nothing makes. Made phony,
+             * it is out of date once missing, and regenerating drops it or
+             * reports it where the project still names it. */
+            if (produced.count(input) == 0 && declared.insert(input).second) {
+                writer.build({ ninja::Value::String(input) }, "phony");
+            }
         }
     }
     regenerateInputs.push_back(ninja::Value::String(executable));

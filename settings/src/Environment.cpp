@@ -70,8 +70,8 @@ ext::optional<std::string> Environment::expand(Value const &value, Condition con
     Resolver resolver(_levels, condition, &warned, false);
     std::string result;
     resolver.resolveValue(value, Resolver::Inactive(), &result);
-    if (resolver.overlong()) {
-        *error = resolver.overlongMessage();
+    if (resolver.failed()) {
+        *error = resolver.failure();
         return ext::nullopt;
     }
     return result;
@@ -94,8 +94,8 @@ ext::optional<std::string> Environment::resolve(std::string const &name, Conditi
     Resolver resolver(_levels, condition, &warned, false);
     std::string result;
     resolver.resolveAssignment(name, Level::Hash(name), false, &result);
-    if (resolver.overlong()) {
-        *error = resolver.overlongMessage();
+    if (resolver.failed()) {
+        *error = resolver.failure();
         return ext::nullopt;
     }
     return result;
@@ -142,14 +142,14 @@ bool ComputeValues(std::list<Level> const &levels, Condition const &condition, b
                 continue;
             }
             resolver.resolveInto(settings[i].name(), level.nameHash(i), &inserted.first->second);
-            if (resolver.overlong()) {
-                *error = resolver.overlongMessage();
+            if (resolver.failed()) {
+                *error = resolver.failure();
                 if (!goOn) {
                     return false;
                 }
                 fprintf(stderr, "error: %s\n", error->c_str());
                 inserted.first->second.clear();
-                resolver.clearOverlong();
+                resolver.clearFailure();
             }
             total += inserted.first->second.size();
             if (total > Environment::MaximumTotalLength) {
@@ -196,8 +196,8 @@ bool Environment::checkLength(std::vector<Level> const &levels, Condition const 
         for (size_t i = 0; i < settings.size(); ++i) {
             text.clear();
             resolver.resolveAssignment(settings[i].name(), level.nameHash(i), true, &text);
-            if (resolver.overlong()) {
-                *error = resolver.overlongMessage();
+            if (resolver.failed()) {
+                *error = resolver.failure();
                 return false;
             }
             total += text.size();

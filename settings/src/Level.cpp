@@ -39,6 +39,8 @@ struct Level::Data {
     };
 
     std::vector<Setting> settings;
+    /* Empty, or where each setting was written. */
+    std::vector<Level::Origin> origins;
     Kind kind;
     std::vector<size_t> hashes;
     std::vector<Slot> slots;
@@ -133,6 +135,15 @@ Level::Level(std::vector<Setting> &&settings, Kind kind) :
 {
 }
 
+Level::Level(std::vector<Setting> &&settings, std::vector<Origin> &&origins, Kind kind)
+{
+    std::shared_ptr<Data> data = std::make_shared<Data>(std::move(settings), kind);
+    if (origins.size() == data->settings.size()) {
+        data->origins = std::move(origins);
+    }
+    _data = std::move(data);
+}
+
 Level::~Level()
 {
 }
@@ -199,6 +210,18 @@ Setting const *Level::findEarlier(Setting const &setting, Condition const &condi
         }
     }
     return nullptr;
+}
+
+std::string Level::origin(Setting const &setting) const
+{
+    Data const &data = *_data;
+    std::less<Setting const *> before;
+    if (data.origins.empty() || before(&setting, data.settings.data()) ||
+        !before(&setting, data.settings.data() + data.settings.size())) {
+        return std::string();
+    }
+    Origin const &origin = data.origins[static_cast<size_t>(&setting - data.settings.data())];
+    return (origin.file != nullptr ? *origin.file : std::string()) + ":" + std::to_string(origin.line);
 }
 
 std::pair<bool, Value> Level::get(std::string const &name, Condition const &condition) const

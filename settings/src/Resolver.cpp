@@ -7,10 +7,19 @@
  * The state of the recursion is just the setting and level being resolved
  * (the condition never changes within one resolution), so meeting a pair
  * that is already in progress means a cycle: that reference resolves to the
- * empty text, with one warning. Very long non-cyclic chains are cut the
- * same way at Resolver::MaximumDepth so they cannot exhaust the stack; a
- * name built from references recurses too, so each one being resolved
- * counts toward that depth like a setting does.
+ * empty text, with one warning. Very long non-cyclic chains of references
+ * stop the resolution at Resolver::MaximumDepth so they cannot exhaust the
+ * stack; a name built from references recurses too, so each one being
+ * resolved counts toward that depth like a setting does.
+ *
+ * The lines of a configuration file that each add to the one before
+ * ("OTHER_CFLAGS = $(inherited) -DX", as generated files write thousands)
+ * form a chain as long as the file, which is not resolved by recursion:
+ * the line that wins walks back to the first line of the chain and then
+ * resolves the lines forward, each with the text of the one before it, so
+ * the depth stays that of a single line and the time linear in the lines.
+ * A line that only adds after what it inherits takes the text over
+ * instead of copying it.
  *
  * Settings that each repeat the one before ("A1 = $(A0)$(A0)", ...) double
  * their text at every step, so a few dozen lines could ask for gigabytes.
@@ -24,6 +33,7 @@
 
 #include <pbxsetting/Environment.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pbxsetting {
@@ -35,7 +45,7 @@ Resolver::Resolver(std::list<Level> const &levels, Condition const &condition, s
     _indexed(indexed),
     _nesting(0),
     _cuts(0),
-    _overlong(false)
+    _failed(false)
 {
     if (!_indexed) {
         return;
@@ -56,8 +66,15 @@ Resolver::Resolver(std::list<Level> const &levels, Condition const &condition, s
 
 void Resolver::resolveValue(Value const &value, InheritanceContext const &context, std::string *result)
 {
-    for (Value::Entry const &entry : value.entries()) {
-        if (_overlong) {
+    resolveEntries(value, 0, value.entries().size(), context, result);
+}
+
+void Resolver::resolveEntries(Value const &value, size_t first, size_t last, InheritanceContext const &context, std::string *result)
+{
+    std::vector<Value::Entry> const &entries = value.entries();
+    for (size_t i = first; i < last; ++i) {
+        Value::Entry const &entry = entries[i];
+        if (_failed) {
             return;
         }
         if (entry.kind() == Value::Entry::Kind::Literal) {
@@ -94,7 +111,7 @@ void Resolver::resolveReference(ReferenceName const &name, InheritanceContext co
 
     std::string text;
     resolveAssignment(name.setting, name.hash, lasting, &text);
-    if (_overlong) {
+    if (_failed) {
         return;
     }
     for (Modifier const &modifier : name.modifiers) {
@@ -103,6 +120,63 @@ void Resolver::resolveReference(ReferenceName const &name, InheritanceContext co
     append(result, text);
 }
 
+namespace {
+
+/* How a reference entry may stand for what a setting named `name`
+ * inherits: surely (an unmodified "$(inherited)" or "$(name)"), perhaps
+ * (a name built from references), or not at all. */
+enum class Inherits { Surely, Perhaps, Not };
+
+Inherits EntryInherits(Value::Entry const &entry, std::string const &name)
+{
+    if (entry.kind() == Value::Entry::Kind::Literal) {
+        return Inherits::Not;
+    }
+    ReferenceName const *reference = entry.split();
+    if (reference == nullptr) {
+        return Inherits::Perhaps;
+    }
+    if (reference->inherited || (reference->modifiers.empty() && reference->setting == name)) {
+        return Inherits::Surely;
+    }
+    return Inherits::Not;
+}
+
+/* Where the one entry of `value` stands that gives what it inherits, when
+ * no other entry may: then its text is the text of the entries before
+ * that, the inherited text, and the text of the entries after it. */
+ext::optional<size_t> SingleInheritance(Value const &value, std::string const &name)
+{
+    ext::optional<size_t> single;
+    std::vector<Value::Entry> const &entries = value.entries();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        switch (EntryInherits(entries[i], name)) {
+        case Inherits::Not:
+            break;
+        case Inherits::Surely:
+            if (single) {
+                return ext::nullopt;
+            }
+            single = i;
+            break;
+        case Inherits::Perhaps:
+            return ext::nullopt;
+        }
+    }
+    return single;
+}
+
+}
+
+/*
+ * Each line of the chain is resolved with the text of the line before it.
+ * That text is kept in pieces: the texts that lines write before what
+ * they inherit (the latest last) and the text from the first line's on,
+ * to which lines append what they write after it. A line that adds on
+ * both sides thus costs what it adds, not the whole text; only a line
+ * that names what it inherits more than once (or may, through a built
+ * name) needs the whole text, and the lines above it then start anew.
+ */
 void Resolver::resolveInheritance(InheritanceContext const &context, std::string *result)
 {
     /* Only a configuration file's lines chain without bound. */
@@ -111,22 +185,87 @@ void Resolver::resolveInheritance(InheritanceContext const &context, std::string
         return;
     }
 
-    InheritedKey key { context.current, context.ordinal };
-    Inherited &known = _inherited[key];
-    if (known.resolved) {
-        append(result, known.text);
+    auto known = _inherited.find(InheritedKey { context.current, context.ordinal });
+    if (known != _inherited.end()) {
+        append(result, known->second);
         return;
     }
-    bool keep = known.requested;
-    known.requested = true;
 
-    size_t start = result->size();
-    size_t cuts = _cuts;
-    findInherited(context, result);
-    if (keep && cuts == _cuts) {
-        /* Elements of the map stay where they are as it grows. */
-        known.resolved = true;
-        known.text.assign(*result, start, std::string::npos);
+    /* The earlier lines of the chain, nearest first, back to the first one
+     * or to one whose inherited text is known (an outer chain's line). */
+    std::vector<Setting const *> chain;
+    bool bottomKnown = false;
+    for (Setting const *earlier = context.level->findEarlier(*context.current, _condition); earlier != nullptr;
+         earlier = context.level->findEarlier(*earlier, _condition)) {
+        chain.push_back(earlier);
+        if (_inherited.count(InheritedKey { earlier, context.ordinal }) != 0) {
+            bottomKnown = true;
+            break;
+        }
+    }
+    if (chain.empty()) {
+        findInherited(context, result);
+        return;
+    }
+
+    std::string body;
+    if (bottomKnown) {
+        body = _inherited.find(InheritedKey { chain.back(), context.ordinal })->second;
+    } else {
+        InheritanceContext bottom = context;
+        bottom.current = chain.back();
+        findInherited(bottom, &body);
+    }
+    std::vector<std::string> prefixes;
+    size_t prefixLength = 0;
+    auto whole = [&]() {
+        std::string text;
+        text.reserve(prefixLength + body.size());
+        for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
+            text += *prefix;
+        }
+        text += body;
+        prefixes.clear();
+        prefixLength = 0;
+        return text;
+    };
+
+    for (auto line = chain.rbegin(); line != chain.rend() && !_failed; ++line) {
+        Setting const &setting = **line;
+        if (!mayEnter(setting, context.level)) {
+            prefixes.clear();
+            prefixLength = 0;
+            body.clear();
+            continue;
+        }
+        InheritanceContext own = context;
+        own.current = &setting;
+        Value const &value = setting.value();
+
+        _active.emplace_back(&setting, context.level);
+        if (ext::optional<size_t> single = SingleInheritance(value, setting.name())) {
+            std::string before;
+            resolveEntries(value, 0, *single, own, &before);
+            resolveEntries(value, *single + 1, value.entries().size(), own, &body);
+            if (!before.empty()) {
+                prefixLength += before.size();
+                prefixes.push_back(std::move(before));
+            }
+            if (!_failed && prefixLength > Environment::MaximumLength - std::min(Environment::MaximumLength, body.size())) {
+                failTooLong();
+            }
+        } else {
+            /* Known while the line resolves, however often it asks. */
+            InheritedKey key { &setting, context.ordinal };
+            _inherited[key] = whole();
+            body.clear();
+            resolveValue(value, own, &body);
+            _inherited.erase(key);
+        }
+        _active.pop_back();
+    }
+    if (!_failed) {
+        append(result, whole());
     }
 }
 
@@ -178,7 +317,7 @@ void Resolver::resolveInto(std::string_view name, size_t hash, std::string *text
 /* With `owned`, `result` is the caller's lasting text (see resolveInto). */
 void Resolver::resolveName(std::string_view name, size_t hash, bool lasting, std::string *result, bool owned)
 {
-    if (_overlong) {
+    if (_failed) {
         return;
     }
     Name *known = nullptr;
@@ -237,19 +376,34 @@ void Resolver::resolveName(std::string_view name, size_t hash, bool lasting, std
     }
 }
 
-void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result)
+bool Resolver::mayEnter(Setting const &setting, LevelPosition level)
 {
     for (auto const &active : _active) {
         if (active.first == &setting && active.second == level) {
             warnOnce(setting.name(), "warning: build setting '%s' refers to itself through a reference cycle; using the empty text\n");
-            return;
+            return false;
         }
     }
     if (_active.size() + _nesting >= MaximumDepth) {
-        warnOnce(setting.name(), "warning: build setting '%s' nests references too deeply; using the empty text\n");
+        /* Going on would give a text short of what the setting names;
+         * the whole resolution fails instead, naming where it stopped. */
+        if (!_failed) {
+            std::string origin = level->origin(setting);
+            _failure = "build setting '" + setting.name() + "'" + (origin.empty() ? std::string() : " (" + origin + ")") +
+                " nests references more than " + std::to_string(MaximumDepth) + " deep";
+        }
+        _failed = true;
+        _cuts++;
+        return false;
+    }
+    return true;
+}
+
+void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result)
+{
+    if (!mayEnter(setting, level)) {
         return;
     }
-
     _active.emplace_back(&setting, level);
     resolveValue(setting.value(), InheritanceContext { true, &setting, &setting.name(), hash, level, ordinal }, result);
     _active.pop_back();
@@ -257,25 +411,26 @@ void Resolver::resolveSetting(Setting const &setting, LevelPosition level, uint3
 
 void Resolver::append(std::string *result, std::string_view text)
 {
-    if (_overlong) {
+    if (_failed) {
         return;
     }
     if (result->size() > Environment::MaximumLength || text.size() > Environment::MaximumLength - result->size()) {
-        _overlong = true;
-        _cuts++;
-        _overlongSetting = _active.empty() ? std::string() : _active.back().first->name();
+        failTooLong();
         return;
     }
     result->append(text.data(), text.size());
 }
 
-std::string Resolver::overlongMessage() const
+void Resolver::failTooLong()
 {
+    _failed = true;
+    _cuts++;
     std::string limit = std::to_string(Environment::MaximumLength);
-    if (_overlongSetting.empty()) {
-        return "a setting value resolves to more than " + limit + " bytes";
+    if (_active.empty()) {
+        _failure = "a setting value resolves to more than " + limit + " bytes";
+    } else {
+        _failure = "build setting '" + _active.back().first->name() + "' resolves to more than " + limit + " bytes";
     }
-    return "build setting '" + _overlongSetting + "' resolves to more than " + limit + " bytes";
 }
 
 void Resolver::warnOnce(std::string const &name, char const *format)

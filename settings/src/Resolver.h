@@ -5,6 +5,8 @@
 #include <pbxsetting/Level.h>
 #include <pbxsetting/Value.h>
 
+#include <ext/optional.h>
+
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -62,7 +64,7 @@ private:
     struct KeyHash {
         size_t operator()(Key const &key) const { return key.hash; }
     };
-    /* What "$(inherited)" gives for one setting of one level. */
+    /* A setting of one level, whose "$(inherited)" is known. */
     struct InheritedKey {
         Setting const *setting;
         uint32_t ordinal;
@@ -71,12 +73,6 @@ private:
     struct InheritedKeyHash {
         size_t operator()(InheritedKey const &key) const { return std::hash<Setting const *>()(key.setting) ^ (size_t(key.ordinal) << 1); }
     };
-    struct Inherited {
-        bool requested = false;
-        bool resolved = false;
-        std::string text;
-    };
-
     struct Name {
         /* Ordinals of the levels holding the name (indexed resolvers). */
         std::vector<uint32_t> levels;
@@ -97,23 +93,20 @@ private:
     /* By setting name; the names point into the levels' settings and
      * values, which outlive the resolver. */
     std::unordered_map<Key, Name, KeyHash> _names;
-    /* For lines of configuration files, kept only once asked for twice:
-     * lines that each take what the line before gives more than once
-     * ("A = $(inherited)$(A)") would otherwise take time doubling with
-     * every line, while a plain chain of lines asks for each once and
-     * keeps nothing. */
-    std::unordered_map<InheritedKey, Inherited, InheritedKeyHash> _inherited;
+    /* What "$(inherited)" gives in the lines of a configuration file
+     * whose chain is being resolved (see resolveInheritance): each entry
+     * lives only while its line is resolved. */
+    std::unordered_map<InheritedKey, std::string, InheritedKeyHash> _inherited;
     std::vector<std::pair<Setting const *, LevelPosition>> _active;
     /* How many built names are being resolved inside one another. */
     size_t _nesting;
     /* How many times a cycle or an overlong chain was cut. */
     size_t _cuts;
-    /* Whether a text grew past `Environment::MaximumLength`; from then on
-     * nothing more is appended. */
-    bool _overlong;
-    /* The setting whose resolution went past it; empty for a plain
-     * expansion. */
-    std::string _overlongSetting;
+    /* Whether a text grew past `Environment::MaximumLength`, or references
+     * nested past `MaximumDepth`; from then on nothing more is appended. */
+    bool _failed;
+    /* Why, ready to follow "error: ". */
+    std::string _failure;
 
 public:
     /// `warned` collects the settings already warned about, so a cycle is
@@ -121,15 +114,16 @@ public:
     Resolver(std::list<Level> const &levels, Condition const &condition, std::unordered_set<std::string> *warned, bool indexed);
 
 public:
-    /// Whether some text would have grown past `Environment::MaximumLength`.
-    /// Resolution then stops: the texts it gave are incomplete.
-    bool overlong() const { return _overlong; }
-    /// The message for `overlong()`, naming the setting, ready to follow
-    /// "error: ".
-    std::string overlongMessage() const;
-    /// Lets resolution go on after `overlong()`; the text that stopped stays
+    /// Whether some text would have grown past `Environment::MaximumLength`,
+    /// or references nested deeper than `MaximumDepth`. Resolution then
+    /// stops: the texts it gave are incomplete.
+    bool failed() const { return _failed; }
+    /// Why `failed()`, naming the setting (and the file and line that set
+    /// it, where known), ready to follow "error: ".
+    std::string const &failure() const { return _failure; }
+    /// Lets resolution go on after `failed()`; the text that stopped stays
     /// incomplete and is not kept.
-    void clearOverlong() { _overlong = false; }
+    void clearFailure() { _failed = false; }
 
 public:
     static InheritanceContext Inactive() { return InheritanceContext { false, nullptr, nullptr, 0, LevelPosition(), 0 }; }
@@ -155,9 +149,18 @@ private:
     void resolveReference(ReferenceName const &name, InheritanceContext const &context, bool lasting, std::string *result);
     void findInherited(InheritanceContext const &context, std::string *result);
     void resolveSetting(Setting const &setting, LevelPosition level, uint32_t ordinal, size_t hash, std::string *result);
+    /* Whether `setting` may be resolved now: false, after a warning or a
+     * failure, for one that closes a cycle or nests too deeply. */
+    bool mayEnter(Setting const &setting, LevelPosition level);
+    /* Appends the text of the entries of `value` from `first` up to, not
+     * including, `last`. */
+    void resolveEntries(Value const &value, size_t first, size_t last, InheritanceContext const &context, std::string *result);
     void warnOnce(std::string const &name, char const *format);
     /* Appends `text` unless that takes `result` past the maximum length. */
     void append(std::string *result, std::string_view text);
+    /* Stops the resolution: the text of the setting being resolved would
+     * pass the maximum length. */
+    void failTooLong();
 };
 
 }

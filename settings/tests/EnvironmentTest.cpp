@@ -318,7 +318,9 @@ TEST(Environment, ComputeValuesWithCycleWarnsOncePerSetting)
         warnings);
 }
 
-TEST(Environment, LongChainIsCutInsteadOfOverflowing)
+/* A chain of settings deeper than the limit fails, naming the setting
+ * where it stopped, rather than exhaust the stack. */
+TEST(Environment, LongChainFailsInsteadOfOverflowing)
 {
     std::vector<Setting> settings;
     int const length = 100000;
@@ -330,8 +332,7 @@ TEST(Environment, LongChainIsCutInsteadOfOverflowing)
 
     testing::internal::CaptureStderr();
     EXPECT_EQ("", environment.resolve("S0"));
-    std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, warnings.find("nests references too deeply")) << warnings;
+    EXPECT_EQ("error: build setting 'S512' nests references more than 512 deep\n", testing::internal::GetCapturedStderr());
 
     /* A chain within the limit resolves in full. */
     EXPECT_EQ("end", environment.resolve("S" + std::to_string(length - 100)));
@@ -455,10 +456,9 @@ TEST(Environment, BuiltNamesCountTowardTheDepthLimit)
     settings.push_back(Setting::Create("Pend", std::string("end")));
     Environment environment = Stack({ Level(settings) });
 
-    testing::internal::CaptureStderr();
-    EXPECT_EQ("", environment.resolve("S0"));
-    std::string warnings = testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, warnings.find("nests references too deeply")) << warnings;
+    std::string error;
+    EXPECT_FALSE(environment.resolve("S0", Condition::Empty(), &error));
+    EXPECT_NE(std::string::npos, error.find("nests references more than 512 deep")) << error;
 
     /* A short chain stays within the limit and resolves in full. */
     testing::internal::CaptureStderr();

@@ -209,3 +209,60 @@ TEST(LevelKind, LinesInheritingTwiceResolveInLinearTime)
         }
     }
 }
+
+/* Generated configuration files add to a setting line after line, many
+ * thousands of times; every line reaches the value, whatever side of what
+ * it inherits it writes on, and in the same time as one pass. */
+TEST(LevelKind, LongChainsOfLinesResolveInFull)
+{
+    struct Case {
+        char const *description;
+        /* The line numbered i, and the text it gives after `inherited`. */
+        std::string (*line)(int i);
+        std::string (*after)(std::string const &inherited, int i);
+    };
+    Case const cases[] = {
+        { "appending", [](int i) { return "A = $(inherited) -DX" + std::to_string(i); },
+          [](std::string const &inherited, int i) { return inherited + " -DX" + std::to_string(i); } },
+        { "appending through its own name", [](int i) { return "A = $(A) -DX" + std::to_string(i); },
+          [](std::string const &inherited, int i) { return inherited + " -DX" + std::to_string(i); } },
+        { "prepending", [](int i) { return "A = -DX" + std::to_string(i) + " $(inherited)"; },
+          [](std::string const &inherited, int i) { return "-DX" + std::to_string(i) + " " + inherited; } },
+        { "both sides", [](int i) { return "A = <" + std::to_string(i) + " $(inherited) " + std::to_string(i) + ">"; },
+          [](std::string const &inherited, int i) { return "<" + std::to_string(i) + " " + inherited + " " + std::to_string(i) + ">"; } },
+        /* Every thousandth line names what it inherits twice. */
+        { "some lines repeating it",
+          [](int i) { return i % 1000 == 999 ? std::string("A = $(inherited)|$(A)") : "A = " + std::to_string(i) + " $(inherited)"; },
+          [](std::string const &inherited, int i) { return i % 1000 == 999 ? inherited + "|" + inherited : std::to_string(i) + " " + inherited; } },
+    };
+    int const count = 5000;
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.description);
+        std::vector<Setting> lines;
+        std::string expected = "P";
+        for (int i = 0; i < count; ++i) {
+            lines.push_back(*Setting::Parse(c.line(i)));
+            expected = c.after(expected, i);
+        }
+        lines.push_back(*Setting::Parse(std::string("B = [$(A)]")));
+
+        Environment environment;
+        environment.insertFront(Lines({ "A = P" }, Level::Kind::Dictionary), false);
+        environment.insertFront(Level(lines, Level::Kind::Sequence), false);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(expected, Resolve(environment, "A", Condition::Empty()));
+        EXPECT_EQ("[" + expected + "]", Resolve(environment, "B", Condition::Empty()));
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    }
+}
+
+/* Lines of a chain that close a reference cycle give the empty text for
+ * that reference only, once warned. */
+TEST(LevelKind, CycleInsideAChainOfLines)
+{
+    Environment environment;
+    environment.insertFront(Lines({ "A = a", "A = $(inherited) b", "A = $(inherited) $(C)", "A = $(inherited) d", "C = <$(A)>" }, Level::Kind::Sequence), false);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("a b <> d", environment.resolve("A"));
+    EXPECT_EQ("warning: build setting 'A' refers to itself through a reference cycle; using the empty text\n", testing::internal::GetCapturedStderr());
+}

@@ -65,6 +65,10 @@ TEST(XCConfig, LinesTable)
         { "references", "A = ${B}/$C\n", { "A = $(B)/$(C)" } },
         { "comment ends at line end", "A = 1 // x\nB = 2\n", { "A = 1", "B = 2" } },
         { "comment ends at carriage return", "A = 1 // x\rB = 2\n", { "A = 1", "B = 2" } },
+        { "byte-order mark", "\xEF\xBB\xBF" "A = 1\nB = 2\n", { "A = 1", "B = 2" } },
+        { "byte-order mark alone", "\xEF\xBB\xBF", {} },
+        { "spaced conditions", "A [sdk=x] [arch=y] = 1\n", { "A[arch=y][sdk=x] = 1" } },
+        { "brackets in the value", "A = b[c=d\n", { "A = b[c=d" } },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.description);
@@ -115,6 +119,17 @@ TEST(XCConfig, SkippedLinesTable)
           "/p/a.xcconfig:2: included file '/p/nul.xcconfig' is not a text file: it holds a NUL byte (line 2); going on without it" },
         { "bad line in an included file", "A = 1\n#include \"bad.xcconfig\"\nC = 3\n", { "A = 1", "B = 1", "D = 2", "C = 3" },
           "/p/bad.xcconfig:2: expected a setting assignment (NAME = value), found 'not a setting'; ignoring the line" },
+        { "unclosed condition", "A = 1\nOTHER_CFLAGS[sdk=linux* = -DBROKEN\nC = 3\n", { "A = 1", "C = 3" },
+          "/p/a.xcconfig:2: the condition '[sdk=linux* = -DBROKEN' is not closed with ']' in 'OTHER_CFLAGS[sdk=linux* = -DBROKEN'; ignoring the line" },
+        { "no name", "= value\nC = 3\n", { "C = 3" }, "/p/a.xcconfig:1: the setting has no name in '= value'; ignoring the line" },
+        { "condition without a name", "[sdk=*] = value\nC = 3\n", { "C = 3" },
+          "/p/a.xcconfig:1: the setting has no name in '[sdk=*] = value'; ignoring the line" },
+        { "character no name holds", "BAD-4 = x\nC = 3\n", { "C = 3" },
+          "/p/a.xcconfig:1: a setting name cannot hold the character '-' in 'BAD-4 = x'; ignoring the line" },
+        { "text after the condition", "A[sdk=*]B = x\nC = 3\n", { "C = 3" },
+          "/p/a.xcconfig:1: a setting name cannot hold the character 'B' in 'A[sdk=*]B = x'; ignoring the line" },
+        { "name beginning with another character", "-A = x\nC = 3\n", { "C = 3" },
+          "/p/a.xcconfig:1: a setting name cannot hold the character '-' in '-A = x'; ignoring the line" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.description);
@@ -511,4 +526,39 @@ TEST(XCConfig, IncludedFifoOrDeviceIsSkipped)
         EXPECT_TRUE(Config::Load(&filesystem, Empty(), path, &diagnostics));
         EXPECT_EQ(std::vector<std::string> { path + ":1: unable to read included file '" + included + "'; going on without it" }, diagnostics.warnings);
     }
+}
+
+/* References nested past the depth limit fail the resolution instead of
+ * giving a value short of what they name, and the message says which line
+ * of which file set the setting where it stopped. */
+TEST(XCConfig, TooDeepReferencesNameTheFileAndLine)
+{
+    std::string contents = "// distinct settings, each naming the next\n";
+    for (int i = 600; i > 0; --i) {
+        contents += "S" + std::to_string(i) + " = $(S" + std::to_string(i - 1) + ")\n";
+    }
+    contents += "S0 = end\n";
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", contents);
+    auto config = Config::Load(&filesystem, Empty(), "/p/a.xcconfig");
+    ASSERT_TRUE(config);
+    Environment environment;
+    environment.insertFront(config->level(), false);
+
+    /* S600 is on line 2, S<i> on line 602 - i; the limit stops at the
+     * 513th setting, S88. */
+    std::string const expected = "build setting 'S88' (/p/a.xcconfig:514) nests references more than 512 deep";
+    std::string error;
+    EXPECT_FALSE(environment.resolve("S600", Condition::Empty(), &error));
+    EXPECT_EQ(expected, error);
+    error.clear();
+    EXPECT_FALSE(environment.computeValues(Condition::Empty(), &error));
+    EXPECT_EQ(expected, error);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ("", environment.resolve("S600"));
+    EXPECT_EQ("error: " + expected + "\n", testing::internal::GetCapturedStderr());
+
+    /* Within the limit the chain resolves in full. */
+    EXPECT_EQ("end", environment.resolve("S500", Condition::Empty(), &error));
 }

@@ -438,6 +438,23 @@ invalidate()
     indexFreeBuckets();
 }
 
+std::vector<std::string> HeaderMap::
+paths() const
+{
+    std::vector<std::string> paths;
+    for (HMapBucket const &bucket : _buckets) {
+        if (bucket.key == 0) {
+            continue;
+        }
+        ext::optional<std::string> prefix = stringAt(bucket.prefix);
+        ext::optional<std::string> suffix = stringAt(bucket.suffix);
+        if (prefix && suffix) {
+            paths.push_back(*prefix + *suffix);
+        }
+    }
+    return paths;
+}
+
 void HeaderMap::
 dump() const
 {

@@ -36,9 +36,13 @@ namespace pbxsetting {
 /// closes it to the empty text and prints one warning per setting.
 ///
 /// No resolved text may grow past `MaximumLength` bytes: settings that each
-/// repeat the one before would otherwise ask for gigabytes. The calls taking
-/// an `error` fail then, naming the setting; the others print that message
-/// as one "error: " line and give the empty text in its place.
+/// repeat the one before would otherwise ask for gigabytes. Nor may
+/// references nest deeper than a fixed limit (a chain of hundreds of
+/// settings each naming the next; the lines of a configuration file that
+/// each add to the one before count as one setting, however many). The
+/// calls taking an `error` fail then, naming the setting (and the file and
+/// line that set it, where the level knows them); the others print that
+/// message as one "error: " line and give the empty text in its place.
 class Environment {
 private:
     std::list<Level> _levels;

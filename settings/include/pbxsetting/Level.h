@@ -4,7 +4,9 @@
 #include <pbxsetting/Setting.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -38,6 +40,12 @@ public:
         Sequence,
     };
 
+    /// Where a setting was written: a file and a line in it.
+    struct Origin {
+        std::shared_ptr<std::string const> file;
+        uint32_t line;
+    };
+
 private:
     std::shared_ptr<Data const> _data;
 
@@ -45,6 +53,9 @@ public:
     /// A level over a shared copy of `settings`, in their order.
     explicit Level(std::vector<Setting> const &settings, Kind kind = Kind::List);
     explicit Level(std::vector<Setting> &&settings, Kind kind = Kind::List);
+    /// The same, with where each setting was written (`origins` is empty
+    /// or as long as `settings`).
+    Level(std::vector<Setting> &&settings, std::vector<Origin> &&origins, Kind kind);
     ~Level();
 
 public:
@@ -66,6 +77,10 @@ public:
     /// under `condition`: what "$(inherited)" in `setting` refers to first.
     /// Null when there is none, and in levels of other kinds.
     Setting const *findEarlier(Setting const &setting, Condition const &condition) const;
+
+    /// "file:line" of `setting` (one of this level's settings), or the
+    /// empty text when the level does not know where it was written.
+    std::string origin(Setting const &setting) const;
 
     /// `Level::Hash` of the name of `settings()[index]`.
     size_t nameHash(size_t index) const;

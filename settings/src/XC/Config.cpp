@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 
 namespace pbxsetting {
@@ -15,10 +17,11 @@ Config::Include::Include(size_t position, Value path, std::shared_ptr<Config con
 {
 }
 
-Config::Config(std::string path, std::vector<Setting> settings, std::vector<Include> includes) :
+Config::Config(std::string path, std::vector<Setting> settings, std::vector<Include> includes, std::vector<uint32_t> lines) :
     _path(std::move(path)),
     _settings(std::move(settings)),
-    _includes(std::move(includes))
+    _includes(std::move(includes)),
+    _lines(std::move(lines))
 {
 }
 
@@ -47,11 +50,32 @@ void Walk(Config const &config, SettingVisitor const &setting, IncludeVisitor co
     }
 }
 
-void CollectSettings(Config const &config, std::vector<Setting> *settings)
+/* Where the settings of each file were written: one shared copy of the
+ * file's path for all of its settings. */
+class Origins {
+private:
+    std::unordered_map<Config const *, std::shared_ptr<std::string const>> _files;
+
+public:
+    Level::Origin of(Config const &config, size_t index)
+    {
+        std::shared_ptr<std::string const> &file = _files[&config];
+        if (file == nullptr) {
+            file = std::make_shared<std::string const>(config.path());
+        }
+        uint32_t line = index < config.lines().size() ? config.lines()[index] : 0;
+        return Level::Origin { file, line };
+    }
+};
+
+void CollectSettings(Config const &config, Origins *origins, std::vector<Setting> *settings, std::vector<Level::Origin> *where)
 {
     Walk(config,
-         [&](size_t index) { settings->push_back(config.settings()[index]); },
-         [&](Config const &included) { CollectSettings(included, settings); });
+         [&](size_t index) {
+             settings->push_back(config.settings()[index]);
+             where->push_back(origins->of(config, index));
+         },
+         [&](Config const &included) { CollectSettings(included, origins, settings, where); });
 }
 
 /*
@@ -62,21 +86,21 @@ void CollectSettings(Config const &config, std::vector<Setting> *settings)
  * line adding to its own earlier value ("$(inherited)") adds once where it
  * was included many times.
  */
-void CollectSettingsOnce(Config const &config, std::unordered_set<Config const *> *taken, std::vector<Setting const *> *settings)
+void CollectSettingsOnce(Config const &config, std::unordered_set<Config const *> *taken, std::vector<std::pair<Config const *, size_t>> *settings)
 {
     std::vector<Setting> const &own = config.settings();
     std::vector<Config::Include> const &includes = config.includes();
     size_t next = own.size();
     for (auto entry = includes.rbegin(); entry != includes.rend(); ++entry) {
         for (; next > entry->position(); --next) {
-            settings->push_back(&own[next - 1]);
+            settings->emplace_back(&config, next - 1);
         }
         if (entry->config() != nullptr && taken->insert(entry->config().get()).second) {
             CollectSettingsOnce(*entry->config(), taken, settings);
         }
     }
     for (; next > 0; --next) {
-        settings->push_back(&own[next - 1]);
+        settings->emplace_back(&config, next - 1);
     }
 }
 
@@ -102,8 +126,14 @@ uint64_t CountSettings(Config const &config, std::unordered_map<Config const *, 
 
 Level Config::level() &&
 {
+    Origins origins;
     if (_includes.empty()) {
-        return Level(std::move(_settings), Level::Kind::Sequence);
+        std::vector<Level::Origin> where;
+        where.reserve(_settings.size());
+        for (size_t index = 0; index < _settings.size(); ++index) {
+            where.push_back(origins.of(*this, index));
+        }
+        return Level(std::move(_settings), std::move(where), Level::Kind::Sequence);
     }
 
     std::unordered_map<Config const *, uint64_t> counted;
@@ -113,14 +143,19 @@ Level Config::level() &&
     }
 
     std::vector<Setting> settings;
+    std::vector<Level::Origin> where;
     settings.reserve(size_t(count));
+    where.reserve(size_t(count));
     Walk(*this,
-         [&](size_t index) { settings.push_back(std::move(_settings[index])); },
-         [&](Config const &included) { CollectSettings(included, &settings); });
+         [&](size_t index) {
+             settings.push_back(std::move(_settings[index]));
+             where.push_back(origins.of(*this, index));
+         },
+         [&](Config const &included) { CollectSettings(included, &origins, &settings, &where); });
     /* Given back before the level builds its index, so the two never
      * take memory at once. */
     std::vector<Setting>().swap(_settings);
-    return Level(std::move(settings), Level::Kind::Sequence);
+    return Level(std::move(settings), std::move(where), Level::Kind::Sequence);
 }
 
 Level Config::level() const &
@@ -129,21 +164,24 @@ Level Config::level() const &
      * so often over that the list would be far larger than the settings
      * written in them: then each file counts once, at its last inclusion. */
     std::unordered_set<Config const *> taken;
-    std::vector<Setting const *> backwards;
+    std::vector<std::pair<Config const *, size_t>> backwards;
     CollectSettingsOnce(*this, &taken, &backwards);
+    Origins origins;
+    std::vector<Setting> settings;
+    std::vector<Level::Origin> where;
     std::unordered_map<Config const *, uint64_t> counted;
     if (CountSettings(*this, &counted) <= 8 * uint64_t(backwards.size()) + 65536) {
-        std::vector<Setting> settings;
-        CollectSettings(*this, &settings);
-        return Level(std::move(settings), Level::Kind::Sequence);
+        CollectSettings(*this, &origins, &settings, &where);
+        return Level(std::move(settings), std::move(where), Level::Kind::Sequence);
     }
 
-    std::vector<Setting> settings;
     settings.reserve(backwards.size());
+    where.reserve(backwards.size());
     for (auto setting = backwards.rbegin(); setting != backwards.rend(); ++setting) {
-        settings.push_back(**setting);
+        settings.push_back(setting->first->settings()[setting->second]);
+        where.push_back(origins.of(*setting->first, setting->second));
     }
-    return Level(std::move(settings), Level::Kind::Sequence);
+    return Level(std::move(settings), std::move(where), Level::Kind::Sequence);
 }
 
 }

@@ -26,6 +26,7 @@
 #include <libutil/Filesystem.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -56,8 +57,54 @@ std::string Trim(std::string const &text)
 /* What the lines of one file gave so far. */
 struct Lines {
     std::vector<Setting> settings;
+    /* The line of each setting. */
+    std::vector<uint32_t> numbers;
     std::vector<Config::Include> includes;
 };
+
+bool IsNameCharacter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+/*
+ * Why the left side of a setting line (trimmed, with an "=") cannot be
+ * read as NAME and condition groups "[key=pattern,...]" before the "=";
+ * empty when it can. Without this check an unclosed group would leave the
+ * "=" inside it as the separator, and the rest of the group would become
+ * the value of an unconditional setting.
+ */
+std::string SettingLineProblem(std::string const &text)
+{
+    size_t position = 0;
+    while (position < text.size() && IsNameCharacter(text[position])) {
+        position++;
+    }
+    if (position == 0) {
+        if (text[0] == '=' || text[0] == '[') {
+            return "the setting has no name";
+        }
+        return std::string("a setting name cannot hold the character '") + text[0] + "'";
+    }
+    while (position < text.size()) {
+        char c = text[position];
+        if (c == '=') {
+            return std::string();
+        }
+        if (c == '[') {
+            size_t close = text.find(']', position + 1);
+            if (close == std::string::npos) {
+                return "the condition '" + text.substr(position) + "' is not closed with ']'";
+            }
+            position = close + 1;
+        } else if (IsWhiteSpace(c)) {
+            position++;
+        } else {
+            return "a setting name cannot hold the character '" + std::string(1, c) + "'";
+        }
+    }
+    return std::string();
+}
 
 class Loader {
 private:
@@ -217,6 +264,12 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
     if (contents.empty() || contents.back() != '\n') {
         contents.push_back('\n');
     }
+    /* Some editors begin a UTF-8 file with a byte-order mark; it is no
+     * part of the first line. */
+    size_t begin = 0;
+    if (contents.size() >= 3 && contents[0] == 0xEF && contents[1] == 0xBB && contents[2] == 0xBF) {
+        begin = 3;
+    }
 
     std::string directory = libutil::FSUtil::GetDirectoryName(path);
     if (directory.empty()) {
@@ -227,13 +280,14 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
      * of a growing list, and what is left over is given back below. */
     Lines lines;
     lines.settings.reserve(size_t(std::count(contents.begin(), contents.end(), uint8_t('\n'))));
+    lines.numbers.reserve(lines.settings.capacity());
 
     _loading.push_back(canonical);
     size_t height = 1;
     std::string line;
     bool comment = false;
     size_t number = 1;
-    for (size_t i = 0; i < contents.size(); ++i) {
+    for (size_t i = begin; i < contents.size(); ++i) {
         char c = static_cast<char>(contents[i]);
         if (c == '\r' || c == '\n') {
             if (!line.empty()) {
@@ -260,8 +314,9 @@ ext::optional<Config> Loader::load(std::string const &path, std::string const &i
     std::vector<Setting> &settings = lines.settings;
     if (settings.capacity() - settings.size() > settings.size() / 4) {
         settings.shrink_to_fit();
+        lines.numbers.shrink_to_fit();
     }
-    return Config(path, std::move(settings), std::move(lines.includes));
+    return Config(path, std::move(settings), std::move(lines.includes), std::move(lines.numbers));
 }
 
 void Loader::processLine(std::string const &path, std::string const &directory, size_t number, std::string const &line, Lines *lines, size_t *height)
@@ -284,7 +339,13 @@ void Loader::processLine(std::string const &path, std::string const &directory, 
         warn(path + ":" + std::to_string(number) + ": expected a setting assignment (NAME = value), found '" + Trim(line) + "'; ignoring the line");
         return;
     }
+    std::string problem = SettingLineProblem(text);
+    if (!problem.empty()) {
+        warn(path + ":" + std::to_string(number) + ": " + problem + " in '" + Trim(line) + "'; ignoring the line");
+        return;
+    }
     lines->settings.push_back(std::move(*setting));
+    lines->numbers.push_back(static_cast<uint32_t>(std::min(number, size_t(UINT32_MAX))));
 }
 
 void Loader::include(std::string const &directory, std::string const &location, std::string const &line, Lines *lines, size_t *height)

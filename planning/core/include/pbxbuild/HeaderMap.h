@@ -101,6 +101,9 @@ public:
     /// table that does not fit the data (the map emptied).
     bool read(std::vector<uint8_t> const &data);
 
+    /// The path of each entry, its prefix followed by its suffix, in bucket
+    /// order; an entry whose strings lie outside the table is left out.
+    std::vector<std::string> paths() const;
     /// Empties the map completely, down to no buckets at all.
     void invalidate();
 

@@ -8,6 +8,7 @@
 #include <ext/optional.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,10 +51,12 @@ private:
     std::string _path;
     std::vector<Setting> _settings;
     std::vector<Include> _includes;
+    std::vector<uint32_t> _lines;
     std::vector<std::string> _filePaths;
 
 public:
-    Config(std::string path, std::vector<Setting> settings, std::vector<Include> includes = {});
+    /// `lines`, when given, holds the line of each setting in the file.
+    Config(std::string path, std::vector<Setting> settings, std::vector<Include> includes = {}, std::vector<uint32_t> lines = {});
     Config(Config const &) = default;
     Config(Config &&) = default;
     Config &operator=(Config const &) = default;
@@ -67,6 +70,8 @@ public:
     std::vector<Setting> const &settings() const { return _settings; }
     /// The file's include directives, in file order.
     std::vector<Include> const &includes() const { return _includes; }
+    /// The line of each of `settings()` in the file; empty when unknown.
+    std::vector<uint32_t> const &lines() const { return _lines; }
     /// Of a file that `Load` returned: every path the load read (the file
     /// itself and each included file, once, in the order first read) and
     /// every path of an optional include that was missing, so that a
@@ -78,6 +83,7 @@ public:
     /// All settings of the file in order, each include replaced in place by
     /// the settings of the included file: a `Level::Kind::Sequence` level,
     /// so a line using "$(inherited)" adds to what the lines before it gave.
+    /// The level knows the file and line of each setting.
     Level level() const &;
     /// The same, taking this file's own settings over instead of copying
     /// them: for a file loaded only to make its level. The file keeps its
