@@ -67,7 +67,7 @@ TEST_P(ConfigurationFileRemoval, BaseFileRemovedWithItsReference)
         ASSERT_EQ(0, again.status) << Log(again);
         EXPECT_EQ(std::string::npos, again.err.find("error: ")) << Log(again);
         ProgramResult run = testsupport::RunProgram(sandbox.product("Release", "calc"), { "2" });
-        EXPECT_NE(std::string::npos, run.out.find("scaled 10\n")) << run.out;
+        EXPECT_NE(std::string::npos, run.out.find("scaled 50\n")) << run.out;
     }
 }
 

@@ -33,19 +33,45 @@ std::string ConfigurationOf(pbxproj::PBX::Project const &project)
 }
 
 /* The corpus holds project files only: a base configuration file it lacks
- * reads as an empty one, so its targets plan as they would beside it. */
+ * reads as an empty one, so its targets plan as they would beside it.
+ * Projects are read through resolved paths, so the corpus folder is
+ * recognised both as given and resolved: it may be reached through a
+ * symbolic link. */
 class CorpusFilesystem : public libutil::DefaultFilesystem {
+private:
+    std::vector<std::string> _folders;
+
 public:
+    CorpusFilesystem()
+    {
+        std::string given = testsupport::CorpusDir();
+        std::string resolved = resolvePath(given);
+        _folders.push_back(given + "/");
+        if (!resolved.empty() && resolved != given) {
+            _folders.push_back(resolved + "/");
+        }
+    }
+
     bool read(std::vector<uint8_t> *contents, std::string const &path, ext::optional<size_t> offset, ext::optional<size_t> length) const override
     {
         if (libutil::DefaultFilesystem::read(contents, path, offset, length)) {
             return true;
         }
         std::string const suffix = ".xcconfig";
-        if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-            path.compare(0, testsupport::CorpusDir().size(), testsupport::CorpusDir()) == 0) {
+        if (path.size() > suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0 && inCorpus(path)) {
             contents->clear();
             return true;
+        }
+        return false;
+    }
+
+private:
+    bool inCorpus(std::string const &path) const
+    {
+        for (std::string const &folder : _folders) {
+            if (path.compare(0, folder.size(), folder) == 0) {
+                return true;
+            }
         }
         return false;
     }
