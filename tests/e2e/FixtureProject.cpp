@@ -65,7 +65,9 @@ std::string FixtureProjectText(FixtureProject const &project)
         std::vector<std::string> sources;
         for (std::string const &source : target.sources) {
             std::string number = std::to_string(sources.size());
-            objects += "F_" + t + "_" + number + " = {isa = PBXFileReference; path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
+            auto type = target.explicitFileTypes.find(source);
+            std::string explicitType = type != target.explicitFileTypes.end() ? "explicitFileType = " + Quote(type->second) + "; " : std::string();
+            objects += "F_" + t + "_" + number + " = {isa = PBXFileReference; " + explicitType + "path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
             objects += "B_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = F_" + t + "_" + number + "; };\n";
             children.push_back("F_" + t + "_" + number);
             sources.push_back("B_" + t + "_" + number);

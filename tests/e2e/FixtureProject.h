@@ -3,6 +3,7 @@
 
 #include "EndToEndSupport.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ struct FixtureTarget {
     std::string product;
     /// Source files, relative to the project's folder.
     std::vector<std::string> sources;
+    /// The type the project sets for a source itself, by its path.
+    std::map<std::string, std::string> explicitFileTypes;
     /// Its Frameworks phase: names of targets of the project, whose product
     /// references it names, in this order.
     std::vector<std::string> libraries;

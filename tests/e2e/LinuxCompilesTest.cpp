@@ -1,8 +1,8 @@
 /*
  * Compiles on Linux as Xcode makes them, with each executor: warnings a
  * project leaves unset are Xcode's defaults and a general switch does not
- * undo a specific one, user header search paths serve #include "..."
- * alone, a prefix header is precompiled for the C family only, and dead-code
+ * undo a specific one, user header search paths serve #include <...>
+ * unless a project turns that off, a prefix header is precompiled for the C family only, and dead-code
  * stripping removes what nothing uses.
  */
 
@@ -127,15 +127,19 @@ TEST_P(LinuxCompiles, GeneralWarningComesBeforeSpecificOnes)
     EXPECT_EQ("wrapped 0\n", run.out);
 }
 
-TEST_P(LinuxCompiles, UserHeaderSearchPathsServeQuotedIncludes)
+/* Xcode's build system searches user header search paths for
+ * #include <...> too unless a project sets ALWAYS_SEARCH_USER_PATHS = NO,
+ * as its new projects do. */
+TEST_P(LinuxCompiles, UserHeaderSearchPathsServeAngleIncludesUnlessTurnedOff)
 {
     struct Case {
         std::vector<std::string> overrides;
         char const *output;
     };
     Case const cases[] = {
-        { {}, "assert system\nanswer 42\n" },
+        { {}, "assert project\nanswer 42\n" },
         { { "ALWAYS_SEARCH_USER_PATHS=YES" }, "assert project\nanswer 42\n" },
+        { { "ALWAYS_SEARCH_USER_PATHS=NO" }, "assert system\nanswer 42\n" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.overrides));

@@ -184,6 +184,26 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "GCC_ENABLE_SSE42_EXTENSIONS=YES", "shapes.c", { "-msse4.2" } },
         { "GCC_OPTIMIZATION_LEVEL=z", "shapes.c", { "-Oz" } },
         { "GCC_GENERATE_DEBUGGING_SYMBOLS=YES", "shapes.c", { "-g" } },
+        { "CLANG_DEBUG_INFORMATION_LEVEL=line-tables-only", "shapes.c", { "-gline-tables-only" } },
+        { "GCC_DEBUG_INFORMATION_VERSION=dwarf4", "main.cpp", { "-gdwarf-4" } },
+        { "CLANG_OMIT_FRAME_POINTERS=YES", "scale.C", { "-fomit-frame-pointer" } },
+        { "CLANG_TRIVIAL_AUTO_VAR_INIT=zero", "shapes.c",
+            { "-ftrivial-auto-var-init=zero", "-enable-trivial-auto-var-init-zero-knowing-it-will-be-removed-from-clang" } },
+        { "GCC_ENABLE_ASM_KEYWORD=NO", "shapes.c", { "-fno-asm" } },
+        { "GCC_USE_STANDARD_INCLUDE_SEARCHING=NO", "shapes.c", { "-nostdinc" } },
+        { "GCC_ENABLE_EXCEPTIONS=YES", "shapes.c", { "-fexceptions" } },
+        { "GCC_REUSE_STRINGS=NO", "shapes.c", { "-fwritable-strings" } },
+        { "CLANG_ENABLE_CPP_STATIC_DESTRUCTORS=NO", "main.cpp", { "-fno-c++-static-destructors" } },
+        { "CLANG_RETAIN_COMMENTS_FROM_SYSTEM_HEADERS=YES", "shapes.c", { "-fretain-comments-from-system-headers" } },
+        { "CLANG_COLOR_DIAGNOSTICS=YES", "shapes.c", { "-fcolor-diagnostics" } },
+        { "GCC_PRODUCT_TYPE_PREPROCESSOR_DEFINITIONS=SHAPES_P", "shapes.c", { "-DSHAPES_P" } },
+        /* Xcode's defaults: YES for Pascal strings and assembly blocks, and
+         * whole macro backtraces and include stacks in diagnostics. */
+        { "", "shapes.c", { "-fpascal-strings" } },
+        { "", "main.cpp", { "-fasm-blocks" } },
+        { "", "shapes.c", { "-fmessage-length=0" } },
+        { "", "shapes.c", { "-fdiagnostics-show-note-include-stack" } },
+        { "", "shapes.c", { "-fmacro-backtrace-limit=0" } },
         { "GCC_INHIBIT_ALL_WARNINGS=YES", "shapes.c", { "-w" } },
         { "GCC_TREAT_WARNINGS_AS_ERRORS=YES", "shapes.c", { "-Werror" } },
         { "GCC_TREAT_IMPLICIT_FUNCTION_DECLARATIONS_AS_ERRORS=YES", "shapes.c", { "-Werror=implicit-function-declaration" } },
@@ -194,13 +214,15 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "GCC_WARN_UNINITIALIZED_AUTOS=YES_AGGRESSIVE", "shapes.c", { "-Wuninitialized", "-Wconditional-uninitialized" } },
         { "CLANG_WARN_COMMA=YES", "shapes.c", { "-Wcomma" } },
         { "CLANG_WARN_RANGE_LOOP_ANALYSIS=YES", "main.cpp", { "-Wrange-loop-analysis" } },
+        { "CLANG_WARN_UNREACHABLE_CODE=YES_AGGRESSIVE", "shapes.c", { "-Wunreachable-code-aggressive" } },
         { "WARNING_CFLAGS=-Wextra", "shapes.c", { "-Wextra" } },
         /* OTHER_CPLUSPLUSFLAGS defaults to OTHER_CFLAGS. */
         { "OTHER_CFLAGS=-DSHAPES_OTHER", "main.cpp", { "-DSHAPES_OTHER" } },
         { "GCC_PREPROCESSOR_DEFINITIONS=SHAPES_A=1 SHAPES_B", "shapes.c", { "-DSHAPES_A=1", "-DSHAPES_B" } },
         { "GCC_PREPROCESSOR_DEFINITIONS_NOT_USED_IN_PRECOMPS=SHAPES_C", "shapes.c", { "-DSHAPES_C" } },
         { "HEADER_SEARCH_PATHS=/opt/shapes/include", "shapes.c", { "-I/opt/shapes/include" } },
-        { "USER_HEADER_SEARCH_PATHS=/opt/shapes/user", "shapes.c", { "-iquote", "/opt/shapes/user" } },
+        /* ALWAYS_SEARCH_USER_PATHS unset is YES, as in Xcode. */
+        { "USER_HEADER_SEARCH_PATHS=/opt/shapes/user", "shapes.c", { "-I/opt/shapes/user" } },
         { "SYSTEM_HEADER_SEARCH_PATHS=/opt/shapes/system", "shapes.c", { "-isystem", "/opt/shapes/system" } },
         { "", "twice.S", { "-x", "assembler-with-cpp" } },
         { "", "scale.C", { "-x", "c++" } },
@@ -222,7 +244,6 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
          * the compile and on the link; then the link's own settings. */
         { "LLVM_LTO=YES_THIN", "shapes.c", { "-flto=thin" } },
         { "LLVM_LTO=YES_THIN", "libShapes.so", { "-flto=thin" } },
-        { "GCC_ENABLE_SUPPLEMENTAL_SSE3_INSTRUCTIONS=YES", "shapes.c", { "-mssse3" } },
         { "GCC_ENABLE_PASCAL_STRINGS=YES", "shapes.c", { "-fpascal-strings" } },
         { "GCC_SHORT_ENUMS=YES", "shapes.c", { "-fshort-enums" } },
         { "GCC_ENABLE_BUILTIN_FUNCTIONS=NO", "main.cpp", { "-fno-builtin" } },
@@ -239,6 +260,15 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "ENABLE_THREAD_SANITIZER=YES", "libShapes.so", { "-fsanitize=thread" } },
         { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "scale.C", { "-fsanitize=undefined" } },
         { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "measure", { "-fsanitize=undefined" } },
+        { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_INTEGER=YES", "main.cpp", { "-fsanitize=integer" } },
+        { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_INTEGER=YES", "measure", { "-fsanitize=integer" } },
+        { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_NULLABILITY=YES", "shapes.c", { "-fsanitize=nullability" } },
+        { "ENABLE_SCUDO_SANITIZER=YES", "shapes.c", { "-fsanitize=scudo" } },
+        { "ENABLE_SCUDO_SANITIZER=YES", "libShapes.so", { "-fsanitize=scudo" } },
+        { "ENABLE_LIBFUZZER=YES", "main.cpp", { "-fsanitize=fuzzer" } },
+        { "ENABLE_SANITIZER_COVERAGE=YES", "shapes.c", { "-fsanitize-coverage=trace-pc-guard" } },
+        { "CLANG_INSTRUMENT_FOR_OPTIMIZATION_PROFILING=YES", "scale.C", { "-fprofile-instr-generate" } },
+        { "CLANG_INSTRUMENT_FOR_OPTIMIZATION_PROFILING=YES", "libShapes.so", { "-fprofile-instr-generate" } },
         { "LD_GENERATE_MAP_FILE=YES", "measure", { "-Wl,-Map,/dev/null" } },
         { "LD_MAP_FILE_PATH=/dev/null", "libShapes.so", { "-Wl,-Map,/dev/null" } },
         { "LINK_WITH_STANDARD_LIBRARIES=NO", "libShapes.so", { "-nostdlib" } },
@@ -300,6 +330,45 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
                 EXPECT_NE(0, word.compare(0, std::string(darwin).size(), darwin)) << ::testing::PrintToString(command);
             }
         }
+    }
+}
+
+/* The SSE switches choose the default of the vector instruction set, the
+ * highest set one winning, as in Xcode; the set itself, when given, wins,
+ * and "default" adds no flag. */
+TEST(LinuxSettings, VectorInstructionsFollowTheHighestSSESwitch)
+{
+    ZENDREL_REQUIRE_PROGRAMS("clang", "ninja");
+    struct Case {
+        std::vector<std::string> settings;
+        std::string flag; /* empty: no vector flag at all */
+    };
+    Case const cases[] = {
+        { {}, "" },
+        { { "GCC_ENABLE_SSE3_EXTENSIONS=YES" }, "-msse3" },
+        { { "GCC_ENABLE_SSE3_EXTENSIONS=YES", "GCC_ENABLE_SUPPLEMENTAL_SSE3_INSTRUCTIONS=YES" }, "-mssse3" },
+        { { "GCC_ENABLE_SSE3_EXTENSIONS=YES", "GCC_ENABLE_SSE41_EXTENSIONS=YES" }, "-msse4.1" },
+        { { "GCC_ENABLE_SSE42_EXTENSIONS=YES", "GCC_ENABLE_SSE41_EXTENSIONS=NO" }, "-msse4.2" },
+        { { "GCC_ENABLE_SSE42_EXTENSIONS=YES", "CLANG_X86_VECTOR_INSTRUCTIONS=avx512f" }, "-mavx512f" },
+        { { "GCC_ENABLE_SSE42_EXTENSIONS=YES", "CLANG_X86_VECTOR_INSTRUCTIONS=default" }, "" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.settings));
+        e2e::Sandbox sandbox;
+        sandbox.copy("Shapes");
+        std::vector<std::string> arguments = BuildTarget("measure", "ninja");
+        arguments.push_back("-dryrun");
+        arguments.insert(arguments.end(), c.settings.begin(), c.settings.end());
+        ProgramResult result = sandbox.zendrel(arguments, "../Shapes");
+        ASSERT_EQ(0, result.status) << Log(result);
+        std::vector<std::string> command = PlannedCommand(PlannedCommands(sandbox.home()), sandbox.root() + "/Shapes/Sources", "shapes.c");
+        std::vector<std::string> vector;
+        for (std::string const &word : command) {
+            if (word.compare(0, 5, "-msse") == 0 || word.compare(0, 6, "-mssse") == 0 || word.compare(0, 5, "-mavx") == 0) {
+                vector.push_back(word);
+            }
+        }
+        EXPECT_EQ(c.flag.empty() ? std::vector<std::string>() : std::vector<std::string>{ c.flag }, vector) << ::testing::PrintToString(command);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <pbxbuild/Phase/Context.h>
 
+#include "CompileSourcesAs.h"
 #include "CompilerDispatch.h"
 #include "ResolverSlot.h"
 
@@ -10,6 +11,7 @@
 #include <pbxbuild/Tool/InterfaceBuilderResolver.h>
 #include <pbxbuild/Tool/SwiftResolver.h>
 #include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
+#include <libutil/Filesystem.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +41,15 @@ clangResolver(Phase::Environment const &phaseEnvironment)
             phaseEnvironment.buildEnvironment().specManager(),
             targetEnvironment.specDomains(),
             targetEnvironment.environment().resolve("GCC_VERSION"));
+        /* The compiler asked is the one the build will run: found in the
+         * target's program folders as the executors find it. */
+        if (_clangResolver != nullptr) {
+            std::vector<std::string> executablePaths = targetEnvironment.executablePaths();
+            _clangResolver->setStandardProbe([executablePaths](std::string const &executable, std::string const &standard) {
+                ext::optional<std::string> path = libutil::Filesystem::GetDefaultUNSAFE()->findExecutable(executable, executablePaths);
+                return path && Tool::LanguageStandards::AskCompiler(*path, standard);
+            });
+        }
     }
     return _clangResolver.get();
 }
@@ -120,6 +131,10 @@ Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::En
      * that sent the source here (no Objective-C on Linux): the target
      * fails rather than leave the source out. */
     pbxspec::PBX::Compiler const &compiler = *clangResolver->compiler();
+    if (ext::optional<std::string> problem = CompileSourcesAs::Problem(*phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(), environment)) {
+        fprintf(stderr, "%s\n", problem->c_str());
+        return false;
+    }
     if (!TakesInput(compiler, input)) {
         fprintf(stderr, "error: cannot compile %s: %s does not take files of type %s\n", input.path.c_str(),
             compiler.name().value_or(compiler.identifier()).c_str(), input.fileType->identifier().c_str());

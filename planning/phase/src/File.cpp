@@ -1,5 +1,7 @@
 #include <pbxbuild/Phase/File.h>
 
+#include "CompileSourcesAs.h"
+
 #include <pbxbuild/Build/Context.h>
 #include <pbxbuild/FileTypeResolver.h>
 #include <pbxbuild/Phase/Environment.h>
@@ -121,7 +123,8 @@ ResolveBuildFiles(
             case pbxproj::PBX::GroupItem::Type::FileReference: {
                 auto fileReference = std::static_pointer_cast<pbxproj::PBX::FileReference>(item);
                 std::string path = FileReferencePath(phaseEnvironment, environment, *fileReference);
-                pbxspec::PBX::FileType::shared_ptr fileType = FileTypeResolver::Resolve(filesystem, specManager, AnyDomain(), fileReference, path);
+                pbxspec::PBX::FileType::shared_ptr fileType = CompileSourcesAs::Type(*specManager, AnyDomain(), environment, *fileReference,
+                    FileTypeResolver::Resolve(filesystem, specManager, AnyDomain(), fileReference, path));
                 inputs.push_back(MakeInput(phaseEnvironment, buildFile, path, fileType, fileNameDisambiguator, ext::nullopt, ext::nullopt));
                 break;
             }

@@ -101,6 +101,18 @@ AppendInputOutputFlags(std::vector<std::string> *arguments, pbxspec::PBX::Compil
     arguments->push_back(output);
 }
 
+/* The language standard of "-std=" in the name the compiler takes. */
+void
+RenameStandards(std::vector<std::string> *arguments, std::string const &executable, pbxbuild::Tool::LanguageStandards::Probe const &probe)
+{
+    static std::string const prefix = "-std=";
+    for (std::string &argument : *arguments) {
+        if (argument.compare(0, prefix.size(), prefix) == 0) {
+            argument = prefix + pbxbuild::Tool::LanguageStandards::Accepted(executable, argument.substr(prefix.size()), probe);
+        }
+    }
+}
+
 void
 AppendWords(std::vector<std::string> *arguments, std::string const &text)
 {
@@ -184,6 +196,9 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
 
     std::string executable = std::move(expansions).executable();
     std::vector<std::string> templateArguments = std::move(expansions).arguments();
+    if (_standardProbe) {
+        RenameStandards(&templateArguments, executable, _standardProbe);
+    }
     arguments.insert(arguments.end(), std::make_move_iterator(templateArguments.begin()), std::make_move_iterator(templateArguments.end()));
     AppendIncludePathFlags(&arguments, resolve, toolContext->searchPaths, toolContext->headermapInfo);
     arguments.push_back("-F" + lookup.resolve("BUILT_PRODUCTS_DIR"));

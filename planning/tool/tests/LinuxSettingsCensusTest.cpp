@@ -1,10 +1,14 @@
 /*
- * Every setting that real projects set either reaches a tool of the linux
- * platform, or the developer directory's README says why it has no effect
- * there or is no setting of a compile or link at all. The names come from
- * the project files and configuration files of the corpus of real
- * projects; a name that is none of these fails, so the next such setting
- * is a decision rather than a silent drop.
+ * Every setting that real projects set, and every setting of Xcode's own
+ * compiler, linker and archiver option lists, either reaches a tool of the
+ * linux platform, or the developer directory's README says why it has no
+ * effect there or is no setting of a compile or link at all. The names
+ * come from the project files and configuration files of the corpus of
+ * real projects and from the list of Xcode's settings beside it; a name
+ * that is none of these fails, so the next such setting is a decision
+ * rather than a silent drop. A compiler setting with a flag has its line in
+ * the README's tables, and its default is Xcode's unless the README says
+ * why not.
  */
 
 #include <pbxspec/Manager.h>
@@ -30,6 +34,9 @@ namespace {
 std::string const DeveloperReadme = "tests/fixtures/developer/README.md";
 std::string const WithoutEffect = "### Without effect on Linux";
 std::string const NotCompileOrLink = "### Not settings of a compile or link";
+std::string const LinkerNotYet = "### Linker and archiver settings without a Linux flag yet";
+std::string const OtherDefaults = "### Defaults other than Xcode's";
+std::string const CompilerTables = "### What each compiler setting becomes";
 
 /* Settings that the compile and link steps read themselves, not through an
  * option of a specification: the flag settings, the search paths, the
@@ -48,6 +55,15 @@ std::set<std::string> const ReadByTheSteps = {
     "ALWAYS_SEARCH_USER_PATHS",
     "USE_HEADERMAP",
     "USE_HEADER_SYMLINKS",
+    "CPP_HEADER_SYMLINKS_DIR",
+    "CPP_HEADERMAP_FILE",
+    "CPP_HEADERMAP_FILE_FOR_GENERATED_FILES",
+    "CPP_HEADERMAP_FILE_FOR_OWN_TARGET_HEADERS",
+    "CPP_HEADERMAP_FILE_FOR_ALL_TARGET_HEADERS",
+    "CPP_HEADERMAP_FILE_FOR_ALL_NON_FRAMEWORK_TARGET_HEADERS",
+    "CPP_HEADERMAP_FILE_FOR_PROJECT_FILES",
+    "GCC_INPUT_FILETYPE",
+    "GCC_PFE_FILE_C_DIALECTS",
 };
 
 std::string ReadFile(std::string const &path)
@@ -130,13 +146,20 @@ bool GivesArguments(pbxspec::PBX::PropertyOption const &option)
     return false;
 }
 
+pbxspec::PBX::Tool::shared_ptr LinuxCompiler(pbxspec::Manager const &manager)
+{
+    return manager.compiler("com.apple.compilers.llvm.clang.1_0.compiler", { "linux" });
+}
+
 /* The settings that the Linux compiler and linkers turn into arguments:
- * options that give arguments, and the settings that their conditions and
- * the tools' programs and command lines name (LD, the linker driver). */
+ * options that give arguments, and the settings that their conditions,
+ * their defaults and the tools' programs and command lines name (LD, the
+ * linker driver; ENABLE_ADDRESS_SANITIZER, the default of the compile's
+ * CLANG_ADDRESS_SANITIZER). */
 std::set<std::string> MappedSettings(pbxspec::Manager const &manager)
 {
     std::vector<pbxspec::PBX::Tool::shared_ptr> tools = {
-        manager.compiler("com.apple.compilers.llvm.clang.1_0.compiler", { "linux" }),
+        LinuxCompiler(manager),
         manager.linker("com.apple.pbx.linkers.ld", { "linux" }),
         manager.linker("com.apple.pbx.linkers.libtool", { "linux" }),
     };
@@ -166,9 +189,91 @@ std::set<std::string> MappedSettings(pbxspec::Manager const &manager)
                     named(*condition);
                 }
             }
+            if (option->defaultValue()) {
+                named(option->defaultValue()->raw());
+            }
         }
     }
     return mapped;
+}
+
+/* The options of the Linux compiler that give arguments of their own. */
+std::map<std::string, pbxspec::PBX::PropertyOption::shared_ptr> CompilerFlagOptions(pbxspec::Manager const &manager)
+{
+    std::map<std::string, pbxspec::PBX::PropertyOption::shared_ptr> flags;
+    if (auto compiler = LinuxCompiler(manager)) {
+        for (auto const &option : compiler->options().value_or(pbxspec::PBX::PropertyOption::vector())) {
+            if (GivesArguments(*option)) {
+                flags.emplace(option->name(), option);
+            }
+        }
+    }
+    return flags;
+}
+
+/* The setting names that begin a row of a table ("| `NAME` |") in the
+ * README section under `heading`. */
+std::set<std::string> TableRows(std::string const &readme, std::string const &heading)
+{
+    std::set<std::string> rows;
+    std::istringstream lines(readme);
+    std::string line;
+    bool inside = false;
+    std::regex row("^\\| `([A-Za-z_][A-Za-z0-9_]*)` \\|");
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 3, "## ") == 0 || line.compare(0, 4, "### ") == 0) {
+            inside = (line == heading);
+            continue;
+        }
+        std::smatch match;
+        if (inside && std::regex_search(line, match, row)) {
+            rows.insert(match[1]);
+        }
+    }
+    return rows;
+}
+
+bool IsListed(std::vector<Listed> const &listed, std::string const &name)
+{
+    return std::any_of(listed.begin(), listed.end(), [&](Listed const &item) {
+        return std::any_of(item.names.begin(), item.names.end(), [&](std::string const &pattern) { return Matches(pattern, name); });
+    });
+}
+
+pbxspec::Manager::shared_ptr LinuxManager(libutil::Filesystem *filesystem)
+{
+    std::string developer = testsupport::FixturesDir() + "/developer";
+    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
+    manager->registerDomains(filesystem, {
+        { "default", developer + "/Library/Xcode/Specifications" },
+        { "linux", developer + "/Platforms/Linux.platform/Developer/Library/Xcode/Specifications" },
+    });
+    return manager;
+}
+
+/* The items of the README's lists of settings without a flag, each
+ * checked to name settings and give its reason, and none of them a
+ * setting that the Linux compiler gives a flag for. The linkers are left
+ * out of that last check: a linker setting listed as without a flag yet
+ * may have gained one. */
+std::vector<Listed> ListedSettings(std::string const &readme, pbxspec::Manager const &manager)
+{
+    std::map<std::string, pbxspec::PBX::PropertyOption::shared_ptr> flags = CompilerFlagOptions(manager);
+    std::vector<Listed> listed;
+    for (std::string const &heading : { WithoutEffect, NotCompileOrLink, LinkerNotYet }) {
+        std::vector<Listed> section = ReadmeSection(readme, heading);
+        EXPECT_FALSE(section.empty()) << "no list under \"" << heading << "\" in " << DeveloperReadme;
+        listed.insert(listed.end(), section.begin(), section.end());
+    }
+    for (Listed const &item : listed) {
+        EXPECT_FALSE(item.names.empty()) << "an item that names no setting in " << DeveloperReadme << ": " << item.text;
+        EXPECT_TRUE(item.hasReason) << "an item without its reason in " << DeveloperReadme << ": " << item.text;
+        for (std::string const &name : item.names) {
+            EXPECT_TRUE(flags.count(name) == 0 && ReadByTheSteps.count(name) == 0)
+                << name << " is listed without a flag in " << DeveloperReadme << ", but the Linux compile uses it";
+        }
+    }
+    return listed;
 }
 
 /* The keys of every build configuration's "buildSettings" in a project
@@ -225,33 +330,12 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
 {
     ZENDREL_REQUIRE_CORPUS();
     libutil::DefaultFilesystem filesystem;
-    std::string developer = testsupport::FixturesDir() + "/developer";
-    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
-    manager->registerDomains(&filesystem, {
-        { "default", developer + "/Library/Xcode/Specifications" },
-        { "linux", developer + "/Platforms/Linux.platform/Developer/Library/Xcode/Specifications" },
-    });
+    pbxspec::Manager::shared_ptr manager = LinuxManager(&filesystem);
     std::set<std::string> mapped = MappedSettings(*manager);
     ASSERT_TRUE(mapped.count("GCC_OPTIMIZATION_LEVEL") != 0 && mapped.count("OTHER_LDFLAGS") != 0);
 
     std::string readme = ReadFile(testsupport::FixturesDir() + "/developer/README.md");
-    std::vector<Listed> listed;
-    for (std::string const &heading : { WithoutEffect, NotCompileOrLink }) {
-        std::vector<Listed> section = ReadmeSection(readme, heading);
-        EXPECT_FALSE(section.empty()) << "no list under \"" << heading << "\" in " << DeveloperReadme;
-        listed.insert(listed.end(), section.begin(), section.end());
-    }
-
-    /* Each item of the README names settings and says why; none of them
-     * reaches a tool after all. */
-    for (Listed const &item : listed) {
-        EXPECT_FALSE(item.names.empty()) << "an item that names no setting in " << DeveloperReadme << ": " << item.text;
-        EXPECT_TRUE(item.hasReason) << "an item without its reason in " << DeveloperReadme << ": " << item.text;
-        for (std::string const &name : item.names) {
-            EXPECT_TRUE(mapped.count(name) == 0 && ReadByTheSteps.count(name) == 0)
-                << name << " is listed without effect in " << DeveloperReadme << ", but it reaches the Linux tools";
-        }
-    }
+    std::vector<Listed> listed = ListedSettings(readme, *manager);
 
     /* Every name set in the corpus, with the first file that sets it. */
     std::map<std::string, std::string> names;
@@ -281,13 +365,75 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
         if (mapped.count(name) != 0 || ReadByTheSteps.count(name) != 0) {
             continue;
         }
-        bool isListed = std::any_of(listed.begin(), listed.end(), [&](Listed const &item) {
-            return std::any_of(item.names.begin(), item.names.end(), [&](std::string const &pattern) { return Matches(pattern, name); });
-        });
-        if (!isListed) {
+        if (!IsListed(listed, name)) {
             unaccounted += "  " + name + " (set in " + entry.second + ")\n";
         }
     }
     EXPECT_EQ("", unaccounted) << "settings that neither reach a tool of the linux platform nor are listed under \"" << WithoutEffect << "\" or \""
                                << NotCompileOrLink << "\" in " << DeveloperReadme << ", with the reason";
+}
+
+/* Xcode's list of the settings its compiler, linker and archiver take, one
+ * line each: name, type, default, tool. */
+TEST(LinuxSettingsCensus, EveryXcodeCompilerAndLinkerSettingIsDecided)
+{
+    std::string list = testsupport::FixturesDir() + "/../../../shared/xcode-settings/compiler-linker.tsv";
+    std::ifstream stream(list);
+    if (!stream) {
+        GTEST_SKIP() << "Xcode's settings list ../shared/xcode-settings/compiler-linker.tsv not found beside the checkout";
+    }
+    std::map<std::string, std::string> xcodeDefaults;
+    std::string line;
+    while (std::getline(stream, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::istringstream columns(line);
+        std::string field;
+        while (std::getline(columns, field, '\t')) {
+            fields.push_back(field);
+        }
+        ASSERT_GE(fields.size(), 3u) << line;
+        xcodeDefaults.emplace(fields[0], fields[2]);
+    }
+    ASSERT_TRUE(xcodeDefaults.count("GCC_OPTIMIZATION_LEVEL") != 0 && xcodeDefaults.count("LIBTOOL") != 0) << "too few settings in " << list;
+
+    libutil::DefaultFilesystem filesystem;
+    pbxspec::Manager::shared_ptr manager = LinuxManager(&filesystem);
+    std::set<std::string> mapped = MappedSettings(*manager);
+    std::string readme = ReadFile(testsupport::FixturesDir() + "/developer/README.md");
+    std::vector<Listed> listed = ListedSettings(readme, *manager);
+
+    std::string unaccounted;
+    for (auto const &entry : xcodeDefaults) {
+        if (mapped.count(entry.first) == 0 && ReadByTheSteps.count(entry.first) == 0 && !IsListed(listed, entry.first)) {
+            unaccounted += "  " + entry.first + "\n";
+        }
+    }
+    EXPECT_EQ("", unaccounted) << "Xcode's settings that neither reach a tool of the linux platform nor are listed in " << DeveloperReadme << ", with the reason";
+
+    /* Each compiler setting with a flag has its row in the tables, and
+     * Xcode's default unless the README says why not. */
+    std::set<std::string> rows = TableRows(readme, CompilerTables);
+    std::vector<Listed> otherDefaults = ReadmeSection(readme, OtherDefaults);
+    EXPECT_FALSE(otherDefaults.empty()) << "no list under \"" << OtherDefaults << "\" in " << DeveloperReadme;
+    std::string withoutRow;
+    std::string differing;
+    for (auto const &entry : CompilerFlagOptions(*manager)) {
+        auto xcode = xcodeDefaults.find(entry.first);
+        if (xcode == xcodeDefaults.end()) {
+            continue;
+        }
+        if (rows.count(entry.first) == 0) {
+            withoutRow += "  " + entry.first + "\n";
+        }
+        std::string linuxDefault = entry.second->defaultValue() ? entry.second->defaultValue()->raw() : std::string();
+        if (linuxDefault != xcode->second && !IsListed(otherDefaults, entry.first)) {
+            differing += "  " + entry.first + ": Xcode " + xcode->second + ", Linux " + linuxDefault + "\n";
+        }
+    }
+    EXPECT_EQ("", withoutRow) << "compiler settings with a Linux flag but no row under \"" << CompilerTables << "\" in " << DeveloperReadme;
+    EXPECT_EQ("", differing) << "compiler settings whose Linux default is not Xcode's, without the reason under \"" << OtherDefaults << "\" in "
+                             << DeveloperReadme;
 }

@@ -3,6 +3,7 @@
 
 #include <pbxbuild/Tool/Context.h>
 #include <pbxbuild/Tool/Input.h>
+#include <pbxbuild/Tool/LanguageStandards.h>
 #include <pbxbuild/Tool/PrecompiledHeaderInfo.h>
 #include <pbxsetting/Environment.h>
 #include <pbxspec/Manager.h>
@@ -22,12 +23,18 @@ namespace Tool {
 class ClangResolver {
 private:
     pbxspec::PBX::Compiler::shared_ptr _compiler;
+    LanguageStandards::Probe _standardProbe;
 
 public:
     explicit ClangResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler);
 
 public:
     pbxspec::PBX::Compiler::shared_ptr const &compiler() const { return _compiler; }
+
+    /// Asks the compiler that will run which name of a new language
+    /// standard it takes ("-std=c++23" or "-std=c++2b"); without a probe
+    /// the standard stays as the settings name it.
+    void setStandardProbe(LanguageStandards::Probe const &probe) { _standardProbe = probe; }
 
 public:
     /// One compile of `input` into `outputDirectory` (unless the compiler
