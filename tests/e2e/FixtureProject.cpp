@@ -103,6 +103,16 @@ std::string FixtureProjectText(FixtureProject const &project)
             objects += "D_" + t + "_" + targetProxy + " = {isa = PBXTargetDependency; targetProxy = " + targetProxy + "; };\n";
             dependencies.push_back("D_" + t + "_" + targetProxy);
         }
+        for (std::string const &path : target.sdkLibraries) {
+            std::string number = std::to_string(libraries.size());
+            std::string extension = path.substr(path.rfind('.') + 1);
+            std::string type = extension == "framework" ? "wrapper.framework" : extension == "tbd" ? "sourcecode.text-based-dylib-definition" : "archive.ar";
+            objects += "K_" + t + "_" + number + " = {isa = PBXFileReference; lastKnownFileType = " + Quote(type) + "; path = " + Quote(path) +
+                "; sourceTree = SDKROOT; };\n";
+            objects += "L_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = K_" + t + "_" + number + "; };\n";
+            children.push_back("K_" + t + "_" + number);
+            libraries.push_back("L_" + t + "_" + number);
+        }
         if (!libraries.empty()) {
             objects += "W_" + t + " = {isa = PBXFrameworksBuildPhase; files = " + List(libraries) + "; };\n";
             phases.push_back("W_" + t);

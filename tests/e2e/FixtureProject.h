@@ -36,6 +36,9 @@ struct FixtureTarget {
     /// references it names, in this order.
     std::vector<std::string> libraries;
     std::vector<RemoteLibrary> remoteLibraries;
+    /// Last in its Frameworks phase: paths in the SDK
+    /// (System/Library/Frameworks/Accelerate.framework, usr/lib/libz.tbd).
+    std::vector<std::string> sdkLibraries;
     /// Targets of the project it depends on.
     std::vector<std::string> dependencies;
     /// The settings of both configurations ("A = B; C = D;").

@@ -113,9 +113,13 @@ protected:
 
 TEST_F(LinuxPlan, SampleGreeterAndGreetKit)
 {
+    /* GreetKit takes in the library of the project inside, its dependency. */
+    run(plan("Sub"));
     pbxbuild::Phase::PhaseInvocations greetKit = plan("GreetKit");
     run(greetKit);
     EXPECT_TRUE(planning.diskFilesystem.isReadable(temporary.path() + "/build/Debug-linux/libGreetKit.a"));
+    testsupport::ProgramResult members = testsupport::RunProgram(testsupport::FindProgram("ar"), { "t", temporary.path() + "/build/Debug-linux/libGreetKit.a" });
+    EXPECT_EQ("greet.o\nsub.o\n", members.out);
 
     pbxbuild::Phase::PhaseInvocations greeter = plan("Greeter");
     run(greeter);

@@ -43,6 +43,21 @@ AppendLibraryArguments(std::vector<std::string> *arguments, std::vector<pbxbuild
     }
 }
 
+/* Whether a library is a static archive: the one kind whose members a
+ * librarian takes into the library it makes. A framework or a dynamic
+ * library adds nothing to an archive. */
+bool
+IsArchive(pbxbuild::Tool::Input const &library)
+{
+    if (IsFramework(library)) {
+        return false;
+    }
+    if (library.fileType != nullptr && library.fileType->identifier() == "archive.ar") {
+        return true;
+    }
+    return FSUtil::GetFileExtension(library.path) == "a";
+}
+
 /* Whether the linker writes ELF files, as GNU ld and its kin do. */
 bool
 LinksELF(pbxspec::PBX::Linker const &linker)
@@ -145,6 +160,17 @@ resolve(
         AppendLibraryPaths(&arguments, libraries);
     }
     AppendLibraryNames(&arguments, libraries, elf && !isLibrarian);
+    if (elf && isLibrarian) {
+        /* ar finds no library by -L and -l: the librarian gets the path of
+         * each archive whose members it takes in, in phase order, and
+         * nothing for the other libraries. */
+        arguments = specialArguments;
+        for (Input const &library : libraries) {
+            if (IsArchive(library)) {
+                arguments.push_back(FSUtil::ResolveRelativePath(library.path, workingDirectory));
+            }
+        }
+    }
 
     std::vector<Invocation::DependencyInfo> dependencyInfo;
     if (isLinker && _linker->dependencyInfoFile()) {
@@ -178,6 +204,11 @@ resolve(
      * missing one does not stop the build before the linker reports it.
      */
     for (Input const &library : libraries) {
+        /* A librarian reads the archives alone: a framework or a dynamic
+         * library that never changes the archive is no input of it. */
+        if (isLibrarian && !IsArchive(library)) {
+            continue;
+        }
         std::string path = FSUtil::ResolveRelativePath(library.path, workingDirectory);
         invocation.inputDependencies.push_back(path);
         invocation.phonyInputs.push_back(path);

@@ -232,6 +232,51 @@ TEST(LinkerResolver, LibrarianAndUniversalBinaryTool)
     EXPECT_TRUE(context.invocations[0].dependencyInfo.empty());
 }
 
+/* ar takes in the members of the archives of a static library's
+ * Frameworks phase, named by path in phase order; a framework or a dynamic
+ * library is neither an argument nor an input of the archive step. */
+TEST(LinkerResolver, ELFLibrarianTakesInArchivesAlone)
+{
+    static char const ELFLibrarian[] = R"spec((
+        {
+            Type = Linker;
+            Identifier = com.apple.pbx.linkers.libtool;
+            Name = "Librarian";
+            ExecPath = "archive-objects";
+            BinaryFormats = ( elf );
+            CommandLine = "[exec-path] $(OutputPath) $(LINK_FILE_LIST_$(variant)_$(arch)) [special-args]";
+            RuleName = "Libtool $(OutputPath) $(variant) $(arch)";
+            Outputs = ( "$(OutputPath)" );
+        },
+    ))spec";
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/specs/Linkers.xcspec", std::string(ELFLibrarian));
+    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
+    manager->registerDomains(&filesystem, { { "elf", "/specs" } });
+    auto librarian = LinkerResolver::Create(manager, { "elf" }, "com.apple.pbx.linkers.libtool");
+    ASSERT_NE(nullptr, librarian);
+
+    std::vector<Input> libraries = Libraries({ "/F/Accelerate.framework", "/b/libz.a", "lib/libcore.a" });
+    /* Typed by the project, or known by the name alone. */
+    libraries.insert(libraries.begin() + 1, Input("/sdk/usr/lib/libc++.tbd", nullptr));
+    libraries.push_back(Input("/b/libplug.so", nullptr));
+    libraries.push_back(Input("/b/libplain.a", nullptr));
+
+    Context context = MakeContext();
+    librarian->resolve(&context, LinkSettings({ { "MACH_O_TYPE", "staticlib" } }), { Input("/p/obj/a.o", nullptr) }, libraries, "/p/build/libKit.a", {}, "");
+    ASSERT_EQ(1u, context.invocations.size());
+    Invocation const &archive = context.invocations[0];
+    Arguments const archives = { "/b/libz.a", "/p/lib/libcore.a", "/b/libplain.a" };
+    Arguments expected = { "/p/build/libKit.a", "/p/obj/x86_64/App.LinkFileList" };
+    expected.insert(expected.end(), archives.begin(), archives.end());
+    EXPECT_EQ(expected, archive.arguments);
+    EXPECT_EQ(archives, archive.phonyInputs);
+    Arguments dependencies = archives;
+    dependencies.push_back("/p/obj/x86_64/App.LinkFileList");
+    EXPECT_EQ(dependencies, archive.inputDependencies);
+    EXPECT_EQ(Arguments({ "/p/obj/a.o" }), archive.inputs);
+}
+
 TEST(LinkerResolver, MissingLinker)
 {
     std::unique_ptr<LinkerResolver> linker;
