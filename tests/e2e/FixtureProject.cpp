@@ -101,6 +101,21 @@ std::string FixtureProjectText(FixtureProject const &project)
             objects += "D_" + t + "_" + targetProxy + " = {isa = PBXTargetDependency; targetProxy = " + targetProxy + "; };\n";
             dependencies.push_back("D_" + t + "_" + targetProxy);
         }
+        for (FileLibrary const &library : target.fileLibraries) {
+            std::string number = std::to_string(libraries.size());
+            std::string type = "archive.ar";
+            for (auto const &kind : std::vector<std::pair<std::string, std::string>> {
+                     { ".tbd", "sourcecode.text-based-dylib-definition" }, { ".dylib", "compiled.mach-o.dylib" }, { ".framework", "wrapper.framework" } }) {
+                if (library.path.size() > kind.first.size() && library.path.compare(library.path.size() - kind.first.size(), kind.first.size(), kind.first) == 0) {
+                    type = kind.second;
+                }
+            }
+            objects += "FL_" + t + "_" + number + " = {isa = PBXFileReference; lastKnownFileType = " + Quote(type) + "; path = " + Quote(library.path) +
+                "; sourceTree = " + Quote(library.sourceTree) + "; };\n";
+            objects += "L_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = FL_" + t + "_" + number + "; };\n";
+            children.push_back("FL_" + t + "_" + number);
+            libraries.push_back("L_" + t + "_" + number);
+        }
         if (!libraries.empty()) {
             objects += "W_" + t + " = {isa = PBXFrameworksBuildPhase; files = " + List(libraries) + "; };\n";
             phases.push_back("W_" + t);
