@@ -267,9 +267,12 @@ resolve(
         invocation.inputDependencies.push_back(path);
         invocation.phonyInputs.push_back(path);
     }
-    /* What a library exports is decided by its symbol lists. */
+    /* What a library exports is decided by its symbol lists; a missing
+     * one is for the link to report, as a missing library is. */
     for (std::string const &list : symbolLists) {
-        invocation.inputDependencies.push_back(FSUtil::ResolveRelativePath(list, workingDirectory));
+        std::string path = FSUtil::ResolveRelativePath(list, workingDirectory);
+        invocation.inputDependencies.push_back(path);
+        invocation.phonyInputs.push_back(path);
     }
     /* The list, not the object files, says what goes into the product: a
      * source taken out of the target changes only the list. */

@@ -462,15 +462,19 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
         }
     }
 
+    /* What the line gains goes before the output that ends it. */
+    std::vector<std::string> added;
     if (runPath) {
         /* DT_RPATH rather than DT_RUNPATH: as a Mac's run paths do, those
          * of a program then serve every library it loads as well. */
-        out.push_back("-Wl,--disable-new-dtags");
+        added.push_back("-Wl,--disable-new-dtags");
     }
     bool shared = facts.machOType == "mh_dylib" || facts.machOType == "mh_bundle";
     bool loaderResolves = facts.machOType == "mh_bundle" && facts.bundleLoader;
     if (shared && !allowUndefined && !facts.sanitizer && !loaderResolves) {
-        out.push_back("-Wl,-z,defs");
+        added.push_back("-Wl,-z,defs");
     }
+    auto end = out.size() >= 2 && out[out.size() - 2] == "-o" ? out.end() - 2 : out.end();
+    out.insert(end, added.begin(), added.end());
     return line;
 }

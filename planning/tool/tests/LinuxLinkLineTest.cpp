@@ -147,8 +147,11 @@ TEST(LinuxLinkLine, UndefinedSymbolsFailTheLinkOfALibrary)
         facts.machOType = c.machOType;
         facts.sanitizer = c.sanitizer;
         facts.bundleLoader = c.bundleLoader;
-        LinuxLinkLine line = TranslateLinkLine(c.flags, facts);
-        EXPECT_EQ(c.refused ? Words({ "-Wl,-z,defs" }) : Words(), line.arguments);
+        Words arguments = c.flags;
+        arguments.insert(arguments.end(), { "-o", "/out/libKit.so" });
+        LinuxLinkLine line = TranslateLinkLine(arguments, facts);
+        /* Before the output that ends the line. */
+        EXPECT_EQ(c.refused ? Words({ "-Wl,-z,defs", "-o", "/out/libKit.so" }) : Words({ "-o", "/out/libKit.so" }), line.arguments);
         EXPECT_EQ(Words(), line.warnings);
     }
 }
