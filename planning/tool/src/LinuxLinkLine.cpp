@@ -105,6 +105,8 @@ LibraryRow const LibraryTable[] = {
      * links it. */
     { "c++", "stdc++" },
     { "stdc++", "stdc++" },
+    /* libstdc++ holds the C++ ABI's runtime too. */
+    { "c++abi", "stdc++" },
     { "System", "" },
     { "System.B", "" },
     { "c", "" },

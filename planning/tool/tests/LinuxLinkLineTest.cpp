@@ -174,7 +174,7 @@ TEST(LinuxLinkLine, LibraryNames)
         std::string onLinux;
     };
     std::vector<Case> const cases = {
-        { "c++", "stdc++" }, { "c++.1", "stdc++" }, { "stdc++.6", "stdc++" }, { "stdc++", "stdc++" }, { "System", "" }, { "System.B", "" },
+        { "c++", "stdc++" }, { "c++.1", "stdc++" }, { "stdc++.6", "stdc++" }, { "stdc++", "stdc++" }, { "c++abi", "stdc++" }, { "System", "" }, { "System.B", "" },
         { "c", "" }, { "m", "m" }, { "pthread", "" }, { "dl", "" }, { "iconv.2", "" }, { "curl", "curl" },
         /* Linux names libraries with versions too. */
         { "python3.11", "python3.11" }, { "z.1.2.5", "z.1.2.5" },
