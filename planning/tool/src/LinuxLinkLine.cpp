@@ -297,6 +297,7 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
             insideGroup = false;
             continue;
         }
+        /* The output is no library, whatever its name. */
         if (!word.linker && word.text == "-o") {
             if (n + 1 < words.size()) {
                 words[n + 1].consumed = true;
