@@ -1,6 +1,7 @@
 #include "NinjaLibraryInputs.h"
 #include "NinjaNames.h"
 
+#include <pbxbuild/Tool/LinuxLinkLine.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
@@ -56,12 +57,21 @@ std::vector<std::string> ReportedLibraryFolders(std::string const &program)
     return folders;
 }
 
-/* The name a link's `-l` argument gives for a library path: "z" for
- * .../libz.tbd, "curses" for .../libcurses.dylib. */
-std::string LibraryName(std::string const &path)
+/* The names a link's `-l` argument gives for a library path: "z" for
+ * .../libz.tbd, "curses" for .../libcurses.dylib; for a Linux link, the
+ * library of the same purpose ("stdc++" for .../libc++.tbd, "z" for
+ * .../libz.1.2.11.tbd) first. */
+std::vector<std::string> LibraryNames(std::string const &path)
 {
+    std::vector<std::string> names;
+    if (ext::optional<std::string> sdkLibrary = pbxbuild::Tool::LinuxSDKLibrary(path)) {
+        if (!sdkLibrary->empty()) {
+            names.push_back(*sdkLibrary);
+        }
+    }
     std::string base = libutil::FSUtil::GetBaseNameWithoutExtension(path);
-    return base.compare(0, 3, "lib") == 0 ? base.substr(3) : base;
+    names.push_back(base.compare(0, 3, "lib") == 0 ? base.substr(3) : base);
+    return names;
 }
 
 }
@@ -125,12 +135,17 @@ void ResolveLinkedLibraries(process::Context const *processContext, libutil::Fil
             std::vector<std::string> phonyInputs = invocation.phonyInputs;
             for (std::string const &path : invocation.inputDependencies) {
                 bool phony = std::find(invocation.phonyInputs.begin(), invocation.phonyInputs.end(), path) != invocation.phonyInputs.end();
-                std::string name = phony ? LibraryName(path) : std::string();
                 /* The link names such a library by -l<name>, or by its path, which the link script turns
                  * into -l<name> as there is no file there. */
-                bool named = !name.empty() &&
-                    (std::find(invocation.arguments.begin(), invocation.arguments.end(), "-l" + name) != invocation.arguments.end() ||
-                        std::find(invocation.arguments.begin(), invocation.arguments.end(), path) != invocation.arguments.end());
+                std::string name;
+                for (std::string const &candidate : phony ? LibraryNames(path) : std::vector<std::string>()) {
+                    if (name.empty() && !candidate.empty() &&
+                        (std::find(invocation.arguments.begin(), invocation.arguments.end(), "-l" + candidate) != invocation.arguments.end() ||
+                            std::find(invocation.arguments.begin(), invocation.arguments.end(), path) != invocation.arguments.end())) {
+                        name = candidate;
+                    }
+                }
+                bool named = !name.empty();
                 if (named && !produced) {
                     produced = ProducedPaths(*planned);
                 }

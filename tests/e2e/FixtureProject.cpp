@@ -103,14 +103,19 @@ std::string FixtureProjectText(FixtureProject const &project)
             objects += "D_" + t + "_" + targetProxy + " = {isa = PBXTargetDependency; targetProxy = " + targetProxy + "; };\n";
             dependencies.push_back("D_" + t + "_" + targetProxy);
         }
-        for (std::string const &path : target.sdkLibraries) {
+        for (FileLibrary const &library : target.fileLibraries) {
             std::string number = std::to_string(libraries.size());
-            std::string extension = path.substr(path.rfind('.') + 1);
-            std::string type = extension == "framework" ? "wrapper.framework" : extension == "tbd" ? "sourcecode.text-based-dylib-definition" : "archive.ar";
-            objects += "K_" + t + "_" + number + " = {isa = PBXFileReference; lastKnownFileType = " + Quote(type) + "; path = " + Quote(path) +
-                "; sourceTree = SDKROOT; };\n";
-            objects += "L_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = K_" + t + "_" + number + "; };\n";
-            children.push_back("K_" + t + "_" + number);
+            std::string type = "archive.ar";
+            for (auto const &kind : std::vector<std::pair<std::string, std::string>> {
+                     { ".tbd", "sourcecode.text-based-dylib-definition" }, { ".dylib", "compiled.mach-o.dylib" }, { ".framework", "wrapper.framework" } }) {
+                if (library.path.size() > kind.first.size() && library.path.compare(library.path.size() - kind.first.size(), kind.first.size(), kind.first) == 0) {
+                    type = kind.second;
+                }
+            }
+            objects += "FL_" + t + "_" + number + " = {isa = PBXFileReference; lastKnownFileType = " + Quote(type) + "; path = " + Quote(library.path) +
+                "; sourceTree = " + Quote(library.sourceTree) + "; };\n";
+            objects += "L_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = FL_" + t + "_" + number + "; };\n";
+            children.push_back("FL_" + t + "_" + number);
             libraries.push_back("L_" + t + "_" + number);
         }
         if (!libraries.empty()) {

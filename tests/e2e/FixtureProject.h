@@ -21,6 +21,17 @@ struct RemoteLibrary {
     std::string product;
 };
 
+/// A file that a target's Frameworks phase names and no target of the
+/// project makes: a library or framework of the SDK, or a file of the
+/// project.
+struct FileLibrary {
+    /// Relative to `sourceTree`: "usr/lib/libz.tbd",
+    /// "System/Library/Frameworks/Accelerate.framework", "libfifo.a".
+    std::string path;
+    /// "SDKROOT", or "<group>" for the project's folder.
+    std::string sourceTree = "SDKROOT";
+};
+
 /// One target of a small project written for a test. Its identifier is
 /// "T_<name>", its product reference's "P_<name>".
 struct FixtureTarget {
@@ -36,9 +47,8 @@ struct FixtureTarget {
     /// references it names, in this order.
     std::vector<std::string> libraries;
     std::vector<RemoteLibrary> remoteLibraries;
-    /// Last in its Frameworks phase: paths in the SDK
-    /// (System/Library/Frameworks/Accelerate.framework, usr/lib/libz.tbd).
-    std::vector<std::string> sdkLibraries;
+    /// After the others in its Frameworks phase.
+    std::vector<FileLibrary> fileLibraries;
     /// Targets of the project it depends on.
     std::vector<std::string> dependencies;
     /// The settings of both configurations ("A = B; C = D;").

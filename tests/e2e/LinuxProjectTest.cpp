@@ -31,12 +31,21 @@ std::string ReadFile(std::string const &path)
     return contents.str();
 }
 
+/* The words of a command of a Ninja file, each as the command gets it when
+ * it is a plain word: Ninja's "$$" is "$", a word in single quotes what
+ * they hold. */
 std::vector<std::string> Words(std::string const &line)
 {
     std::vector<std::string> words;
     std::istringstream stream(line);
     std::string word;
     while (stream >> word) {
+        for (size_t dollar = word.find("$$"); dollar != std::string::npos; dollar = word.find("$$", dollar + 1)) {
+            word.erase(dollar, 1);
+        }
+        if (word.size() >= 2 && word.front() == '\'' && word.back() == '\'') {
+            word = word.substr(1, word.size() - 2);
+        }
         words.push_back(word);
     }
     return words;
@@ -228,9 +237,10 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "", "scale.C", { "-x", "c++" } },
         { "", "shapes.c", { "-fPIC" } },
         { "", "libShapes.so", { "-shared" } },
-        { "LD_RUNPATH_SEARCH_PATHS=@executable_path/../lib @loader_path", "measure", { "-Wl,-rpath,@executable_path/../lib", "-Wl,-rpath,@loader_path" } },
+        { "LD_RUNPATH_SEARCH_PATHS=@executable_path/../lib @loader_path", "measure",
+          { "-Xlinker", "-rpath", "-Xlinker", "$ORIGIN/../lib", "-Xlinker", "-rpath", "-Xlinker", "$ORIGIN" } },
         /* A Mac install name gives the soname of the Linux file. */
-        { "LD_DYLIB_INSTALL_NAME=@rpath/libShapes.dylib", "libShapes.so", { "-Wl,-soname,libShapes.so" } },
+        { "LD_DYLIB_INSTALL_NAME=@rpath/libShapes.dylib", "libShapes.so", { "-Xlinker", "-soname=libShapes.so" } },
         { "DEAD_CODE_STRIPPING=YES", "measure", { "-Wl,--gc-sections" } },
         { "DEAD_CODE_STRIPPING=YES", "main.cpp", { "-ffunction-sections", "-fdata-sections" } },
         /* Warnings the project leaves unset take Xcode's defaults. */
@@ -269,14 +279,14 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "ENABLE_SANITIZER_COVERAGE=YES", "shapes.c", { "-fsanitize-coverage=trace-pc-guard" } },
         { "CLANG_INSTRUMENT_FOR_OPTIMIZATION_PROFILING=YES", "scale.C", { "-fprofile-instr-generate" } },
         { "CLANG_INSTRUMENT_FOR_OPTIMIZATION_PROFILING=YES", "libShapes.so", { "-fprofile-instr-generate" } },
-        { "LD_GENERATE_MAP_FILE=YES", "measure", { "-Wl,-Map,/dev/null" } },
-        { "LD_MAP_FILE_PATH=/dev/null", "libShapes.so", { "-Wl,-Map,/dev/null" } },
+        { "LD_GENERATE_MAP_FILE=YES", "measure", { "-Xlinker", "-Map=/dev/null" } },
+        { "LD_MAP_FILE_PATH=/dev/null", "libShapes.so", { "-Xlinker", "-Map=/dev/null" } },
         { "LINK_WITH_STANDARD_LIBRARIES=NO", "libShapes.so", { "-nostdlib" } },
         { "LD_NO_PIE=YES", "measure", { "-no-pie" } },
         /* link-objects turns these into a version script, which
          * LinuxLinkSettingsTest.cpp builds with. */
-        { "EXPORTED_SYMBOLS_FILE=/opt/shapes/exported.txt", "libShapes.so", { "-Wl,-exported_symbols_list,/opt/shapes/exported.txt" } },
-        { "UNEXPORTED_SYMBOLS_FILE=/opt/shapes/unexported.txt", "libShapes.so", { "-Wl,-unexported_symbols_list,/opt/shapes/unexported.txt" } },
+        { "EXPORTED_SYMBOLS_FILE=/opt/shapes/exported.txt", "libShapes.so", { "-exported_symbols_list", "/opt/shapes/exported.txt" } },
+        { "UNEXPORTED_SYMBOLS_FILE=/opt/shapes/unexported.txt", "libShapes.so", { "-unexported_symbols_list", "/opt/shapes/unexported.txt" } },
     };
 
     e2e::Sandbox sandbox;
@@ -302,7 +312,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         SCOPED_TRACE(row.setting + " " + row.command);
         std::vector<std::string> command = PlannedCommand(commands, sources, row.command);
         EXPECT_TRUE(HasRun(command, row.flags)) << ::testing::PrintToString(command);
-        if (row.flags.front().find("_symbols_list,") != std::string::npos) {
+        if (row.flags.front().find("_symbols_list") != std::string::npos) {
             continue; /* the host gets the version script made of the list */
         }
 

@@ -35,7 +35,7 @@ e2e::FixtureProject MergedProject()
     outer.sources = { "outer.c", "part.c" };
     outer.libraries = { "inner" };
     outer.dependencies = { "inner" };
-    outer.sdkLibraries = { "System/Library/Frameworks/Accelerate.framework", "System/Library/Frameworks/AudioToolbox.framework", "usr/lib/libz.tbd" };
+    outer.fileLibraries = { { "System/Library/Frameworks/Accelerate.framework" }, { "System/Library/Frameworks/AudioToolbox.framework" }, { "usr/lib/libz.tbd" } };
     project.targets.push_back(outer);
 
     e2e::FixtureTarget tool;

@@ -2,14 +2,16 @@
  * The link and archive scripts of our developer directory keep their
  * response file in the temporary folder only while they run: also when a
  * signal stops them half-way. The link script names each library of the
- * project so that the linker takes exactly that file, and writes run paths
- * that serve the whole load chain.
+ * project so that the linker takes exactly that file, and refuses one that
+ * is no regular file.
  */
 
 #include <gtest/gtest.h>
 
 #include <testsupport/Paths.h>
 #include <testsupport/RunProgram.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,18 +106,21 @@ TEST(DeveloperScripts, LinkNamesEachLibraryAsTheExactFile)
         EXPECT_EQ("-L" + one + "\n-L\n" + two + "\n-Wl,--start-group\n" + c.argument + "\n-Wl,--end-group\n" + one + "/liby.so\n-o\n/out/tool\n", result.out);
     }
 
-    ProgramResult runPaths = testsupport::RunProgram("/bin/sh", { script, driver, list, "-Wl,-rpath,@executable_path/../lib", "-Wl,-rpath,@loader_path", "-o", "/out/tool" });
-    ASSERT_EQ(0, runPaths.status) << runPaths.err;
-    EXPECT_EQ("-Wl,-rpath,$ORIGIN/../lib\n-Wl,-rpath,$ORIGIN\n-o\n/out/tool\n-Wl,--disable-new-dtags\n", runPaths.out);
-    ProgramResult none = testsupport::RunProgram("/bin/sh", { script, driver, list, "-o", "/out/tool" });
-    EXPECT_EQ("-o\n/out/tool\n", none.out);
+    /* A FIFO in the group would hold the linker forever. */
+    std::string fifo = one + "/libfifo.a";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    ProgramResult refused = testsupport::RunProgram("/bin/sh", { script, driver, list, "-Wl,--start-group", fifo, "-Wl,--end-group", "-o", "/out/tool" });
+    EXPECT_NE(0, refused.status);
+    EXPECT_EQ("error: the library " + fifo + " is not a regular file\n", refused.err);
+    EXPECT_EQ("", refused.out);
 }
 
 /*
  * The Mach-O symbol lists that link-objects is given become one ELF version
  * script beside the link file list, the names without their leading
- * underscore, and the driver gets that script instead of the lists; the
- * folder of a link map is made before the link.
+ * underscore, and the driver gets that script instead of the lists, with
+ * each exported name that is no pattern to be taken from the libraries;
+ * the folder of a link map is made before the link.
  */
 TEST(DeveloperScripts, SymbolListsBecomeAVersionScript)
 {
@@ -137,14 +142,16 @@ TEST(DeveloperScripts, SymbolListsBecomeAVersionScript)
         std::vector<std::string> arguments;
         std::string script; /* empty: none is made */
     };
-    std::string const exported = "-Wl,-exported_symbols_list," + temporary.path() + "/exported";
-    std::string const unexported = "-Wl,-unexported_symbols_list," + temporary.path() + "/unexported";
+    std::vector<std::string> const exported = { "-exported_symbols_list", temporary.path() + "/exported" };
+    std::vector<std::string> const unexported = { "-unexported_symbols_list", temporary.path() + "/unexported" };
+    std::vector<std::string> both = unexported;
+    both.insert(both.end(), exported.begin(), exported.end());
     std::vector<Case> const cases = {
-        { { exported }, "{\n  global:\n    visible;\n    _ZN5shape4areaEv;\n    glob*;\n  local:\n    *;\n};\n" },
-        { { unexported }, "{\n  local:\n    hidden;\n};\n" },
-        { { unexported, exported }, "{\n  global:\n    visible;\n    _ZN5shape4areaEv;\n    glob*;\n  local:\n    hidden;\n    *;\n};\n" },
-        { { "-Wl,-exported_symbols_list," + temporary.path() + "/empty" }, "{\n  local:\n    *;\n};\n" },
-        { { "-Wl,-unexported_symbols_list," + temporary.path() + "/empty" }, "" },
+        { exported, "{\n  global:\n    visible;\n    _ZN5shape4areaEv;\n    glob*;\n  local:\n    *;\n};\n" },
+        { unexported, "{\n  local:\n    hidden;\n};\n" },
+        { both, "{\n  global:\n    visible;\n    _ZN5shape4areaEv;\n    glob*;\n  local:\n    hidden;\n    *;\n};\n" },
+        { { "-exported_symbols_list", temporary.path() + "/empty" }, "{\n  local:\n    *;\n};\n" },
+        { { "-unexported_symbols_list", temporary.path() + "/empty" }, "" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -161,18 +168,39 @@ TEST(DeveloperScripts, SymbolListsBecomeAVersionScript)
         std::ifstream made(script);
         std::string contents((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
         EXPECT_EQ(c.script, contents);
-        EXPECT_EQ(!c.script.empty(), received.find("\n-Wl,--version-script," + script + "\n") != std::string::npos) << received;
+        EXPECT_EQ(!c.script.empty(), received.find("\n-Xlinker\n--version-script=" + script + "\n") != std::string::npos) << received;
+        bool undefined = c.arguments.back() == exported.back();
+        EXPECT_EQ(undefined, received.find("\n-Wl,--undefined=visible\n-Wl,--undefined=_ZN5shape4areaEv\n") != std::string::npos) << received;
+        EXPECT_EQ(std::string::npos, received.find("--undefined=glob")) << received;
+    }
+
+    /* A line that is not one name would change what the script says. */
+    std::vector<std::pair<std::string, std::string>> const refused = {
+        { "_visible\n_x; hidden_one\n", "2: _x; hidden_one" },
+        { "_visible\n};\n", "2: };" },
+        { "{\n", "1: {" },
+        { "# fine\nlocal:\n", "2: local:" },
+        { "_a b\n", "1: _a b" },
+    };
+    for (auto const &bad : refused) {
+        SCOPED_TRACE(bad.first);
+        std::ofstream(temporary.path() + "/bad", std::ios::trunc) << bad.first;
+        fs::remove(temporary.path() + "/arguments");
+        ProgramResult result = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-exported_symbols_list", temporary.path() + "/bad", "-o", "Tool" });
+        EXPECT_NE(0, result.status);
+        EXPECT_EQ("error: the symbol list " + temporary.path() + "/bad holds no single symbol name on line " + bad.second + "\n", result.err);
+        EXPECT_FALSE(fs::exists(temporary.path() + "/arguments"));
     }
 
     /* A list that cannot be read ends the link with an error, before the driver runs. */
     fs::remove(temporary.path() + "/arguments");
-    ProgramResult missing = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-Wl,-exported_symbols_list,/nonexistent/list", "-o", "Tool" });
+    ProgramResult missing = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-exported_symbols_list", "/nonexistent/list", "-o", "Tool" });
     EXPECT_NE(0, missing.status);
     EXPECT_EQ("error: cannot read the symbol list /nonexistent/list\n", missing.err);
     EXPECT_FALSE(fs::exists(temporary.path() + "/arguments"));
 
     /* The folder of a link map. */
-    ProgramResult map = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-Wl,-Map," + temporary.path() + "/maps/deep/Tool.map", "-o", "Tool" });
+    ProgramResult map = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-Xlinker", "-Map=" + temporary.path() + "/maps/deep/Tool.map", "-o", "Tool" });
     EXPECT_EQ(0, map.status) << map.err;
     EXPECT_TRUE(fs::is_directory(temporary.path() + "/maps/deep"));
 }

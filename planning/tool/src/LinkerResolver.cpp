@@ -1,15 +1,20 @@
 #include <pbxbuild/Tool/LinkerResolver.h>
 
 #include <pbxbuild/Tool/Environment.h>
+#include <pbxbuild/Tool/LinuxLinkLine.h>
 #include <pbxbuild/Tool/OptionsResult.h>
 #include <pbxbuild/Tool/Tokens.h>
 #include <libutil/FSUtil.h>
+#include <pbxsetting/Type.h>
 
 #include <algorithm>
 #include <cstdio>
 
 using pbxbuild::Tool::LinkerResolver;
 using pbxbuild::Tool::Invocation;
+using pbxbuild::Tool::LinuxLinkFacts;
+using pbxbuild::Tool::LinuxLinkLine;
+using pbxbuild::Tool::TranslateLinkLine;
 using libutil::FSUtil;
 
 namespace {
@@ -73,8 +78,9 @@ LinksELF(pbxspec::PBX::Linker const &linker)
  * archive resolves anything more: each is the exact file the project
  * names, in any order. The platform's link script spells a shared object
  * -l<name> (or -l:<file name>) where that finds exactly it, so that the
- * product records no build folder, and a path that does not exist (a
- * library of the system, named in a Mac SDK) -l<name>.
+ * product records no build folder, and a path that does not exist
+ * -l<name>. A library of a Mac SDK is the Linux library of its purpose,
+ * or none when the C library has it.
  */
 void
 AppendLibraryPaths(std::vector<std::string> *arguments, std::vector<pbxbuild::Tool::Input> const &libraries)
@@ -84,11 +90,15 @@ AppendLibraryPaths(std::vector<std::string> *arguments, std::vector<pbxbuild::To
         if (IsFramework(library)) {
             continue;
         }
+        ext::optional<std::string> sdkLibrary = pbxbuild::Tool::LinuxSDKLibrary(library.path);
+        if (sdkLibrary && sdkLibrary->empty()) {
+            continue;
+        }
         if (!any) {
             arguments->push_back("-Wl,--start-group");
             any = true;
         }
-        arguments->push_back(library.path);
+        arguments->push_back(sdkLibrary ? "-l" + *sdkLibrary : library.path);
     }
     if (any) {
         arguments->push_back("-Wl,--end-group");
@@ -112,6 +122,53 @@ AppendLibraryNames(std::vector<std::string> *arguments, std::vector<pbxbuild::To
             arguments->push_back("-l" + base);
         }
     }
+}
+
+/* A framework the build makes (in the products folder), not one of a
+ * Mac SDK. */
+bool
+IsBuiltFramework(pbxbuild::Tool::Input const &library, pbxsetting::Environment const &environment)
+{
+    std::string products = environment.resolve("BUILT_PRODUCTS_DIR");
+    return IsFramework(library) && !products.empty() && FSUtil::GetDirectoryName(library.path) == products;
+}
+
+/* Whether a link for Linux has no use for the library: a part of the C
+ * library, or a framework of a Mac SDK. */
+bool
+LeftOutOnLinux(pbxbuild::Tool::Input const &library, pbxsetting::Environment const &environment)
+{
+    if (IsFramework(library)) {
+        return !IsBuiltFramework(library, environment);
+    }
+    ext::optional<std::string> sdkLibrary = pbxbuild::Tool::LinuxSDKLibrary(library.path);
+    return sdkLibrary && sdkLibrary->empty();
+}
+
+pbxbuild::Tool::LinuxLinkFacts
+LinkFacts(pbxspec::PBX::Linker const &linker, pbxsetting::Environment const &environment, std::vector<pbxbuild::Tool::Input> const &libraries)
+{
+    pbxbuild::Tool::LinuxLinkFacts facts;
+    facts.targetName = environment.resolve("TARGET_NAME");
+    facts.machOType = environment.resolve("MACH_O_TYPE");
+    facts.executableSuffix = environment.resolve("EXECUTABLE_SUFFIX");
+    for (char const *sanitizer : { "ENABLE_ADDRESS_SANITIZER", "ENABLE_THREAD_SANITIZER", "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER" }) {
+        facts.sanitizer = facts.sanitizer || pbxsetting::Type::ParseBoolean(environment.resolve(sanitizer));
+    }
+    facts.bundleLoader = !environment.resolve("BUNDLE_LOADER").empty();
+    if (linker.options()) {
+        for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *linker.options()) {
+            if (option->name() == "LD_MAP_FILE_PATH" && option->defaultValue()) {
+                facts.defaultMapPath = environment.expand(*option->defaultValue());
+            }
+        }
+    }
+    for (pbxbuild::Tool::Input const &library : libraries) {
+        if (IsBuiltFramework(library, environment)) {
+            facts.builtFrameworks.push_back(FSUtil::GetBaseNameWithoutExtension(library.path));
+        }
+    }
+    return facts;
 }
 
 }
@@ -151,11 +208,19 @@ resolve(
         fileList = AuxiliaryFile::Data(path, contents, false);
     }
 
+    bool elf = LinksELF(*_linker);
+    /* A link for Linux searches folders for the frameworks the build
+     * makes alone: "-F" means nothing to it otherwise. */
+    bool linuxLink = elf && isLinker;
+    ext::optional<LinuxLinkFacts> linuxFacts;
+    if (linuxLink) {
+        linuxFacts = LinkFacts(*_linker, environment, libraries);
+    }
+
     AppendLibraryArguments(&arguments, libraries);
-    if (!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") {
+    if ((!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") && (!linuxLink || !linuxFacts->builtFrameworks.empty())) {
         arguments.push_back("-F" + environment.resolve("BUILT_PRODUCTS_DIR"));
     }
-    bool elf = LinksELF(*_linker);
     if (elf && !isLibrarian) {
         AppendLibraryPaths(&arguments, libraries);
     }
@@ -189,6 +254,17 @@ resolve(
     if (isUniversal) {
         commandArguments.erase(std::remove(commandArguments.begin(), commandArguments.end(), "-arch_only"), commandArguments.end());
     }
+    std::vector<std::string> symbolLists;
+    std::vector<std::string> archives;
+    if (linuxLink) {
+        LinuxLinkLine line = TranslateLinkLine(commandArguments, *linuxFacts);
+        for (std::string const &warning : line.warnings) {
+            fprintf(stderr, "%s\n", warning.c_str());
+        }
+        commandArguments = std::move(line.arguments);
+        symbolLists = std::move(line.symbolLists);
+        archives = std::move(line.archives);
+    }
 
     Invocation invocation;
     invocation.executable = Invocation::Executable::Determine(expansions.executable());
@@ -209,7 +285,23 @@ resolve(
         if (isLibrarian && !IsArchive(library)) {
             continue;
         }
+        if (linuxLink && LeftOutOnLinux(library, environment)) {
+            continue;
+        }
         std::string path = FSUtil::ResolveRelativePath(library.path, workingDirectory);
+        invocation.inputDependencies.push_back(path);
+        invocation.phonyInputs.push_back(path);
+    }
+    /* Archives the flags name are inputs as the phase's libraries are. */
+    for (std::string const &archive : archives) {
+        std::string path = FSUtil::ResolveRelativePath(archive, workingDirectory);
+        invocation.inputDependencies.push_back(path);
+        invocation.phonyInputs.push_back(path);
+    }
+    /* What a library exports is decided by its symbol lists; a missing
+     * one is for the link to report, as a missing library is. */
+    for (std::string const &list : symbolLists) {
+        std::string path = FSUtil::ResolveRelativePath(list, workingDirectory);
         invocation.inputDependencies.push_back(path);
         invocation.phonyInputs.push_back(path);
     }

@@ -147,20 +147,28 @@ TEST(LinkerResolver, ELFLinkerNamesLibrariesByPathInOneGroup)
         std::vector<std::string> libraries;
         Arguments arguments;
     };
+    /* A framework of a Mac SDK is left out, and with it "-F"; one the
+     * build makes stays. So does a Mac SDK library the C library has. */
     std::vector<Case> cases = {
         { { "/a/libcore.a", "/b/plug.so", "/F/Foo.framework", "/a/libutil.a" },
-          { "-L/a", "-L/b", "-L/a", "-F/p/build", "-Wl,--start-group", "/a/libcore.a", "/b/plug.so", "/a/libutil.a", "-Wl,--end-group", "-framework", "Foo" } },
-        { { "/F/Foo.framework" }, { "-F/p/build", "-framework", "Foo" } },
-        { {}, { "-F/p/build" } },
+          { "-L/a", "-L/b", "-L/a", "-Wl,--start-group", "/a/libcore.a", "/b/plug.so", "/a/libutil.a", "-Wl,--end-group" } },
+        { { "/F/Foo.framework", "/p/build/Kit.framework" }, { "-F/p/build", "-framework", "Kit" } },
+        { { "/sdk/usr/lib/libc++.tbd", "/sdk/usr/lib/libSystem.B.dylib" }, { "-L/sdk/usr/lib", "-Wl,--start-group", "-lstdc++", "-Wl,--end-group" } },
+        { {}, {} },
     };
     for (Case const &c : cases) {
-        SCOPED_TRACE(c.libraries.size());
+        SCOPED_TRACE(::testing::PrintToString(c.libraries));
         Context context = MakeContext();
         linker->resolve(&context, LinkSettings(), { Input("obj/a.o", nullptr) }, Libraries(c.libraries), "/p/build/App", {}, "");
         ASSERT_EQ(1u, context.invocations.size());
         Arguments expected = c.arguments;
         expected.insert(expected.end(), { "-o", "/p/build/App" });
         EXPECT_EQ(expected, context.invocations[0].arguments);
+        /* What the link leaves out is no input of it. */
+        for (std::string const &input : context.invocations[0].inputDependencies) {
+            EXPECT_EQ(std::string::npos, input.find("Foo.framework")) << input;
+            EXPECT_EQ(std::string::npos, input.find("libSystem")) << input;
+        }
     }
 }
 

@@ -1,0 +1,488 @@
+#include <pbxbuild/Tool/LinuxLinkLine.h>
+
+#include <libutil/FSUtil.h>
+
+#include <algorithm>
+#include <cctype>
+
+using pbxbuild::Tool::LinuxLinkFacts;
+using pbxbuild::Tool::LinuxLinkLine;
+using libutil::FSUtil;
+
+namespace {
+
+/*
+ * What a link line written for Apple's linker means on Linux. A flag
+ * reaches the link as a word of the compiler driver ("-all_load"), inside
+ * "-Wl," ("-Wl,-force_load,libx.a") or after "-Xlinker"; its operands are
+ * the words of the same kind that follow it. Each Mach-O flag either takes
+ * its Linux meaning or is left out with a warning naming it and the
+ * target: GNU ld would fail on it naming something else, or, through
+ * clang, ignore it without a word. The developer directory's README lists
+ * the same rows.
+ */
+enum class Meaning {
+    /* No Linux meaning: left out with a warning saying why. */
+    LeftOut,
+    /* -force_load ARCHIVE: every member of that archive is linked. */
+    EveryMemberOf,
+    /* -all_load: every member of every archive of the link. */
+    EveryMemberOfAll,
+    /* -dead_strip: sections nothing uses are dropped (--gc-sections). */
+    DropUnusedSections,
+    /* -install_name NAME: the soname, its file name with the platform's
+     * suffix, as LD_DYLIB_INSTALL_NAME gives. */
+    Soname,
+    /* -undefined TREATMENT: dynamic_lookup, suppress and warning allow
+     * undefined symbols, as GNU ld does without "-z defs"; error is the
+     * default. */
+    Undefined,
+    /* -flat_namespace: one namespace, symbols resolved at load time; here
+     * it allows undefined symbols. */
+    AllowUndefined,
+    /* -rpath PATH: a run path, a leading @executable_path or @loader_path
+     * being $ORIGIN, the folder of the object that holds it. */
+    RunPath,
+    /* The symbol lists, which the platform's link script turns into a
+     * version script. */
+    ExportedList,
+    UnexportedList,
+    /* -framework NAME: a framework of a Mac SDK has no Linux counterpart
+     * and is left out; one the build makes stays. */
+    Framework,
+};
+
+struct FlagRow {
+    /* A "*" stands for any text. */
+    char const *flag;
+    size_t operands;
+    Meaning meaning;
+    /* Why a flag left out has no Linux meaning. */
+    char const *why;
+};
+
+FlagRow const FlagTable[] = {
+    { "-force_load", 1, Meaning::EveryMemberOf, "" },
+    { "-all_load", 0, Meaning::EveryMemberOfAll, "" },
+    { "-dead_strip", 0, Meaning::DropUnusedSections, "" },
+    { "-install_name", 1, Meaning::Soname, "" },
+    { "-undefined", 1, Meaning::Undefined, "" },
+    { "-flat_namespace", 0, Meaning::AllowUndefined, "" },
+    { "-rpath", 1, Meaning::RunPath, "" },
+    { "-exported_symbols_list", 1, Meaning::ExportedList, "" },
+    { "-unexported_symbols_list", 1, Meaning::UnexportedList, "" },
+    { "-framework", 1, Meaning::Framework, "" },
+    { "-weak_framework", 1, Meaning::Framework, "" },
+    { "-search_paths_first", 0, Meaning::LeftOut, "GNU ld searches each folder for both kinds of library already" },
+    { "-headerpad_max_install_names", 0, Meaning::LeftOut, "an ELF file has no Mach-O load commands to make room for" },
+    { "-ObjC", 0, Meaning::LeftOut, "there is no Objective-C runtime here" },
+    { "-bind_at_load", 0, Meaning::LeftOut, "a mode of the Mach-O loader" },
+    { "-prebind", 0, Meaning::LeftOut, "prebinding is an obsolete Mach-O feature" },
+    { "-single_module", 0, Meaning::LeftOut, "a layout of Mach-O dynamic libraries" },
+    { "-multiply_defined", 1, Meaning::LeftOut, "an obsolete Mach-O switch of two-level namespaces" },
+    { "-no_compact_unwind", 0, Meaning::LeftOut, "compact unwind tables are Mach-O's" },
+    { "-*_version_min", 1, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
+    { "-current_version", 1, Meaning::LeftOut, "an ELF shared object has no version fields" },
+    { "-compatibility_version", 1, Meaning::LeftOut, "an ELF shared object has no version fields" },
+    { "-sectcreate", 3, Meaning::LeftOut, "Mach-O sections made of files have no counterpart here" },
+    { "-dead_strip_dylibs", 0, Meaning::LeftOut, "GNU ld's --as-needed acts on the libraries after it, not on the whole link" },
+};
+
+/*
+ * Mac SDK libraries by their "-l" name, once a version is taken off. A
+ * library file of a Mac SDK (".tbd", ".dylib") not listed here is the
+ * library of its name without the version (libz.1.2.11.tbd is -lz: on a
+ * Mac the versioned names are links to one file). An empty Linux name is a part of the C library, which every link has:
+ * such a library is left out without a word.
+ */
+struct LibraryRow {
+    char const *mac;
+    char const *onLinux;
+};
+
+LibraryRow const LibraryTable[] = {
+    /* The C++ standard library the compiles use: libstdc++, as clang++
+     * links it. */
+    { "c++", "stdc++" },
+    { "stdc++", "stdc++" },
+    /* libstdc++ holds the C++ ABI's runtime too. */
+    { "c++abi", "stdc++" },
+    { "System", "" },
+    { "System.B", "" },
+    { "c", "" },
+    /* Linux keeps the maths library out of the C library. */
+    { "m", "m" },
+    { "pthread", "" },
+    { "dl", "" },
+    /* glibc has iconv. */
+    { "iconv", "" },
+};
+
+bool
+Matches(char const *pattern, std::string const &word)
+{
+    std::string text = pattern;
+    size_t star = text.find('*');
+    if (star == std::string::npos) {
+        return text == word;
+    }
+    std::string prefix = text.substr(0, star);
+    std::string suffix = text.substr(star + 1);
+    return word.size() > prefix.size() + suffix.size() && word.compare(0, prefix.size(), prefix) == 0 &&
+        word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+FlagRow const *
+FindFlag(std::string const &word)
+{
+    for (FlagRow const &row : FlagTable) {
+        if (Matches(row.flag, word)) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+/* One word of the line: a whole argument of the driver, or one word for
+ * the linker out of "-Wl," or "-Xlinker". */
+struct Word {
+    Word(std::string const &text, size_t argument, bool linker) :
+        text(text), argument(argument), linker(linker)
+    {
+    }
+
+    std::string text;
+    size_t argument;
+    bool linker;
+    /* Taken as the operand of a flag, or left out. */
+    bool consumed = false;
+    /* What the word stands for, when it is not itself. */
+    bool replaced = false;
+    std::vector<std::string> replacement;
+    /* The replacement joins the group of libraries. */
+    bool joinsGroup = false;
+};
+
+std::vector<Word>
+Words(std::vector<std::string> const &arguments, std::vector<bool> *xlinker)
+{
+    std::vector<Word> words;
+    xlinker->assign(arguments.size(), false);
+    for (size_t n = 0; n < arguments.size(); ++n) {
+        std::string const &argument = arguments[n];
+        if (argument == "-Xlinker" && n + 1 < arguments.size()) {
+            (*xlinker)[n + 1] = true;
+            words.push_back(Word(arguments[n + 1], n + 1, true));
+            ++n;
+        } else if (argument.compare(0, 4, "-Wl,") == 0) {
+            size_t begin = 4;
+            while (begin <= argument.size()) {
+                size_t end = argument.find(',', begin);
+                if (end == std::string::npos) {
+                    end = argument.size();
+                }
+                words.push_back(Word(argument.substr(begin, end - begin), n, true));
+                begin = end + 1;
+            }
+        } else {
+            words.push_back(Word(argument, n, false));
+        }
+    }
+    return words;
+}
+
+std::string
+RunPath(std::string const &path)
+{
+    for (char const *prefix : { "@executable_path", "@loader_path" }) {
+        size_t length = std::char_traits<char>::length(prefix);
+        if (path.compare(0, length, prefix) == 0) {
+            return "$ORIGIN" + path.substr(length);
+        }
+    }
+    return path;
+}
+
+bool
+EndsWith(std::string const &text, std::string const &suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}
+
+namespace {
+
+/* The name without each trailing ".<digits>". */
+std::string
+WithoutVersion(std::string const &name)
+{
+    std::string base = name;
+    for (;;) {
+        size_t dot = base.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == base.size() ||
+            !std::all_of(base.begin() + dot + 1, base.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+            return base;
+        }
+        base.erase(dot);
+    }
+}
+
+LibraryRow const *
+FindLibrary(std::string const &name)
+{
+    for (LibraryRow const &row : LibraryTable) {
+        if (name == row.mac) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+}
+
+std::string pbxbuild::Tool::
+LinuxLibraryName(std::string const &name)
+{
+    /* Other versioned names stay: Linux has libraries named with their
+     * version ("-lpython3.11"). */
+    LibraryRow const *row = FindLibrary(WithoutVersion(name));
+    return row != nullptr ? row->onLinux : name;
+}
+
+ext::optional<std::string> pbxbuild::Tool::
+LinuxSDKLibrary(std::string const &path)
+{
+    if (!FSUtil::IsFileExtension(path, { "tbd", "dylib" })) {
+        return ext::nullopt;
+    }
+    std::string base = FSUtil::GetBaseNameWithoutExtension(path);
+    if (base.compare(0, 3, "lib") == 0) {
+        base = base.substr(3);
+    }
+    base = WithoutVersion(base);
+    LibraryRow const *row = FindLibrary(base);
+    return row != nullptr ? std::string(row->onLinux) : base;
+}
+
+LinuxLinkLine pbxbuild::Tool::
+TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts const &facts)
+{
+    LinuxLinkLine line;
+    auto warn = [&](std::string const &what, std::string const &why) {
+        std::string warning = "warning: " + what + " is left out of the link of target '" + facts.targetName + "': " + why;
+        if (std::find(line.warnings.begin(), line.warnings.end(), warning) == line.warnings.end()) {
+            line.warnings.push_back(warning);
+        }
+    };
+
+    std::vector<bool> xlinker;
+    std::vector<Word> words = Words(arguments, &xlinker);
+    bool everyMember = false;
+    bool allowUndefined = false;
+    bool runPath = false;
+    bool insideGroup = false;
+    bool hasGroup = false;
+
+    for (size_t n = 0; n < words.size(); ++n) {
+        Word &word = words[n];
+        if (word.consumed) {
+            continue;
+        }
+        if (word.linker && word.text == "--start-group") {
+            insideGroup = hasGroup = true;
+            continue;
+        }
+        if (word.linker && word.text == "--end-group") {
+            insideGroup = false;
+            continue;
+        }
+        /* The output is no library, whatever its name. */
+        if (!word.linker && word.text == "-o") {
+            if (n + 1 < words.size()) {
+                words[n + 1].consumed = true;
+                words[n + 1].replaced = true;
+                words[n + 1].replacement = { words[n + 1].text };
+            }
+            continue;
+        }
+        /* An empty map path takes the default one. */
+        if (word.linker && word.text == "-Map=") {
+            word.replaced = true;
+            word.replacement = { "-Xlinker", "-Map=" + facts.defaultMapPath };
+            continue;
+        }
+
+        /* Libraries: Mac SDK names take their Linux one, and a library the
+         * flags name joins the group, so archives may come in any order. */
+        if (!word.linker && !insideGroup) {
+            ext::optional<std::string> library;
+            if (word.text.size() > 2 && word.text.compare(0, 2, "-l") == 0) {
+                library = LinuxLibraryName(word.text.substr(2));
+            } else if (!word.text.empty() && word.text[0] != '-') {
+                library = LinuxSDKLibrary(word.text);
+                if (!library && EndsWith(word.text, ".a")) {
+                    word.replaced = word.joinsGroup = true;
+                    word.replacement = { word.text };
+                    line.archives.push_back(word.text);
+                    continue;
+                }
+            }
+            if (library) {
+                word.replaced = true;
+                if (!library->empty()) {
+                    word.joinsGroup = true;
+                    word.replacement = { "-l" + *library };
+                }
+                continue;
+            }
+        }
+
+        FlagRow const *row = FindFlag(word.text);
+        if (row == nullptr) {
+            continue;
+        }
+        std::vector<std::string> operands;
+        for (size_t next = n + 1; next < words.size() && operands.size() < row->operands; ++next) {
+            if (words[next].linker == word.linker && !words[next].consumed) {
+                operands.push_back(words[next].text);
+                words[next].consumed = true;
+            }
+        }
+        operands.resize(row->operands);
+        word.replaced = true;
+
+        switch (row->meaning) {
+            case Meaning::LeftOut:
+                warn(word.text, row->why);
+                break;
+            case Meaning::EveryMemberOf:
+                word.joinsGroup = true;
+                word.replacement = { "-Wl,--whole-archive", operands[0], "-Wl,--no-whole-archive" };
+                line.archives.push_back(operands[0]);
+                break;
+            case Meaning::EveryMemberOfAll:
+                everyMember = true;
+                break;
+            case Meaning::DropUnusedSections:
+                word.replacement = { "-Wl,--gc-sections" };
+                break;
+            case Meaning::Soname:
+                word.replacement = { "-Xlinker", "-soname=" + FSUtil::GetBaseNameWithoutExtension(operands[0]) + facts.executableSuffix };
+                break;
+            case Meaning::Undefined:
+                if (operands[0] == "dynamic_lookup" || operands[0] == "suppress" || operands[0] == "warning") {
+                    allowUndefined = true;
+                } else if (operands[0] != "error") {
+                    warn(word.text + " " + operands[0], "an unknown treatment of undefined symbols");
+                }
+                break;
+            case Meaning::AllowUndefined:
+                allowUndefined = true;
+                break;
+            case Meaning::RunPath:
+                runPath = true;
+                word.replacement = { "-Xlinker", "-rpath", "-Xlinker", RunPath(operands[0]) };
+                break;
+            case Meaning::ExportedList:
+            case Meaning::UnexportedList:
+                word.replacement = { row->meaning == Meaning::ExportedList ? "-exported_symbols_list" : "-unexported_symbols_list", operands[0] };
+                line.symbolLists.push_back(operands[0]);
+                break;
+            case Meaning::Framework:
+                if (std::find(facts.builtFrameworks.begin(), facts.builtFrameworks.end(), operands[0]) != facts.builtFrameworks.end()) {
+                    word.replacement = { "-framework", operands[0] };
+                } else {
+                    warn("framework " + operands[0], "a framework of a Mac SDK has no counterpart on Linux");
+                }
+                break;
+        }
+    }
+
+    /* The line again, each word where it was: words of the driver as they
+     * are, untouched words of one "-Wl," together as they came. */
+    std::vector<std::string> groupAdditions;
+    size_t groupPosition = std::string::npos;
+    std::vector<std::string> &out = line.arguments;
+    size_t n = 0;
+    while (n < words.size()) {
+        size_t argument = words[n].argument;
+        std::vector<std::string> pending;
+        auto flush = [&]() {
+            if (!pending.empty()) {
+                std::string joined = "-Wl";
+                for (std::string const &text : pending) {
+                    joined += "," + text;
+                }
+                out.push_back(joined);
+                pending.clear();
+            }
+        };
+        for (; n < words.size() && words[n].argument == argument; ++n) {
+            Word const &word = words[n];
+            bool untouched = !word.consumed && !word.replaced;
+            if (untouched && !word.linker) {
+                out.push_back(word.text);
+            } else if (untouched && xlinker[argument]) {
+                out.insert(out.end(), { "-Xlinker", word.text });
+            } else if (untouched) {
+                pending.push_back(word.text);
+            } else {
+                flush();
+                if (word.joinsGroup) {
+                    if (groupPosition == std::string::npos) {
+                        groupPosition = out.size();
+                    }
+                    groupAdditions.insert(groupAdditions.end(), word.replacement.begin(), word.replacement.end());
+                } else {
+                    out.insert(out.end(), word.replacement.begin(), word.replacement.end());
+                }
+            }
+        }
+        flush();
+    }
+
+    if (everyMember) {
+        /* Every archive is whole already: no archive ends it early. */
+        for (char const *flag : { "-Wl,--whole-archive", "-Wl,--no-whole-archive" }) {
+            groupAdditions.erase(std::remove(groupAdditions.begin(), groupAdditions.end(), flag), groupAdditions.end());
+        }
+    }
+    auto start = std::find(out.begin(), out.end(), "-Wl,--start-group");
+    if (hasGroup && start != out.end()) {
+        out.insert(std::find(start, out.end(), "-Wl,--end-group"), groupAdditions.begin(), groupAdditions.end());
+    } else if (!groupAdditions.empty()) {
+        groupAdditions.insert(groupAdditions.begin(), "-Wl,--start-group");
+        groupAdditions.push_back("-Wl,--end-group");
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(groupPosition), groupAdditions.begin(), groupAdditions.end());
+    }
+    if (everyMember) {
+        start = std::find(out.begin(), out.end(), "-Wl,--start-group");
+        if (start != out.end()) {
+            size_t first = static_cast<size_t>(start - out.begin()) + 1;
+            out.insert(std::find(start, out.end(), "-Wl,--end-group"), "-Wl,--no-whole-archive");
+            out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), "-Wl,--whole-archive");
+        }
+    }
+
+    /* What the line gains goes before the output that ends it. */
+    std::vector<std::string> added;
+    if (runPath) {
+        /* DT_RPATH rather than DT_RUNPATH: as a Mac's run paths do, those
+         * of a program then serve every library it loads as well. */
+        added.push_back("-Wl,--disable-new-dtags");
+    }
+    /* A sanitizer's runtime comes with the program that loads the
+     * library, whichever setting asked for it. */
+    bool sanitizer = facts.sanitizer || std::any_of(out.begin(), out.end(), [](std::string const &argument) {
+        return argument.compare(0, 10, "-fsanitize") == 0;
+    });
+    bool shared = facts.machOType == "mh_dylib" || facts.machOType == "mh_bundle";
+    bool loaderResolves = facts.machOType == "mh_bundle" && facts.bundleLoader;
+    if (shared && !allowUndefined && !sanitizer && !loaderResolves) {
+        added.push_back("-Wl,-z,defs");
+    }
+    auto end = out.size() >= 2 && out[out.size() - 2] == "-o" ? out.end() - 2 : out.end();
+    out.insert(end, added.begin(), added.end());
+    return line;
+}

@@ -1,0 +1,200 @@
+/*
+ * Link lines written for Apple's linker, with their Linux meaning: each
+ * Mach-O flag in each of the forms a project writes it, Mac SDK library
+ * names, the group of libraries, and when undefined symbols fail a link.
+ */
+
+#include <pbxbuild/Tool/LinuxLinkLine.h>
+
+#include <gtest/gtest.h>
+
+using pbxbuild::Tool::LinuxLinkFacts;
+using pbxbuild::Tool::LinuxLinkLine;
+using pbxbuild::Tool::TranslateLinkLine;
+
+namespace {
+
+typedef std::vector<std::string> Words;
+
+LinuxLinkFacts ToolFacts()
+{
+    LinuxLinkFacts facts;
+    facts.targetName = "Tool";
+    facts.machOType = "mh_execute";
+    facts.executableSuffix = ".so";
+    facts.defaultMapPath = "/tmp/Tool-LinkMap.txt";
+    return facts;
+}
+
+std::string Warning(std::string const &what, std::string const &why)
+{
+    return "warning: " + what + " is left out of the link of target 'Tool': " + why;
+}
+
+}
+
+TEST(LinuxLinkLine, MachOFlagsTakeTheirLinuxMeaning)
+{
+    Words const group = { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group" };
+    struct Case {
+        Words flags;
+        Words arguments;
+    };
+    std::vector<Case> const cases = {
+        /* Every member of one archive, in the group, in each form. */
+        { { "-force_load", "/p/liba.a" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--whole-archive", "/p/liba.a", "-Wl,--no-whole-archive", "-Wl,--end-group" } },
+        { { "-Wl,-force_load,/p/liba.a" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--whole-archive", "/p/liba.a", "-Wl,--no-whole-archive", "-Wl,--end-group" } },
+        { { "-Xlinker", "-force_load", "-Xlinker", "/p/liba.a" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--whole-archive", "/p/liba.a", "-Wl,--no-whole-archive", "-Wl,--end-group" } },
+        /* Every member of every archive. */
+        { { "-all_load" }, { "-Wl,--start-group", "-Wl,--whole-archive", "/p/libb.a", "-Wl,--no-whole-archive", "-Wl,--end-group" } },
+        { { "-Wl,-all_load", "-force_load", "/p/liba.a" },
+          { "-Wl,--start-group", "-Wl,--whole-archive", "/p/libb.a", "/p/liba.a", "-Wl,--no-whole-archive", "-Wl,--end-group" } },
+        /* Libraries the flags name join the group: archive order does not matter. */
+        { { "-lA", "/p/libc.a", "-L/p" }, { "-Wl,--start-group", "/p/libb.a", "-lA", "/p/libc.a", "-Wl,--end-group", "-L/p" } },
+        { { "-dead_strip" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Wl,--gc-sections" } },
+        { { "-Wl,-install_name,@rpath/libKit.1.dylib" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-soname=libKit.1.so" } },
+        /* Run paths stay one word, whatever they hold. */
+        { { "-Wl,-rpath,@executable_path/../lib" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-rpath", "-Xlinker", "$ORIGIN/../lib", "-Wl,--disable-new-dtags" } },
+        { { "-Xlinker", "-rpath", "-Xlinker", "/opt/with,comma" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-rpath", "-Xlinker", "/opt/with,comma", "-Wl,--disable-new-dtags" } },
+        { { "-Xlinker", "-Map=" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-Map=/tmp/Tool-LinkMap.txt" } },
+        { { "-Wl,-exported_symbols_list,/p/e.txt", "-unexported_symbols_list", "/p/u.txt" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-exported_symbols_list", "/p/e.txt", "-unexported_symbols_list", "/p/u.txt" } },
+        /* Mac SDK library names. */
+        { { "-lc++", "/sdk/usr/lib/libz.1.2.11.tbd", "-lSystem", "-liconv.2", "-lpython3.11", "/sdk/usr/lib/libSystem.B.dylib" },
+          { "-Wl,--start-group", "/p/libb.a", "-lstdc++", "-lz", "-lpython3.11", "-Wl,--end-group" } },
+        /* What no flag means is kept as it came, "-Wl," words together. */
+        { { "-Wl,--as-needed,-dead_strip,-z,now", "-Xlinker", "--no-undefined", "-pthread" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Wl,--as-needed", "-Wl,--gc-sections", "-Wl,-z,now", "-Xlinker", "--no-undefined", "-pthread" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.flags));
+        Words arguments = group;
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        LinuxLinkLine line = TranslateLinkLine(arguments, ToolFacts());
+        EXPECT_EQ(c.arguments, line.arguments);
+        EXPECT_EQ(Words(), line.warnings);
+    }
+}
+
+TEST(LinuxLinkLine, FlagsWithoutLinuxMeaningAreLeftOutWithAWarning)
+{
+    Words const arguments = {
+        "-Wl,-search_paths_first", "-Wl,-headerpad_max_install_names", "-ObjC", "-bind_at_load", "-prebind", "-single_module",
+        "-multiply_defined", "suppress", "-Wl,-no_compact_unwind", "-Wl,-macosx_version_min,10.9", "-Xlinker", "-ios_version_min", "-Xlinker", "9.0",
+        "-current_version", "1.2", "-Wl,-compatibility_version,1", "-sectcreate", "__TEXT", "__info_plist", "Info.plist", "-dead_strip_dylibs",
+        "-framework", "Accelerate", "-Wl,-search_paths_first", "-o", "/out/Tool",
+    };
+    LinuxLinkLine line = TranslateLinkLine(arguments, ToolFacts());
+    /* Operands go with their flag; the rest stays. */
+    EXPECT_EQ(Words({ "-o", "/out/Tool" }), line.arguments);
+    Words const expected = {
+        Warning("-search_paths_first", "GNU ld searches each folder for both kinds of library already"),
+        Warning("-headerpad_max_install_names", "an ELF file has no Mach-O load commands to make room for"),
+        Warning("-ObjC", "there is no Objective-C runtime here"),
+        Warning("-bind_at_load", "a mode of the Mach-O loader"),
+        Warning("-prebind", "prebinding is an obsolete Mach-O feature"),
+        Warning("-single_module", "a layout of Mach-O dynamic libraries"),
+        Warning("-multiply_defined", "an obsolete Mach-O switch of two-level namespaces"),
+        Warning("-no_compact_unwind", "compact unwind tables are Mach-O's"),
+        Warning("-macosx_version_min", "the oldest version of an Apple system to run on"),
+        Warning("-ios_version_min", "the oldest version of an Apple system to run on"),
+        Warning("-current_version", "an ELF shared object has no version fields"),
+        Warning("-compatibility_version", "an ELF shared object has no version fields"),
+        Warning("-sectcreate", "Mach-O sections made of files have no counterpart here"),
+        Warning("-dead_strip_dylibs", "GNU ld's --as-needed acts on the libraries after it, not on the whole link"),
+        Warning("framework Accelerate", "a framework of a Mac SDK has no counterpart on Linux"),
+    };
+    EXPECT_EQ(expected, line.warnings);
+
+    /* A framework the build makes stays. */
+    LinuxLinkFacts facts = ToolFacts();
+    facts.builtFrameworks = { "Kit" };
+    line = TranslateLinkLine({ "-framework", "Kit", "-framework", "Cocoa" }, facts);
+    EXPECT_EQ(Words({ "-framework", "Kit" }), line.arguments);
+    EXPECT_EQ(Words({ Warning("framework Cocoa", "a framework of a Mac SDK has no counterpart on Linux") }), line.warnings);
+}
+
+TEST(LinuxLinkLine, UndefinedSymbolsFailTheLinkOfALibrary)
+{
+    struct Case {
+        std::string machOType;
+        Words flags;
+        bool sanitizer;
+        bool bundleLoader;
+        bool refused;
+    };
+    std::vector<Case> const cases = {
+        { "mh_dylib", {}, false, false, true },
+        { "mh_bundle", {}, false, false, true },
+        { "mh_execute", {}, false, false, false },
+        { "mh_object", {}, false, false, false },
+        { "mh_dylib", { "-undefined", "dynamic_lookup" }, false, false, false },
+        { "mh_dylib", { "-Wl,-undefined,suppress" }, false, false, false },
+        { "mh_dylib", { "-Wl,-flat_namespace" }, false, false, false },
+        { "mh_dylib", { "-undefined", "error" }, false, false, true },
+        /* The sanitizer's runtime comes with the program. */
+        { "mh_dylib", {}, true, false, false },
+        /* A bundle's undefined symbols are its loader's. */
+        { "mh_bundle", {}, false, true, false },
+        { "mh_dylib", {}, false, true, true },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.machOType + " " + ::testing::PrintToString(c.flags) + (c.sanitizer ? " sanitizer" : "") + (c.bundleLoader ? " loader" : ""));
+        LinuxLinkFacts facts = ToolFacts();
+        facts.machOType = c.machOType;
+        facts.sanitizer = c.sanitizer;
+        facts.bundleLoader = c.bundleLoader;
+        Words arguments = c.flags;
+        arguments.insert(arguments.end(), { "-o", "/out/libKit.so" });
+        LinuxLinkLine line = TranslateLinkLine(arguments, facts);
+        /* Before the output that ends the line. */
+        EXPECT_EQ(c.refused ? Words({ "-Wl,-z,defs", "-o", "/out/libKit.so" }) : Words({ "-o", "/out/libKit.so" }), line.arguments);
+        EXPECT_EQ(Words(), line.warnings);
+    }
+}
+
+TEST(LinuxLinkLine, LibrariesOutsideAGroupMakeOne)
+{
+    /* A link whose Frameworks phase names no library: the flags' libraries
+     * make the group where the first of them stands. */
+    LinuxLinkLine line = TranslateLinkLine({ "-o", "/out/Tool", "-lA", "-Lx", "libB.a", "-lSystem", "-Wl,-force_load,libC.a" }, ToolFacts());
+    EXPECT_EQ(Words({ "-o", "/out/Tool", "-Wl,--start-group", "-lA", "libB.a", "-Wl,--whole-archive", "libC.a", "-Wl,--no-whole-archive", "-Wl,--end-group", "-Lx" }),
+        line.arguments);
+    /* The archives named by path are inputs of the link. */
+    EXPECT_EQ(Words({ "libB.a", "libC.a" }), line.archives);
+}
+
+TEST(LinuxLinkLine, LibraryNames)
+{
+    struct Case {
+        std::string mac;
+        std::string onLinux;
+    };
+    std::vector<Case> const cases = {
+        { "c++", "stdc++" }, { "c++.1", "stdc++" }, { "stdc++.6", "stdc++" }, { "stdc++", "stdc++" }, { "c++abi", "stdc++" }, { "System", "" }, { "System.B", "" },
+        { "c", "" }, { "m", "m" }, { "pthread", "" }, { "dl", "" }, { "iconv.2", "" }, { "curl", "curl" },
+        /* Linux names libraries with versions too. */
+        { "python3.11", "python3.11" }, { "z.1.2.5", "z.1.2.5" },
+    };
+    for (Case const &c : cases) {
+        EXPECT_EQ(c.onLinux, pbxbuild::Tool::LinuxLibraryName(c.mac)) << c.mac;
+    }
+    struct File {
+        std::string path;
+        ext::optional<std::string> onLinux;
+    };
+    std::vector<File> const files = {
+        { "/sdk/usr/lib/libz.1.2.11.tbd", std::string("z") }, { "/sdk/usr/lib/libz.1.dylib", std::string("z") },
+        { "/sdk/usr/lib/libxml2.2.tbd", std::string("xml2") }, { "/sdk/usr/lib/libsqlite3.0.tbd", std::string("sqlite3") },
+        { "/sdk/usr/lib/libncurses.5.4.dylib", std::string("ncurses") }, { "/sdk/usr/lib/libresolv.9.tbd", std::string("resolv") },
+        { "/sdk/usr/lib/libc++.1.dylib", std::string("stdc++") }, { "/sdk/usr/lib/libstdc++.6.dylib", std::string("stdc++") },
+        { "/sdk/usr/lib/libSystem.B.dylib", std::string() }, { "/sdk/usr/lib/libiconv.2.tbd", std::string() },
+        { "/p/libz.a", ext::nullopt }, { "/p/libz.so", ext::nullopt },
+    };
+    for (File const &file : files) {
+        EXPECT_EQ(file.onLinux, pbxbuild::Tool::LinuxSDKLibrary(file.path)) << file.path;
+    }
+}

@@ -1,0 +1,274 @@
+/*
+ * Link lines written for Apple's linker built for Linux with each executor,
+ * and the products run: archives kept whole, flags without a Linux meaning
+ * left out with a warning, Mac SDK library and framework names, libraries
+ * of the flags in the group, paths that stay one path, symbol lists,
+ * dynamic libraries refusing undefined symbols and relocatable objects
+ * taking no library of their own.
+ */
+
+#include "EndToEndSupport.h"
+#include "FixtureProject.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+using e2e::Log;
+using testsupport::ProgramResult;
+
+namespace {
+
+e2e::FixtureTarget Target(std::string const &name, std::string const &productType, std::string const &product, std::vector<std::string> const &sources,
+    std::string const &settings = "")
+{
+    e2e::FixtureTarget target;
+    target.name = name;
+    target.productType = productType;
+    target.product = product;
+    target.sources = sources;
+    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
+    return target;
+}
+
+e2e::FixtureTarget Tool(std::string const &name, std::vector<std::string> const &sources, std::string const &settings = "")
+{
+    return Target(name, "com.apple.product-type.tool", name, sources, settings);
+}
+
+e2e::FixtureTarget Static(std::string const &name, std::vector<std::string> const &sources)
+{
+    return Target(name, "com.apple.product-type.library.static", "lib" + name + ".a", sources);
+}
+
+e2e::FixtureTarget Dynamic(std::string const &name, std::vector<std::string> const &sources, std::string const &settings = "")
+{
+    return Target(name, "com.apple.product-type.library.dynamic", "lib" + name + ".so", sources,
+        "EXECUTABLE_PREFIX = lib; DYLIB_INSTALL_NAME_BASE = \"@rpath\"; " + settings);
+}
+
+/* Every target of this project builds; `loose` and `fifo` are built alone. */
+e2e::FixtureProject LinkLinesProject()
+{
+    e2e::FixtureProject project;
+    project.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
+
+    /* An archive whose only object registers itself in a constructor. */
+    project.targets.push_back(Static("registry", { "registry.c" }));
+    e2e::FixtureTarget forced = Tool("forced", { "forced.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(BUILT_PRODUCTS_DIR)/libregistry.a\");");
+    forced.dependencies = { "registry" };
+    project.targets.push_back(forced);
+    e2e::FixtureTarget loaded = Tool("loaded", { "loaded.c" }, "OTHER_LDFLAGS = \"-all_load\";");
+    loaded.libraries = { "registry" };
+    loaded.dependencies = { "registry" };
+    project.targets.push_back(loaded);
+
+    /* Flags and a framework with no Linux meaning. */
+    e2e::FixtureTarget flagged = Tool("flagged", { "flagged.c" },
+        "OTHER_LDFLAGS = (\"-Wl,-search_paths_first\", \"-Wl,-headerpad_max_install_names\", \"-ObjC\");");
+    flagged.fileLibraries = { { "System/Library/Frameworks/Accelerate.framework" } };
+    project.targets.push_back(flagged);
+
+    /* Mac SDK libraries: the C++ library and a versioned zlib. */
+    e2e::FixtureTarget sdk = Tool("sdk", { "sdk.cpp" });
+    sdk.fileLibraries = { { "usr/lib/libc++.tbd" }, { "usr/lib/libz.1.2.11.tbd" }, { "usr/lib/libSystem.B.dylib" } };
+    project.targets.push_back(sdk);
+
+    /* The phase links B, the flags A, which calls B. */
+    project.targets.push_back(Static("A", { "a.c" }));
+    project.targets.push_back(Static("B", { "b.c" }));
+    e2e::FixtureTarget ordered = Tool("ordered", { "ordered.c" }, "OTHER_LDFLAGS = \"-lA\"; LIBRARY_SEARCH_PATHS = \"$(BUILT_PRODUCTS_DIR)\";");
+    ordered.libraries = { "B" };
+    ordered.dependencies = { "A", "B" };
+    project.targets.push_back(ordered);
+
+    /* Paths holding commas, and a map path left empty. */
+    project.targets.push_back(Tool("paths", { "paths.c" },
+        "LD_RUNPATH_SEARCH_PATHS = (\"/opt/x,--version\", \"/opt/with,comma\"); LD_GENERATE_MAP_FILE = YES; LD_MAP_FILE_PATH = \"\";"));
+    project.targets.push_back(Tool("mapped", { "paths.c" },
+        "LD_GENERATE_MAP_FILE = YES; LD_MAP_FILE_PATH = \"$(TARGET_TEMP_DIR)/m,-o,$(SRCROOT)/hijacked\";"));
+
+    /* A dynamic library made of a static one and an export list. */
+    project.targets.push_back(Static("parts", { "parts.c" }));
+    e2e::FixtureTarget exporting = Dynamic("exporting", { "exporting.c" }, "EXPORTED_SYMBOLS_FILE = exports.txt;");
+    exporting.libraries = { "parts" };
+    exporting.dependencies = { "parts" };
+    project.targets.push_back(exporting);
+
+    /* A relocatable object calling the maths library. */
+    project.targets.push_back(Tool("maths", { "maths.c" }, "MACH_O_TYPE = mh_object;"));
+    return project;
+}
+
+std::vector<std::pair<std::string, std::string>> const LinkLinesSources = {
+    { "registry.c", "#include <stdio.h>\n__attribute__((constructor)) static void enrol(void) { puts(\"registered\"); }\n" },
+    { "forced.c", "#include <stdio.h>\nint main(void) { puts(\"forced\"); return 0; }\n" },
+    { "loaded.c", "#include <stdio.h>\nint main(void) { puts(\"loaded\"); return 0; }\n" },
+    { "flagged.c", "#include <stdio.h>\nint main(void) { puts(\"flagged\"); return 0; }\n" },
+    { "sdk.cpp",
+      "#include <cstdio>\n#include <string>\nextern \"C\" const char *zlibVersion(void);\n"
+      "int main() { std::string version = zlibVersion(); std::printf(\"zlib %s\\n\", version.empty() ? \"none\" : \"found\"); return 0; }\n" },
+    { "a.c", "int b_value(void);\nint a_value(void) { return 2 * b_value(); }\n" },
+    { "b.c", "int b_value(void) { return 5; }\n" },
+    { "ordered.c", "#include <stdio.h>\nint a_value(void);\nint main(void) { printf(\"ordered %d\\n\", a_value()); return 0; }\n" },
+    { "paths.c", "#include <stdio.h>\nint main(void) { puts(\"paths\"); return 0; }\n" },
+    { "parts.c", "int exp_one(void) { return 1; }\nint exp_two(void) { return 2; }\nint hidden_three(void) { return 3; }\n" },
+    { "exporting.c", "int exporting_marker;\n" },
+    { "exports.txt", "# What the library offers\n_exp_one\n_exp_two\n" },
+    { "maths.c", "#include <math.h>\ndouble maths_value(double x) { return pow(x, 0.5) + floor(x) + sin(0.0); }\n" },
+    { "loose.c", "int missing_symbol(void);\nint loose_value(void) { return missing_symbol(); }\n" },
+    { "fifo.c", "int main(void) { return 0; }\n" },
+};
+
+/* The defined dynamic symbols of a shared object, one name a line. */
+std::string DynamicSymbols(std::string const &path)
+{
+    ProgramResult nm = testsupport::RunProgram(testsupport::FindProgram("nm"), { "-D", "--defined-only", "--format=just-symbols", path });
+    EXPECT_EQ(0, nm.status) << nm.err;
+    return nm.out;
+}
+
+class LinuxLinkLines : public ::testing::TestWithParam<std::string> {
+protected:
+    e2e::Sandbox sandbox;
+    std::string folder;
+
+    void SetUp() override
+    {
+        ZENDREL_REQUIRE_PROGRAMS("clang", "clang++", "ar", "nm", "readelf");
+        if (GetParam() == "ninja") {
+            ZENDREL_REQUIRE_PROGRAMS("ninja");
+        }
+        folder = sandbox.root() + "/LinkLines";
+        e2e::WriteFixture(folder, "LinkLines", LinkLinesProject(), LinkLinesSources);
+    }
+
+    ProgramResult build(std::vector<std::string> const &arguments) const
+    {
+        std::vector<std::string> all = { "-sdk", e2e::BuildSDK, "-executor", GetParam() };
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return sandbox.zendrel(all, "../LinkLines");
+    }
+
+    /* Runs a product of the Release build with no environment. */
+    ProgramResult run(std::string const &name) const
+    {
+        std::string product = sandbox.product("Release", name);
+        if (product.empty()) {
+            return ProgramResult();
+        }
+        return testsupport::RunProgram("/usr/bin/env", { "-i", product });
+    }
+
+    void addTarget(e2e::FixtureTarget const &target) const
+    {
+        e2e::FixtureProject project = LinkLinesProject();
+        project.targets.push_back(target);
+        e2e::WriteFixture(folder, "LinkLines", project, {});
+    }
+};
+
+}
+
+TEST_P(LinuxLinkLines, MachOLinkLinesBuildAndRun)
+{
+    ProgramResult result = build({ "-alltargets" });
+    ASSERT_EQ(0, result.status) << Log(result);
+    std::string log = result.out + result.err;
+
+    /* Each flag or framework that has no Linux meaning: one warning. */
+    for (char const *flag : { "-search_paths_first", "-headerpad_max_install_names", "-ObjC", "framework Accelerate" }) {
+        std::string warning = std::string("warning: ") + flag + " is left out of the link of target 'flagged': ";
+        size_t first = log.find(warning);
+        EXPECT_NE(std::string::npos, first) << flag << "\n" << Log(result);
+        EXPECT_EQ(std::string::npos, log.find(warning, first + 1)) << flag << "\n" << Log(result);
+    }
+    /* Clang ignores no argument without saying so. */
+    EXPECT_EQ(std::string::npos, log.find("argument unused")) << Log(result);
+
+    struct Case {
+        std::string product;
+        std::string output;
+    };
+    std::vector<Case> const cases = {
+        { "forced", "registered\nforced\n" },
+        { "loaded", "registered\nloaded\n" },
+        { "flagged", "flagged\n" },
+        { "sdk", "zlib found\n" },
+        { "ordered", "ordered 10\n" },
+        { "paths", "paths\n" },
+        { "mapped", "paths\n" },
+    };
+    for (Case const &c : cases) {
+        ProgramResult ran = run(c.product);
+        EXPECT_EQ(0, ran.status) << c.product << ": " << ran.err;
+        EXPECT_EQ(c.output, ran.out) << c.product;
+    }
+
+    /* Run paths stay whole; the map paths are one path each. */
+    ProgramResult dynamic = testsupport::RunProgram(testsupport::FindProgram("readelf"), { "-d", sandbox.product("Release", "paths") });
+    EXPECT_NE(std::string::npos, dynamic.out.find("[/opt/x,--version:/opt/with,comma]")) << dynamic.out;
+    EXPECT_EQ(1u, testsupport::FilesBelow(sandbox.home(), { "/paths.build/paths-LinkMap-normal-x86_64.txt" }).size());
+    EXPECT_EQ(1u, testsupport::FilesBelow(sandbox.home(), { "/mapped.build/m,-o," + folder + "/hijacked" }).size());
+    EXPECT_EQ(std::vector<std::string>(), testsupport::FilesBelow(folder, { "hijacked", "--library=gcc" }));
+
+    /* The exported names come from the static library. */
+    EXPECT_EQ("exp_one\nexp_two\n", DynamicSymbols(sandbox.product("Release", "libexporting.so")));
+
+    /* The relocatable object holds no part of the maths library: a program
+     * links it with that library and runs. */
+    std::string program = sandbox.root() + "/maths-program";
+    std::ofstream(program + ".c") << "#include <stdio.h>\ndouble maths_value(double);\nint main(void) { printf(\"%g\\n\", maths_value(4.0)); return 0; }\n";
+    ProgramResult link = testsupport::RunProgram(testsupport::FindProgram("clang"), { program + ".c", sandbox.product("Release", "maths"), "-lm", "-o", program });
+    ASSERT_EQ(0, link.status) << link.err;
+    ProgramResult maths = testsupport::RunProgram(program, {});
+    EXPECT_EQ("6\n", maths.out) << maths.err;
+
+    /* Nothing changed: nothing to do, also for the links naming SDK
+     * libraries and frameworks. */
+    if (GetParam() == "ninja") {
+        ProgramResult again = build({ "-alltargets" });
+        ASSERT_EQ(0, again.status) << Log(again);
+        EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do")) << Log(again);
+    }
+
+    /* A changed list relinks the library. */
+    sandbox.write("../LinkLines/exports.txt", "_exp_one\n");
+    result = build({ "-target", "exporting" });
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_EQ("exp_one\n", DynamicSymbols(sandbox.product("Release", "libexporting.so")));
+
+    /* A line that is no single name fails the link, naming the line. */
+    sandbox.write("../LinkLines/exports.txt", "_exp_one\n_exp_two; hidden_three\n");
+    result = build({ "-target", "exporting" });
+    EXPECT_EQ(1, result.status) << Log(result);
+    EXPECT_NE(std::string::npos, (result.out + result.err).find("error: the symbol list exports.txt holds no single symbol name on line 2: _exp_two; hidden_three"))
+        << Log(result);
+}
+
+TEST_P(LinuxLinkLines, UndefinedSymbolsFailADynamicLibrary)
+{
+    addTarget(Dynamic("loose", { "loose.c" }));
+    ProgramResult result = build({ "-target", "loose" });
+    EXPECT_EQ(1, result.status) << Log(result);
+    EXPECT_NE(std::string::npos, (result.out + result.err).find("undefined reference to `missing_symbol'")) << Log(result);
+
+    result = build({ "-target", "loose", "OTHER_LDFLAGS=-undefined dynamic_lookup" });
+    EXPECT_EQ(0, result.status) << Log(result);
+    EXPECT_FALSE(sandbox.product("Release", "libloose.so").empty());
+}
+
+/* A FIFO would hold the link forever. */
+TEST_P(LinuxLinkLines, LibraryThatIsNoFileIsRefused)
+{
+    ASSERT_EQ(0, mkfifo((folder + "/libfifo.a").c_str(), 0600));
+    e2e::FixtureTarget fifo = Tool("fifo", { "fifo.c" });
+    fifo.fileLibraries = { { "libfifo.a", "<group>" } };
+    addTarget(fifo);
+    ProgramResult result = build({ "-target", "fifo" });
+    EXPECT_EQ(1, result.status) << Log(result);
+    EXPECT_NE(std::string::npos, (result.out + result.err).find("error: the library " + folder + "/libfifo.a is not a regular file")) << Log(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Executors, LinuxLinkLines, ::testing::Values("simple", "ninja"),
+    [](::testing::TestParamInfo<std::string> const &info) { return info.param; });
