@@ -87,10 +87,11 @@ TEST(OverrideLevels, UnreadableFilesAreRefused)
     EXPECT_EQ("error: unable to read xcconfig file '/work/missing.xcconfig'\n", option.err);
     EXPECT_TRUE(option.refused);
 
-    /* An empty variable still counts: the working folder itself is tried. */
+    /* An empty variable names no file: it counts as unset. */
     Captured environment = Create({}, { { "XCODE_XCCONFIG_FILE", "" } });
-    EXPECT_EQ("error: unable to read xcconfig file '/work'\n", environment.err);
-    EXPECT_TRUE(environment.refused);
+    EXPECT_EQ("", environment.err);
+    EXPECT_FALSE(environment.refused);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{ {}, {} }), environment.levels);
 }
 
 /* A line that does not parse is passed over; the rest of the file applies. */
