@@ -120,36 +120,42 @@ TEST_P(ConfigurationFileLines, TooDeepChainFailsTheTarget)
     EXPECT_EQ(std::string::npos, result.out.find("CompileC")) << Log(result);
 }
 
-/* A header of the library's Headers phase with an apostrophe, included
- * by its source: Ninja could never find the compile current. */
+/* A header with an apostrophe, included by the library's source, once in
+ * its Headers phase and once only in the project (reached through the
+ * project's header map): Ninja could never find the compile current. */
 TEST_P(ConfigurationFileLines, HeaderPathNinjaCannotReadBack)
 {
-    e2e::Sandbox sandbox;
-    std::string const project = "CalcKit/CalcKit.xcodeproj/project.pbxproj";
-    sandbox.write("CalcKit/include/it's.h", "#define CALC_QUOTED 1\n");
-    sandbox.write("CalcKit/src/sum.c", "#include \"it's.h\"\n" + sandbox.read("CalcKit/src/sum.c"));
-    sandbox.replace(project, "/* End PBXBuildFile section */",
-        "\t\tCA0000000000000000000091 = {isa = PBXBuildFile; fileRef = CA0000000000000000000090; };\n/* End PBXBuildFile section */");
-    sandbox.replace(project, "/* End PBXFileReference section */",
-        "\t\tCA0000000000000000000090 = {isa = PBXFileReference; lastKnownFileType = sourcecode.c.h; path = \"it's.h\"; sourceTree = \"<group>\"; };\n"
-        "/* End PBXFileReference section */");
-    sandbox.replace(project, "\t\t\t\tCA0000000000000000000016 /* calc_version.h */,\n",
-        "\t\t\t\tCA0000000000000000000016 /* calc_version.h */,\n\t\t\t\tCA0000000000000000000090,\n");
-    sandbox.replace(project, "\t\t\t\tCA0000000000000000000021 /* calc.h in Headers */,\n",
-        "\t\t\t\tCA0000000000000000000021 /* calc.h in Headers */,\n\t\t\t\tCA0000000000000000000091,\n");
+    for (bool inPhase : { true, false }) {
+        SCOPED_TRACE(inPhase);
+        e2e::Sandbox sandbox;
+        std::string const project = "CalcKit/CalcKit.xcodeproj/project.pbxproj";
+        sandbox.write("CalcKit/include/it's.h", "#define CALC_QUOTED 1\n");
+        sandbox.write("CalcKit/src/sum.c", "#include \"it's.h\"\n" + sandbox.read("CalcKit/src/sum.c"));
+        sandbox.replace(project, "/* End PBXFileReference section */",
+            "\t\tCA0000000000000000000090 = {isa = PBXFileReference; lastKnownFileType = sourcecode.c.h; path = \"it's.h\"; sourceTree = \"<group>\"; };\n"
+            "/* End PBXFileReference section */");
+        sandbox.replace(project, "\t\t\t\tCA0000000000000000000016 /* calc_version.h */,\n",
+            "\t\t\t\tCA0000000000000000000016 /* calc_version.h */,\n\t\t\t\tCA0000000000000000000090,\n");
+        if (inPhase) {
+            sandbox.replace(project, "/* End PBXBuildFile section */",
+                "\t\tCA0000000000000000000091 = {isa = PBXBuildFile; fileRef = CA0000000000000000000090; };\n/* End PBXBuildFile section */");
+            sandbox.replace(project, "\t\t\t\tCA0000000000000000000021 /* calc.h in Headers */,\n",
+                "\t\t\t\tCA0000000000000000000021 /* calc.h in Headers */,\n\t\t\t\tCA0000000000000000000091,\n");
+        }
 
-    ProgramResult result = build(sandbox, { "-project", "CalcKit/CalcKit.xcodeproj", "-target", "CalcKit" });
-    if (GetParam() == "simple") {
-        EXPECT_EQ(0, result.status) << Log(result);
-        return;
+        ProgramResult result = build(sandbox, { "-project", "CalcKit/CalcKit.xcodeproj", "-target", "CalcKit" });
+        if (GetParam() == "simple") {
+            EXPECT_EQ(0, result.status) << Log(result);
+            continue;
+        }
+        EXPECT_NE(0, result.status) << Log(result);
+        std::vector<std::string> errors = e2e::ErrorLines(result.err);
+        ASSERT_EQ(2u, errors.size()) << Log(result);
+        EXPECT_NE(std::string::npos, errors.front().find("cannot read the character ''' of the path '" + sandbox.calc() + "/CalcKit/include/it's.h'"))
+            << errors.front();
+        EXPECT_NE(std::string::npos, errors.front().find("build target 'CalcKit' with -executor simple")) << errors.front();
+        EXPECT_EQ(std::string::npos, result.out.find("CompileC")) << Log(result);
     }
-    EXPECT_NE(0, result.status) << Log(result);
-    std::vector<std::string> errors = e2e::ErrorLines(result.err);
-    ASSERT_EQ(2u, errors.size()) << Log(result);
-    EXPECT_NE(std::string::npos, errors.front().find("cannot read the character ''' of the path '" + sandbox.calc() + "/CalcKit/include/it's.h'"))
-        << errors.front();
-    EXPECT_NE(std::string::npos, errors.front().find("build target 'CalcKit' with -executor simple")) << errors.front();
-    EXPECT_EQ(std::string::npos, result.out.find("CompileC")) << Log(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, ConfigurationFileLines, ::testing::Values("simple", "ninja"));

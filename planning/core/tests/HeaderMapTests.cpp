@@ -725,3 +725,18 @@ TEST(HeaderMapEndToEnd, ClangFindsHeadersOnlyThroughTheMap)
     EXPECT_EQ("", with.out);
     EXPECT_EQ("", with.err);
 }
+
+/* The paths a map leads to, read back from its file image: what the
+ * Ninja executor checks a compile's depfile could name. */
+TEST(HeaderMap, PathsOfAMapReadBack)
+{
+    HeaderMap written;
+    ASSERT_TRUE(written.add("a.h", "/p/include/", "a.h"));
+    ASSERT_TRUE(written.add("Kit/b.h", "/p/it's/", "b.h"));
+    HeaderMap read;
+    ASSERT_TRUE(read.read(written.write()));
+    std::vector<std::string> paths = read.paths();
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ((std::vector<std::string> { "/p/include/a.h", "/p/it's/b.h" }), paths);
+    EXPECT_TRUE(HeaderMap().paths().empty());
+}
