@@ -66,10 +66,11 @@ e2e::FixtureProject Project()
     }
 
     /* libusb's way: the name holds the "lib", the package type adds none. */
-    project.targets.push_back(DynamicLibrary("usb", "libusb-1.0.0.so", { "usb.c" }, "PRODUCT_NAME = \"libusb-1.0.0\";"));
+    /* The product references are named as a Mac names them. */
+    project.targets.push_back(DynamicLibrary("usb", "libusb-1.0.0.dylib", { "usb.c" }, "PRODUCT_NAME = \"libusb-1.0.0\";"));
     project.targets.push_back(Linking(Tool("lsusb", { "lsusb.c" }), "usb"));
     /* Xcode's template's way, with a versioned install name. */
-    project.targets.push_back(DynamicLibrary("foo", "libfoo.so", { "foo.c" }, "EXECUTABLE_PREFIX = lib; LD_DYLIB_INSTALL_NAME = \"@rpath/libfoo.1.dylib\";"));
+    project.targets.push_back(DynamicLibrary("foo", "libfoo.dylib", { "foo.c" }, "EXECUTABLE_PREFIX = lib; LD_DYLIB_INSTALL_NAME = \"@rpath/libfoo.1.dylib\";"));
     project.targets.push_back(Linking(Tool("footool", { "footool.c" }), "foo"));
 
     project.targets.push_back(Tool("twice", { "twice.c", "part.c", "part.c" }));
