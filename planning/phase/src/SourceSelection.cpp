@@ -61,12 +61,33 @@ excludes(std::string const &path) const
 }
 
 std::vector<Tool::Input> Phase::SourceFilter::
-select(std::vector<Tool::Input> const &inputs, size_t subject) const
+select(std::vector<Tool::Input> const &inputs) const
 {
     std::vector<Tool::Input> selected;
-    for (size_t n = 0; n < inputs.size(); n++) {
-        if (n >= subject || !excludes(inputs[n].path)) {
-            selected.push_back(inputs[n]);
+    for (Tool::Input const &input : inputs) {
+        if (!excludes(input.path)) {
+            selected.push_back(input);
+        }
+    }
+    return selected;
+}
+
+std::vector<std::vector<Tool::Input>> Phase::SourceFilter::
+select(std::vector<std::vector<Tool::Input>> const &groups, std::unordered_set<std::string> const &listed) const
+{
+    if (_excluded.empty()) {
+        return groups;
+    }
+    std::vector<std::vector<Tool::Input>> selected;
+    for (std::vector<Tool::Input> const &group : groups) {
+        std::vector<Tool::Input> kept;
+        for (Tool::Input const &input : group) {
+            if (listed.count(input.path) == 0 || !excludes(input.path)) {
+                kept.push_back(input);
+            }
+        }
+        if (!kept.empty()) {
+            selected.push_back(std::move(kept));
         }
     }
     return selected;

@@ -5,6 +5,7 @@
 #include <pbxsetting/Environment.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace pbxbuild {
@@ -26,10 +27,12 @@ public:
 
 public:
     bool excludes(std::string const &path) const;
-    /// The inputs not excluded, in order; only the first `subject` of them
-    /// are looked at (the files the phase lists, not what rules made of
-    /// them), the others are kept.
-    std::vector<Tool::Input> select(std::vector<Tool::Input> const &inputs, size_t subject) const;
+    /// The inputs not excluded, in order.
+    std::vector<Tool::Input> select(std::vector<Tool::Input> const &inputs) const;
+    /// The groups without their excluded inputs, and without groups left
+    /// empty; only inputs whose paths are among `listed` (the files the
+    /// phase lists, not what rules made of them) are looked at.
+    std::vector<std::vector<Tool::Input>> select(std::vector<std::vector<Tool::Input>> const &groups, std::unordered_set<std::string> const &listed) const;
 };
 
 /* The inputs of a Sources phase with each file once: a second entry of a

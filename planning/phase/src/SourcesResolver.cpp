@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace Phase = pbxbuild::Phase;
 namespace Tool = pbxbuild::Tool;
@@ -155,13 +156,17 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
     for (Tool::Input &input : inputs) {
         (Phase::Context::IsArchitectureNeutral(input) ? neutralInputs : architectureInputs).push_back(std::move(input));
     }
-    size_t listedInputs = architectureInputs.size();
+    std::unordered_set<std::string> listed;
+    for (Tool::Input const &input : architectureInputs) {
+        listed.insert(input.path);
+    }
 
-    std::vector<std::vector<Tool::Input>> neutralGroups = Phase::Context::Group(Phase::SourceFilter(environment).select(neutralInputs, neutralInputs.size()));
+    std::vector<std::vector<Tool::Input>> neutralGroups = Phase::Context::Group(Phase::SourceFilter(environment).select(neutralInputs));
     if (!phaseContext->resolveBuildFiles(phaseEnvironment, environment, _buildPhase, neutralGroups, environment.resolve("OBJECT_FILE_DIR"), std::string(), &architectureInputs)) {
         return false;
     }
     Phase::MergeCompiledSources(&architectureInputs);
+    std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(architectureInputs);
 
     /* Which listed sources a variant and architecture excludes is its own
      * settings' say. */
@@ -172,8 +177,8 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
             Phase::Environment::SelectVariant(&architectureEnvironment, variant);
             Phase::Environment::SelectArchitecture(&architectureEnvironment, arch);
 
-            std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(Phase::SourceFilter(architectureEnvironment).select(architectureInputs, listedInputs));
-            if (!phaseContext->resolveBuildFiles(phaseEnvironment, architectureEnvironment, _buildPhase, groups, architectureEnvironment.expand(outputDirectory), std::string())) {
+            std::vector<std::vector<Tool::Input>> selected = Phase::SourceFilter(architectureEnvironment).select(groups, listed);
+            if (!phaseContext->resolveBuildFiles(phaseEnvironment, architectureEnvironment, _buildPhase, selected, architectureEnvironment.expand(outputDirectory), std::string())) {
                 return false;
             }
         }
