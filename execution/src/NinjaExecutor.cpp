@@ -189,8 +189,13 @@ build(
         fprintf(stderr, "error: could not find ninja or llbuild in PATH\n");
         return false;
     }
+    /* A dry run shows each command it would run: Ninja's own "-n" shows
+     * only the descriptions unless "-v" asks for the commands. */
     if (_dryRun) {
         arguments.push_back("-n");
+        if (arguments.front() == "-f") {
+            arguments.push_back("-v");
+        }
     }
 
     /* Ninja's log remembers when it last made the top-level file itself;

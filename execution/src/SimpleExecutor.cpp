@@ -194,6 +194,20 @@ writeAuxiliaryFiles(libutil::Filesystem *filesystem, std::vector<AuxiliaryFile> 
     return true;
 }
 
+/* A dry run shows each step as a build would, with the program it would
+ * start (its name as given when it cannot be found), and runs nothing. */
+void SimpleExecutor::
+showInvocation(libutil::Filesystem const *filesystem, std::vector<std::string> const &executablePaths, Invocation const &invocation, bool createProductStructure)
+{
+    Invocation::Executable const &executable = *invocation.executable;
+    std::string program = executable.builtin ? *executable.builtin : executable.path.value_or(std::string());
+    if (!executable.builtin && !libutil::FSUtil::IsAbsolutePath(program)) {
+        program = filesystem->findExecutable(program, executablePaths).value_or(program);
+    }
+    Formatter::Print(_formatter->beginInvocation(invocation, program, createProductStructure));
+    Formatter::Print(_formatter->finishInvocation(invocation, program, createProductStructure));
+}
+
 SimpleExecutor::TargetResult SimpleExecutor::
 performInvocations(
     process::Context const *processContext,
@@ -204,7 +218,11 @@ performInvocations(
     bool createProductStructure)
 {
     for (Invocation const *invocation : orderedInvocations) {
-        if (!invocation->executable || invocation->createsProductStructure != createProductStructure || _dryRun) {
+        if (!invocation->executable || invocation->createsProductStructure != createProductStructure) {
+            continue;
+        }
+        if (_dryRun) {
+            showInvocation(filesystem, executablePaths, *invocation, createProductStructure);
             continue;
         }
         TargetResult failed(false, { *invocation });

@@ -138,8 +138,9 @@ TEST_F(NinjaExecutorTest, GenerateDryRunAndTheNinjaProgram)
     EXPECT_TRUE(launcher.commands.empty());
 
     std::string topLevel = intermediates + "/build.ninja";
+    /* A dry run shows the commands Ninja would run. */
     build(request(), true);
-    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " -n" }), launcher.commands);
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " -n -v" }), launcher.commands);
 
     /* After a regeneration of its files, Ninja's log is told they are current. */
     launcher.commands.clear();

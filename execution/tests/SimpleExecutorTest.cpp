@@ -207,8 +207,14 @@ TEST_F(SimpleExecutorTest, WritesAuxiliaryFilesAndDryRunChangesNothing)
         AuxiliaryFile("/tmp/aux/script.sh", { AuxiliaryFile::Chunk::Data({ 'h', 'i', '\n' }), AuxiliaryFile::Chunk::File("/src/tail") }, true),
     };
     Invocation compile = MakeInvocation("/usr/bin/cc", 256, {}, { "/out/o" });
+    Invocation found = MakeInvocation("cc", 512, { "/out/o" }, { "/out/p" });
+    Invocation missing = MakeInvocation("no-such-tool", 512, {}, { "/out/q" });
+    Invocation folder = MakeInvocation("/bin/mkdir", 256, {}, { "/out/App.app" });
+    folder.createsProductStructure = true;
 
-    SimpleExecutor::TargetResult dry = run({ compile }, true, files);
+    /* Every step shown as a build shows it, in its order, none run; a
+     * program that cannot be found is shown by the name it has. */
+    SimpleExecutor::TargetResult dry = run({ found, missing, compile, folder }, true, files);
     EXPECT_TRUE(dry.first);
     EXPECT_TRUE(launcher.commands.empty());
     EXPECT_FALSE(planning.filesystem.exists("/tmp/aux"));
@@ -220,7 +226,15 @@ TEST_F(SimpleExecutorTest, WritesAuxiliaryFilesAndDryRunChangesNothing)
                   "setAuxiliaryExecutable /tmp/aux/script.sh",
                   "finishWriteAuxiliaryFiles",
                   "beginCreateProductStructure",
+                  "beginInvocation structure /bin/mkdir /out/App.app /bin/mkdir",
+                  "finishInvocation /bin/mkdir /out/App.app",
                   "finishCreateProductStructure",
+                  "beginInvocation /usr/bin/cc /out/o /usr/bin/cc",
+                  "finishInvocation /usr/bin/cc /out/o",
+                  "beginInvocation cc /out/p /usr/bin/cc",
+                  "finishInvocation cc /out/p",
+                  "beginInvocation no-such-tool /out/q no-such-tool",
+                  "finishInvocation no-such-tool /out/q",
               }),
               formatter->events);
 

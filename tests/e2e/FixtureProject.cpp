@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -63,13 +64,18 @@ std::string FixtureProjectText(FixtureProject const &project)
         std::vector<std::string> phases;
 
         std::vector<std::string> sources;
-        for (std::string const &source : target.sources) {
-            std::string number = std::to_string(sources.size());
-            auto type = target.explicitFileTypes.find(source);
-            std::string explicitType = type != target.explicitFileTypes.end() ? "explicitFileType = " + Quote(type->second) + "; " : std::string();
-            objects += "F_" + t + "_" + number + " = {isa = PBXFileReference; " + explicitType + "path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
-            objects += "B_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = F_" + t + "_" + number + "; };\n";
-            children.push_back("F_" + t + "_" + number);
+        for (size_t n = 0; n < target.sources.size(); n++) {
+            std::string const &source = target.sources[n];
+            std::string number = std::to_string(n);
+            size_t first = static_cast<size_t>(std::find(target.sources.begin(), target.sources.end(), source) - target.sources.begin());
+            std::string reference = "F_" + t + "_" + std::to_string(first);
+            if (first == n) {
+                auto type = target.explicitFileTypes.find(source);
+                std::string explicitType = type != target.explicitFileTypes.end() ? "explicitFileType = " + Quote(type->second) + "; " : std::string();
+                objects += reference + " = {isa = PBXFileReference; " + explicitType + "path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
+                children.push_back(reference);
+            }
+            objects += "B_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = " + reference + "; };\n";
             sources.push_back("B_" + t + "_" + number);
         }
         objects += "S_" + t + " = {isa = PBXSourcesBuildPhase; files = " + List(sources) + "; };\n";
@@ -125,9 +131,15 @@ std::string FixtureProjectText(FixtureProject const &project)
 
         objects += "P_" + t + " = {isa = PBXFileReference; includeInIndex = 0; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };\n";
         AddConfigurations(&objects, "C_" + t, target.settings);
-        objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + Quote(t) + "; productName = " + Quote(t) + "; productType = " + Quote(target.productType) +
+        std::vector<std::string> rules;
+        for (std::string const &rule : target.buildRules) {
+            rules.push_back("R_" + t + "_" + std::to_string(rules.size()));
+            objects += rules.back() + " = {isa = PBXBuildRule; " + rule + " };\n";
+        }
+        std::string productName = target.productName.empty() ? t : target.productName;
+        objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + Quote(t) + "; productName = " + Quote(productName) + "; productType = " + Quote(target.productType) +
             "; productReference = P_" + t + "; buildConfigurationList = C_" + t + "; buildPhases = " + List(phases) +
-            "; dependencies = " + List(dependencies) + "; buildRules = (); };\n";
+            "; dependencies = " + List(dependencies) + "; buildRules = " + List(rules) + "; };\n";
         targets.push_back("T_" + t);
     }
 

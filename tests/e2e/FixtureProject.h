@@ -36,10 +36,14 @@ struct FileLibrary {
 /// "T_<name>", its product reference's "P_<name>".
 struct FixtureTarget {
     std::string name;
+    /// Its "productName" attribute; `name` when empty.
+    std::string productName;
     std::string productType = "com.apple.product-type.tool";
     /// The product reference's path (libcore.a, plug.so, tool).
     std::string product;
-    /// Source files, relative to the project's folder.
+    /// Source files, relative to the project's folder. A file listed
+    /// twice is one file reference in the phase twice, as when a file is
+    /// added twice in Xcode.
     std::vector<std::string> sources;
     /// The type the project sets for a source itself, by its path.
     std::map<std::string, std::string> explicitFileTypes;
@@ -53,6 +57,8 @@ struct FixtureTarget {
     std::vector<std::string> dependencies;
     /// The settings of both configurations ("A = B; C = D;").
     std::string settings;
+    /// Its own build rules: the keys of each PBXBuildRule but its isa.
+    std::vector<std::string> buildRules;
 };
 
 struct FixtureProject {

@@ -68,6 +68,12 @@ private:
         std::vector<std::string> const &executablePaths,
         std::vector<pbxbuild::Tool::Invocation const *> const &orderedInvocations,
         bool createProductStructure);
+    /* What a dry run shows of an invocation instead of running it. */
+    void showInvocation(
+        libutil::Filesystem const *filesystem,
+        std::vector<std::string> const &executablePaths,
+        pbxbuild::Tool::Invocation const &invocation,
+        bool createProductStructure);
 
 public:
     static std::unique_ptr<SimpleExecutor>

@@ -79,7 +79,11 @@ std::string ProjectText(ProjectSpec const &spec)
 
     for (TargetSpec const &target : spec.targets) {
         std::string t = target.name;
-        std::string body = "isa = " + target.isa + "; name = " + Quote(t) + "; productName = " + Quote(t) + "; ";
+        std::string productName = target.productName.value_or(t);
+        std::string body = "isa = " + target.isa + "; name = " + Quote(t) + "; ";
+        if (!productName.empty()) {
+            body += "productName = " + Quote(productName) + "; ";
+        }
 
         std::vector<std::string> phases;
         std::vector<std::string> sourceFiles;

@@ -5,6 +5,7 @@
 #include <pbxbuild/Build/Environment.h>
 #include <pbxbuild/WorkspaceContext.h>
 
+#include <ext/optional.h>
 #include <libutil/DefaultFilesystem.h>
 #include <libutil/MemoryFilesystem.h>
 #include <process/MemoryContext.h>
@@ -34,6 +35,8 @@ struct TargetSpec {
     explicit TargetSpec(std::string const &targetName) : name(targetName) {}
 
     std::string name;
+    /// Its "productName" attribute; `name` when unset, none when empty.
+    ext::optional<std::string> productName;
     std::string isa = "PBXNativeTarget";
     std::string productType = "com.apple.product-type.tool";
     /// The product reference's path; none when empty.

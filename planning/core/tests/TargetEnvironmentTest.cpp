@@ -254,6 +254,40 @@ TEST_F(TargetEnvironment, WhichLevelWins)
     }
 }
 
+/* A target's "productName" attribute names its product only where no
+ * project, configuration file or target setting does. */
+TEST_F(TargetEnvironment, ProductNameAttributeIsOnlyADefault)
+{
+    planning.filesystem.addFile("/src/Base.xcconfig", "PRODUCT_NAME = from_file\n");
+    struct Case {
+        std::string name;
+        ext::optional<std::string> productName;
+        std::string projectSettings;
+        std::string targetSettings;
+        bool baseConfiguration;
+        std::string value;
+    };
+    std::vector<Case> cases = {
+        { "attribute alone", std::string("file_cmds"), "", "", false, "file_cmds" },
+        { "no attribute: the target's name", std::string(), "", "", false, "hello" },
+        { "project configuration", std::string("file_cmds"), "PRODUCT_NAME = \"$(TARGET_NAME)\";", "", false, "hello" },
+        { "project's configuration file", std::string("file_cmds"), "", "", true, "from_file" },
+        { "target configuration", std::string("file_cmds"), "", "PRODUCT_NAME = own;", false, "own" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectSpec spec = OneTool(c.targetSettings, c.projectSettings);
+        spec.targets.front().productName = c.productName;
+        if (c.baseConfiguration) {
+            spec.baseConfiguration = "Base.xcconfig";
+        }
+        auto environment = create(spec, "hello");
+        ASSERT_TRUE(environment);
+        EXPECT_EQ(c.value, environment->environment().resolve("PRODUCT_NAME"));
+        EXPECT_EQ("hello", environment->environment().resolve("TARGET_NAME"));
+    }
+}
+
 TEST_F(TargetEnvironment, BaseConfigurationFileSitsBelowTheConfiguration)
 {
     planning.filesystem.addFile("/src/Base.xcconfig", "FROM_FILE = file\nBOTH = file\n");

@@ -4,6 +4,7 @@
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Phase/File.h>
 #include <pbxbuild/Tool/LinkerResolver.h>
+#include <pbxbuild/Tool/SymlinkResolver.h>
 #include <pbxbuild/Tool/ToolResolver.h>
 #include <libutil/Filesystem.h>
 #include <libutil/FSUtil.h>
@@ -53,6 +54,28 @@ WithSuffix(std::string const &name, std::string const &suffix)
         return name;
     }
     return name + suffix;
+}
+
+/* Where a platform names a shared library's soname (LD_DYLIB_SONAME, from
+ * its install name) other than the library's file, a program linking the
+ * library looks for the soname when it starts: a link of that name beside
+ * the product leads there, as installed libraries have. */
+void
+LinkSoname(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext, pbxsetting::Environment const &environment, std::string const &productPath)
+{
+    if (environment.resolve("LD_DYLIB_INSTALL_NAME").empty()) {
+        return;
+    }
+    std::string soname = environment.resolve("LD_DYLIB_SONAME");
+    std::string fileName = libutil::FSUtil::GetBaseName(productPath);
+    if (soname.empty() || soname == fileName || soname == "." || soname == ".." || soname.find('/') != std::string::npos) {
+        return;
+    }
+    /* A missing tool has warned when it was asked for. */
+    if (Tool::SymlinkResolver *symlinkResolver = phaseContext->symlinkResolver(phaseEnvironment)) {
+        std::string folder = libutil::FSUtil::GetDirectoryName(productPath);
+        symlinkResolver->resolve(&phaseContext->toolContext(), folder, folder + "/" + soname, fileName, false);
+    }
 }
 
 }
@@ -122,6 +145,9 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         }
 
         bool linked = (architectures.size() < 2) ? linkedProduct : !architectureOutputs.empty();
+        if (linked && machOType == "mh_dylib") {
+            LinkSoname(phaseEnvironment, phaseContext, variantEnvironment, productPath);
+        }
         if (linked && variantEnvironment.resolve("DEBUG_INFORMATION_FORMAT") == "dwarf-with-dsym" && machOType != "staticlib" && machOType != "mh_object") {
             std::string dsymPath = variantEnvironment.resolve("DWARF_DSYM_FOLDER_PATH") + "/" + variantEnvironment.resolve("DWARF_DSYM_FILE_NAME");
             debugSymbols->resolve(toolContext, variantEnvironment, { Tool::Input(productPath, nullptr) }, std::vector<std::string>({ dsymPath }), std::string());

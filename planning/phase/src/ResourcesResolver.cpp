@@ -1,4 +1,5 @@
 #include <pbxbuild/Phase/ResourcesResolver.h>
+#include "SourceSelection.h"
 
 #include <pbxbuild/Phase/Context.h>
 #include <pbxbuild/Phase/Environment.h>
@@ -32,7 +33,7 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
     std::string resourcesDirectory = environment.resolve("BUILT_PRODUCTS_DIR") + "/" + environment.resolve("UNLOCALIZED_RESOURCES_FOLDER_PATH");
 
     std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
-    std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(inputs);
+    std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(Phase::SourceFilter(environment).select(inputs));
     if (!phaseContext->resolveBuildFiles(phaseEnvironment, environment, _buildPhase, groups, resourcesDirectory, "com.apple.compilers.pbxcp")) {
         return false;
     }

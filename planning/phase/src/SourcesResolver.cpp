@@ -1,4 +1,5 @@
 #include <pbxbuild/Phase/SourcesResolver.h>
+#include "SourceSelection.h"
 
 #include <pbxbuild/Phase/Context.h>
 #include <pbxbuild/Phase/Environment.h>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 namespace Phase = pbxbuild::Phase;
 namespace Tool = pbxbuild::Tool;
@@ -143,23 +145,31 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         fprintf(stderr, "error: unable to resolve module map\n");
     }
 
-    std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
+    std::vector<Tool::Input> inputs = Phase::SkipDuplicateSources(
+        Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files()));
 
     /* Sources whose tool gives the same output for every architecture (and
-     * script rules) are built once; what they make that is compiled joins
-     * the other sources. */
+     * script rules) are built once, unless the target's settings exclude
+     * them; what they make that is compiled joins the other sources. */
     std::vector<Tool::Input> neutralInputs;
     std::vector<Tool::Input> architectureInputs;
     for (Tool::Input &input : inputs) {
         (Phase::Context::IsArchitectureNeutral(input) ? neutralInputs : architectureInputs).push_back(std::move(input));
     }
+    std::unordered_set<std::string> listed;
+    for (Tool::Input const &input : architectureInputs) {
+        listed.insert(input.path);
+    }
 
-    std::vector<std::vector<Tool::Input>> neutralGroups = Phase::Context::Group(neutralInputs);
+    std::vector<std::vector<Tool::Input>> neutralGroups = Phase::Context::Group(Phase::SourceFilter(environment).select(neutralInputs));
     if (!phaseContext->resolveBuildFiles(phaseEnvironment, environment, _buildPhase, neutralGroups, environment.resolve("OBJECT_FILE_DIR"), std::string(), &architectureInputs)) {
         return false;
     }
-
+    Phase::MergeCompiledSources(&architectureInputs);
     std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(architectureInputs);
+
+    /* Which listed sources a variant and architecture excludes is its own
+     * settings' say. */
     pbxsetting::Value outputDirectory = pbxsetting::Value::Parse("$(OBJECT_FILE_DIR_$(variant))/$(arch)");
     for (std::string const &variant : targetEnvironment.variants()) {
         for (std::string const &arch : targetEnvironment.architectures()) {
@@ -167,7 +177,8 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
             Phase::Environment::SelectVariant(&architectureEnvironment, variant);
             Phase::Environment::SelectArchitecture(&architectureEnvironment, arch);
 
-            if (!phaseContext->resolveBuildFiles(phaseEnvironment, architectureEnvironment, _buildPhase, groups, architectureEnvironment.expand(outputDirectory), std::string())) {
+            std::vector<std::vector<Tool::Input>> selected = Phase::SourceFilter(architectureEnvironment).select(groups, listed);
+            if (!phaseContext->resolveBuildFiles(phaseEnvironment, architectureEnvironment, _buildPhase, selected, architectureEnvironment.expand(outputDirectory), std::string())) {
                 return false;
             }
         }

@@ -59,7 +59,8 @@ ext::optional<int> Wait(pid_t pid, ChildSignals *signals = nullptr)
             }
             continue;
         }
-        if (!WIFSTOPPED(status)) {
+        /* Only a wait with signals asks to hear of a stopped child. */
+        if (!WIFSTOPPED(status) || signals == nullptr) {
             break;
         }
         signals->interrupted();

@@ -22,6 +22,8 @@
 #include <cctype>
 #include <cstdio>
 #include <iterator>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 
 namespace pbxbuild {
@@ -67,17 +69,24 @@ void ReportOnce(std::string const &message)
     }
 }
 
-/* The levels the project, target and request contribute, in stack order. */
+/* The levels the project, target and request contribute, in stack order.
+ * The name the target was created with (its "productName" attribute) is
+ * only a default: a project whose configurations say PRODUCT_NAME =
+ * $(TARGET_NAME) names each target's product after the target, also
+ * targets duplicated from one another, which keep the original's
+ * attribute. */
 void InsertProjectLevels(
     pbxsetting::Environment *environment,
     Build::Context const &context,
     pbxproj::PBX::Project const &project,
+    Level const &productName,
     Level const &targetSettings,
     pbxproj::XC::BuildConfiguration const &projectConfiguration,
     ext::optional<Level> const &projectFile,
     pbxproj::XC::BuildConfiguration const &targetConfiguration,
     ext::optional<Level> const &targetFile)
 {
+    environment->insertFront(productName, false);
     environment->insertFront(project.settings(), false);
     if (projectFile) {
         environment->insertFront(*projectFile, false);
@@ -94,22 +103,33 @@ void InsertProjectLevels(
     }
 }
 
-/* The target's own settings. Where the product type says what the
- * product is called, that name wins over the one the project file stored
- * for the product reference: the stored name is of whichever configuration
- * the project was last saved with. */
+/* The product name of the target's "productName" attribute, as a level of
+ * its own; none when the attribute is empty or absent, so that the build
+ * system's default (the target's name) stands. */
+Level ProductNameSettings(pbxproj::PBX::Target const &target)
+{
+    std::vector<Setting> settings;
+    if (!target.productName().empty()) {
+        settings.push_back(Setting::Create("PRODUCT_NAME", target.productName()));
+    }
+    return Level(std::move(settings));
+}
+
+/* The target's own settings, but for its product name (above). Where the
+ * product type says what the product is called, that name wins over the
+ * one the project file stored for the product reference: the stored name
+ * is of whichever configuration the project was last saved with. */
 Level TargetSettings(pbxproj::PBX::Target const &target, pbxspec::PBX::ProductType::shared_ptr const &productType)
 {
+    bool typeNamesProduct = productType != nullptr && productType->defaultBuildProperties() &&
+        productType->defaultBuildProperties()->get("FULL_PRODUCT_NAME", pbxsetting::Condition::Empty()).first;
     Level settings = target.settings();
-    if (productType == nullptr || !productType->defaultBuildProperties() ||
-        !productType->defaultBuildProperties()->get("FULL_PRODUCT_NAME", pbxsetting::Condition::Empty()).first) {
-        return settings;
-    }
     std::vector<Setting> kept;
     for (Setting const &setting : settings.settings()) {
-        if (setting.name() != "FULL_PRODUCT_NAME") {
-            kept.push_back(setting);
+        if (setting.name() == "PRODUCT_NAME" || (typeNamesProduct && setting.name() == "FULL_PRODUCT_NAME")) {
+            continue;
         }
+        kept.push_back(setting);
     }
     return Level(std::move(kept));
 }
@@ -223,11 +243,19 @@ Environment::BuildFileDisambiguation Disambiguation(pbxproj::PBX::Target const &
         if (phase->type() != pbxproj::PBX::BuildPhase::Type::Sources) {
             continue;
         }
+        /* A file added twice to a phase (one reference twice, or two
+         * references to one path of one group) is built once, under its
+         * own name. */
+        std::unordered_set<pbxproj::PBX::GroupItem const *> inPhase;
+        std::set<std::tuple<void const *, std::string, std::string>> pathsInPhase;
         for (pbxproj::PBX::BuildFile::shared_ptr const &file : phase->files()) {
-            if (file->fileRef() == nullptr) {
+            if (file->fileRef() == nullptr || !inPhase.insert(file->fileRef().get()).second) {
                 continue;
             }
             pbxproj::PBX::GroupItem const &item = *file->fileRef();
+            if (!item.path().empty() && !pathsInPhase.emplace(item.parent(), item.sourceTree(), item.path()).second) {
+                continue;
+            }
             std::string base = libutil::FSUtil::GetBaseNameWithoutExtension(item.name().empty() ? item.path() : item.name());
 
             std::vector<Seen> &earlier = byKey[Lowercase(base)];
@@ -313,7 +341,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         pbxsetting::Environment sdkEnvironment = buildEnvironment.baseEnvironment();
         sdkEnvironment.setCondition(pbxsetting::Condition({ { "config", buildContext.configuration() } }));
         sdkEnvironment.insertFront(buildContext.baseSettings(), false);
-        InsertProjectLevels(&sdkEnvironment, buildContext, *project, target->settings(), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
+        InsertProjectLevels(&sdkEnvironment, buildContext, *project, ProductNameSettings(*target), TargetSettings(*target, nullptr), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
         std::string sdkroot = sdkEnvironment.resolve("SDKROOT");
         sdk = buildEnvironment.sdkManager()->findTarget(nullptr, sdkroot);
@@ -409,7 +437,7 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         environment.insertFront(Level(std::move(settings)), false);
     }
     size_t nonDefaultBefore = environment.nonDefaultCount();
-    InsertProjectLevels(&environment, buildContext, *project, TargetSettings(*target, productType), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
+    InsertProjectLevels(&environment, buildContext, *project, ProductNameSettings(*target), TargetSettings(*target, productType), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
     /* Variants and architectures, then the lookup condition of everything
      * resolved for the target: its SDK, configuration, first variant and
