@@ -31,10 +31,7 @@ class Build : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
-        if (GetParam() == "ninja") {
-            ZENDREL_REQUIRE_PROGRAMS("ninja");
-        }
+        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
     }
 
     bool simple() const { return GetParam() == "simple"; }

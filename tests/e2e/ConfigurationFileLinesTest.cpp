@@ -43,10 +43,7 @@ class ConfigurationFileLines : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
-        if (GetParam() == "ninja") {
-            ZENDREL_REQUIRE_PROGRAMS("ninja");
-        }
+        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
     }
 
     ProgramResult build(e2e::Sandbox const &sandbox, std::vector<std::string> const &more = {}) const

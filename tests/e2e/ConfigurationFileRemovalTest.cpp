@@ -23,10 +23,7 @@ class ConfigurationFileRemoval : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
-        if (GetParam() == "ninja") {
-            ZENDREL_REQUIRE_PROGRAMS("ninja");
-        }
+        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
     }
 
     /* The define main.c needs is given on the command line, so the build

@@ -53,10 +53,7 @@ class ConfigurationFileBuild : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
-        if (GetParam() == "ninja") {
-            ZENDREL_REQUIRE_PROGRAMS("ninja");
-        }
+        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
     }
 };
 

@@ -103,4 +103,14 @@ int LibraryVersionNumber(std::string const &path);
         }                                                                    \
     } while (0)
 
+/// Skips the test where a program that a build with `executor` runs is
+/// missing: clang and ar, and ninja for the Ninja executor.
+#define ZENDREL_REQUIRE_BUILD_PROGRAMS(executor)                             \
+    do {                                                                     \
+        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");                             \
+        if (std::string(executor) == "ninja") {                              \
+            ZENDREL_REQUIRE_PROGRAMS("ninja");                               \
+        }                                                                    \
+    } while (0)
+
 #endif

@@ -41,10 +41,7 @@ class Incremental : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
-        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
-        if (GetParam() == "ninja") {
-            ZENDREL_REQUIRE_PROGRAMS("ninja");
-        }
+        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
     }
 
     bool ninja() const { return GetParam() == "ninja"; }

@@ -108,10 +108,7 @@ protected:
 
     void SetUp() override
     {
-        ZENDREL_REQUIRE_PROGRAMS("clang", "ar");
-        if (GetParam() == "ninja") {
-            ZENDREL_REQUIRE_PROGRAMS("ninja");
-        }
+        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
         e2e::WriteFixture(sandbox.root() + "/Libraries", "Libraries", LibrariesProject(), LibrariesSources);
     }
 
