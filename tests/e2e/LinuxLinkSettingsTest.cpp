@@ -127,6 +127,11 @@ TEST_P(LinuxLinkSettings, SymbolListsLimitWhatASharedObjectExports)
     ASSERT_EQ(0, result.status) << Log(result);
     EXPECT_EQ("shapes_area\nshapes_perimeter\n", DynamicSymbols(sandbox.product("Release", "libShapes.so")));
 
+    /* Exporting nothing wins over the lists. */
+    result = buildShapes("Shapes", { "UNEXPORTED_SYMBOLS_FILE=unexported.txt", "LD_EXPORT_SYMBOLS=NO" });
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_EQ("", DynamicSymbols(sandbox.product("Release", "libShapes.so")));
+
     /* The version scripts are intermediates of the build, never files of
      * the project. */
     EXPECT_FALSE(testsupport::FilesBelow(sandbox.home(), { ".version-script" }).empty());
