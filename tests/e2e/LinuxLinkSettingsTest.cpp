@@ -127,6 +127,11 @@ TEST_P(LinuxLinkSettings, SymbolListsLimitWhatASharedObjectExports)
     ASSERT_EQ(0, result.status) << Log(result);
     EXPECT_EQ("shapes_area\nshapes_perimeter\n", DynamicSymbols(sandbox.product("Release", "libShapes.so")));
 
+    /* Exporting nothing wins over the lists. */
+    result = buildShapes("Shapes", { "UNEXPORTED_SYMBOLS_FILE=unexported.txt", "LD_EXPORT_SYMBOLS=NO" });
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_EQ("", DynamicSymbols(sandbox.product("Release", "libShapes.so")));
+
     /* The version scripts are intermediates of the build, never files of
      * the project. */
     EXPECT_FALSE(testsupport::FilesBelow(sandbox.home(), { ".version-script" }).empty());
@@ -140,9 +145,13 @@ TEST_P(LinuxLinkSettings, SymbolListsLimitWhatASharedObjectExports)
 
 TEST_P(LinuxLinkSettings, RelocatableObjectAndNoStandardLibraries)
 {
-    ProgramResult result = buildShapes("Shapes", { "MACH_O_TYPE=mh_object" });
+    /* It takes the flags of OTHER_LDRFLAGS, not the per-variant ones of a
+     * link (GNU ld would fail on that option). */
+    ProgramResult result = buildShapes("Shapes",
+        { "MACH_O_TYPE=mh_object", "OTHER_LDRFLAGS=-Wl,--defsym=relocatable_marker=0", "OTHER_LDFLAGS_normal=-Wl,--no-such-option" });
     ASSERT_EQ(0, result.status) << Log(result);
     std::string product = ReadFile(sandbox.product("Release", "libShapes.so"));
+    EXPECT_NE(std::string::npos, product.find("relocatable_marker"));
     ASSERT_GT(product.size(), 18u);
     EXPECT_EQ(std::string("\x7f" "ELF"), product.substr(0, 4));
     EXPECT_EQ(1, product[16]) << "not a relocatable object";

@@ -283,8 +283,20 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "LD_MAP_FILE_PATH=/dev/null", "libShapes.so", { "-Xlinker", "-Map=/dev/null" } },
         { "LINK_WITH_STANDARD_LIBRARIES=NO", "libShapes.so", { "-nostdlib" } },
         { "LD_NO_PIE=YES", "measure", { "-no-pie" } },
+        { "LD_ENTRY_POINT=_main", "measure", { "-Xlinker", "-e", "-Xlinker", "main" } },
+        { "INIT_ROUTINE=_main", "libShapes.so", { "-Xlinker", "-init", "-Xlinker", "main" } },
+        { "LD_EXPORT_GLOBAL_SYMBOLS=YES", "measure", { "-Wl,--export-dynamic" } },
+        { "GCC_LINK_WITH_DYNAMIC_LIBRARIES=NO", "measure", { "-static" } },
+        { "LINKER_DISPLAYS_MANGLED_NAMES=YES", "measure", { "-Wl,--no-demangle" } },
+        { "LD_SUPPRESS_WARNINGS=YES", "libShapes.so", { "-Wl,--no-warnings" } },
+        { "LD_OPTIMIZATION_LEVEL=3", "measure", { "-O3" } },
+        { "ALTERNATE_LINKER=bfd", "measure", { "-fuse-ld=bfd" } },
+        { "ALTERNATE_LINKER_PATH=/usr/bin/ld.bfd", "measure", { "--ld-path=/usr/bin/ld.bfd" } },
+        { "PRODUCT_TYPE_LIBRARY_SEARCH_PATHS=/opt/shapes/lib", "measure", { "-L/opt/shapes/lib" } },
+        { "OTHER_LDFLAGS_normal=-Wl,-z,now", "measure", { "-Wl,-z,now" } },
         /* link-objects turns these into a version script, which
-         * LinuxLinkSettingsTest.cpp builds with. */
+         * LinuxLinkSettingsTest.cpp builds with, as it does
+         * LD_EXPORT_SYMBOLS = NO, which leaves them out. */
         { "EXPORTED_SYMBOLS_FILE=/opt/shapes/exported.txt", "libShapes.so", { "-exported_symbols_list", "/opt/shapes/exported.txt" } },
         { "UNEXPORTED_SYMBOLS_FILE=/opt/shapes/unexported.txt", "libShapes.so", { "-unexported_symbols_list", "/opt/shapes/unexported.txt" } },
     };

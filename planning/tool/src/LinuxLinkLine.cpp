@@ -47,6 +47,9 @@ enum class Meaning {
      * version script. */
     ExportedList,
     UnexportedList,
+    /* -e NAME, -init NAME: a function by its Mach-O name, which has a
+     * leading underscore that the ELF name of a C function does not. */
+    FunctionName,
     /* -framework NAME: a framework of a Mac SDK has no Linux counterpart
      * and is left out; one the build makes stays. */
     Framework,
@@ -71,6 +74,8 @@ FlagRow const FlagTable[] = {
     { "-rpath", 1, Meaning::RunPath, "" },
     { "-exported_symbols_list", 1, Meaning::ExportedList, "" },
     { "-unexported_symbols_list", 1, Meaning::UnexportedList, "" },
+    { "-e", 1, Meaning::FunctionName, "" },
+    { "-init", 1, Meaning::FunctionName, "" },
     { "-framework", 1, Meaning::Framework, "" },
     { "-weak_framework", 1, Meaning::Framework, "" },
     { "-search_paths_first", 0, Meaning::LeftOut, "GNU ld searches each folder for both kinds of library already" },
@@ -388,6 +393,9 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
             case Meaning::UnexportedList:
                 word.replacement = { row->meaning == Meaning::ExportedList ? "-exported_symbols_list" : "-unexported_symbols_list", operands[0] };
                 line.symbolLists.push_back(operands[0]);
+                break;
+            case Meaning::FunctionName:
+                word.replacement = { "-Xlinker", word.text, "-Xlinker", operands[0].compare(0, 1, "_") == 0 ? operands[0].substr(1) : operands[0] };
                 break;
             case Meaning::Framework:
                 if (std::find(facts.builtFrameworks.begin(), facts.builtFrameworks.end(), operands[0]) != facts.builtFrameworks.end()) {

@@ -62,6 +62,12 @@ TEST(LinuxLinkLine, MachOFlagsTakeTheirLinuxMeaning)
         { { "-Xlinker", "-Map=" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-Map=/tmp/Tool-LinkMap.txt" } },
         { { "-Wl,-exported_symbols_list,/p/e.txt", "-unexported_symbols_list", "/p/u.txt" },
           { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-exported_symbols_list", "/p/e.txt", "-unexported_symbols_list", "/p/u.txt" } },
+        /* Function names lose their Mach-O underscore, and go to the
+         * linker as one word each. */
+        { { "-Xlinker", "-e", "-Xlinker", "_start_here", "-Wl,-init,_setup" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-e", "-Xlinker", "start_here", "-Xlinker", "-init", "-Xlinker", "setup" } },
+        { { "-e", "asm_entry", "-Xlinker", "-init", "-Xlinker", "__cxx_setup" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-e", "-Xlinker", "asm_entry", "-Xlinker", "-init", "-Xlinker", "_cxx_setup" } },
         /* Mac SDK library names. */
         { { "-lc++", "/sdk/usr/lib/libz.1.2.11.tbd", "-lSystem", "-liconv.2", "-lpython3.11", "/sdk/usr/lib/libSystem.B.dylib" },
           { "-Wl,--start-group", "/p/libb.a", "-lstdc++", "-lz", "-lpython3.11", "-Wl,--end-group" } },

@@ -34,7 +34,7 @@ namespace {
 std::string const DeveloperReadme = "tests/fixtures/developer/README.md";
 std::string const WithoutEffect = "### Without effect on Linux";
 std::string const NotCompileOrLink = "### Not settings of a compile or link";
-std::string const LinkerNotYet = "### Linker and archiver settings without a Linux flag yet";
+std::string const LinkerWithoutFlag = "### Linker and archiver settings without a Linux flag";
 std::string const OtherDefaults = "### Defaults other than Xcode's";
 std::string const CompilerTables = "### What each compiler setting becomes";
 
@@ -253,14 +253,21 @@ pbxspec::Manager::shared_ptr LinuxManager(libutil::Filesystem *filesystem)
 
 /* The items of the README's lists of settings without a flag, each
  * checked to name settings and give its reason, and none of them a
- * setting that the Linux compiler gives a flag for. The linkers are left
- * out of that last check: a linker setting listed as without a flag yet
- * may have gained one. */
+ * setting that the Linux compiler or linkers give a flag for. */
 std::vector<Listed> ListedSettings(std::string const &readme, pbxspec::Manager const &manager)
 {
     std::map<std::string, pbxspec::PBX::PropertyOption::shared_ptr> flags = CompilerFlagOptions(manager);
+    for (char const *identifier : { "com.apple.pbx.linkers.ld", "com.apple.pbx.linkers.libtool" }) {
+        if (auto linker = manager.linker(identifier, { "linux" })) {
+            for (auto const &option : linker->options().value_or(pbxspec::PBX::PropertyOption::vector())) {
+                if (GivesArguments(*option)) {
+                    flags.emplace(option->name(), option);
+                }
+            }
+        }
+    }
     std::vector<Listed> listed;
-    for (std::string const &heading : { WithoutEffect, NotCompileOrLink, LinkerNotYet }) {
+    for (std::string const &heading : { WithoutEffect, NotCompileOrLink, LinkerWithoutFlag }) {
         std::vector<Listed> section = ReadmeSection(readme, heading);
         EXPECT_FALSE(section.empty()) << "no list under \"" << heading << "\" in " << DeveloperReadme;
         listed.insert(listed.end(), section.begin(), section.end());
@@ -270,7 +277,7 @@ std::vector<Listed> ListedSettings(std::string const &readme, pbxspec::Manager c
         EXPECT_TRUE(item.hasReason) << "an item without its reason in " << DeveloperReadme << ": " << item.text;
         for (std::string const &name : item.names) {
             EXPECT_TRUE(flags.count(name) == 0 && ReadByTheSteps.count(name) == 0)
-                << name << " is listed without a flag in " << DeveloperReadme << ", but the Linux compile uses it";
+                << name << " is listed without a flag in " << DeveloperReadme << ", but the Linux compile or link uses it";
         }
     }
     return listed;
@@ -433,7 +440,19 @@ TEST(LinuxSettingsCensus, EveryXcodeCompilerAndLinkerSettingIsDecided)
             differing += "  " + entry.first + ": Xcode " + xcode->second + ", Linux " + linuxDefault + "\n";
         }
     }
+    /* So do the linker's and the archiver's settings, whatever they give. */
+    for (char const *identifier : { "com.apple.pbx.linkers.ld", "com.apple.pbx.linkers.libtool" }) {
+        auto linker = manager->linker(identifier, { "linux" });
+        ASSERT_NE(nullptr, linker) << identifier;
+        for (auto const &option : linker->options().value_or(pbxspec::PBX::PropertyOption::vector())) {
+            auto xcode = xcodeDefaults.find(option->name());
+            std::string linuxDefault = option->defaultValue() ? option->defaultValue()->raw() : std::string();
+            if (xcode != xcodeDefaults.end() && linuxDefault != xcode->second && !IsListed(otherDefaults, option->name())) {
+                differing += "  " + option->name() + ": Xcode " + xcode->second + ", Linux " + linuxDefault + "\n";
+            }
+        }
+    }
     EXPECT_EQ("", withoutRow) << "compiler settings with a Linux flag but no row under \"" << CompilerTables << "\" in " << DeveloperReadme;
-    EXPECT_EQ("", differing) << "compiler settings whose Linux default is not Xcode's, without the reason under \"" << OtherDefaults << "\" in "
+    EXPECT_EQ("", differing) << "compiler, linker and archiver settings whose Linux default is not Xcode's, without the reason under \"" << OtherDefaults << "\" in "
                              << DeveloperReadme;
 }
