@@ -122,7 +122,7 @@ TranslateCompileFlags(std::vector<std::string> const &flags, LinuxCompileFacts c
                  * own text in one word ("--sysroot=PATH"). */
                 std::string path = row->operands == 1 ? whole[1] : word.substr(std::string(row->flag).find_first_of("*?"));
                 if (IsSDK(path)) {
-                    warn(Joined(whole), "an SDK of Apple's systems; the host's own headers are used");
+                    warn(Joined(whole), "an SDK's headers; the host's own are used");
                 } else {
                     result.arguments.insert(result.arguments.end(), whole.begin(), whole.end());
                 }

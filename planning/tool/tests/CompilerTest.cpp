@@ -434,7 +434,7 @@ TEST(ClangResolver, MacWordsOfTheProjectsFlagsForLinux)
     });
     EXPECT_EQ("warning: -arch x86_64 is left out of the compiles of target 'Kit': the platform builds for the machine's own architecture alone\n"
               "warning: -mmacosx-version-min=10.9 is left out of the compiles of target 'Kit': the oldest version of an Apple system to run on\n"
-              "warning: -isysroot /sdks/MacOSX.sdk is left out of the compiles of target 'Kit': an SDK of Apple's systems; the host's own headers are used\n",
+              "warning: -isysroot /sdks/MacOSX.sdk is left out of the compiles of target 'Kit': an SDK's headers; the host's own are used\n",
         warnings);
     /* a.c, its precompiled header (a file's own flags go into it), b.c and its own. */
     ASSERT_EQ(4u, context.invocations.size());

@@ -26,7 +26,7 @@ std::string Warning(std::string const &what, std::string const &why)
 
 std::string const VersionMin = "the oldest version of an Apple system to run on";
 std::string const Architecture = "the platform builds for the machine's own architecture alone";
-std::string const SDK = "an SDK of Apple's systems; the host's own headers are used";
+std::string const SDK = "an SDK's headers; the host's own are used";
 
 }
 
