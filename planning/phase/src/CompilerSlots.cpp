@@ -11,6 +11,7 @@
 #include <pbxbuild/Tool/InterfaceBuilderResolver.h>
 #include <pbxbuild/Tool/SwiftResolver.h>
 #include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
+#include <pbxspec/PBX/Linker.h>
 #include <libutil/Filesystem.h>
 
 #include <algorithm>
@@ -23,6 +24,21 @@
 
 namespace Phase = pbxbuild::Phase;
 namespace Tool = pbxbuild::Tool;
+
+namespace {
+
+/* Whether the platform's linker writes ELF files: the platform is Linux,
+ * where the words a project wrote for a Mac's compiler driver take their
+ * Linux meaning. */
+bool
+LinksELF(pbxspec::Manager const &manager, std::vector<std::string> const &domains)
+{
+    pbxspec::PBX::Linker::shared_ptr linker = manager.linker("com.apple.pbx.linkers.ld", domains);
+    std::vector<std::string> formats = linker != nullptr ? linker->binaryFormats().value_or(std::vector<std::string>()) : std::vector<std::string>();
+    return std::find(formats.begin(), formats.end(), "elf") != formats.end();
+}
+
+}
 
 Tool::AssetCatalogResolver *Phase::Context::
 assetCatalogResolver(Phase::Environment const &phaseEnvironment)
@@ -44,6 +60,7 @@ clangResolver(Phase::Environment const &phaseEnvironment)
         /* The compiler asked is the one the build will run: found in the
          * target's program folders as the executors find it. */
         if (_clangResolver != nullptr) {
+            _clangResolver->setForLinux(LinksELF(*phaseEnvironment.buildEnvironment().specManager(), targetEnvironment.specDomains()));
             std::vector<std::string> executablePaths = targetEnvironment.executablePaths();
             _clangResolver->setStandardProbe([executablePaths](std::string const &executable, std::string const &standard) {
                 ext::optional<std::string> path = libutil::Filesystem::GetDefaultUNSAFE()->findExecutable(executable, executablePaths);
@@ -140,8 +157,7 @@ Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::En
             compiler.name().value_or(compiler.identifier()).c_str(), input.fileType->identifier().c_str());
         return false;
     }
-    clangResolver->resolveSource(&phaseContext->toolContext(), environment, input, outputDirectory);
-    return true;
+    return clangResolver->resolveSource(&phaseContext->toolContext(), environment, input, outputDirectory);
 }
 
 bool Phase::CompilerDispatch::

@@ -130,12 +130,13 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
             if (objectFiles.empty() && libraries.empty()) {
                 continue;
             }
+            std::string output = architectures.size() < 2 ? productPath : objectDirectory + "/" + arch + "/" + executableName;
+            if (!link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, executable)) {
+                return false;
+            }
             if (architectures.size() < 2) {
-                link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, productPath, arguments, executable);
                 linkedProduct = true;
             } else {
-                std::string output = objectDirectory + "/" + arch + "/" + executableName;
-                link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, executable);
                 architectureOutputs.push_back(Tool::Input(output, nullptr));
             }
         }

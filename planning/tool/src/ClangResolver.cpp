@@ -15,6 +15,7 @@
 
 #include <pbxbuild/Tool/CompilerCommon.h>
 #include <pbxbuild/Tool/Environment.h>
+#include <pbxbuild/Tool/LinuxCompileLine.h>
 #include <pbxbuild/Tool/OptionsResult.h>
 #include <pbxbuild/Tool/Tokens.h>
 #include <libutil/FSUtil.h>
@@ -23,11 +24,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <utility>
 
 using pbxbuild::Tool::ClangResolver;
 using pbxbuild::Tool::CompilerCommon;
 using pbxbuild::Tool::Invocation;
+using pbxbuild::Tool::LinuxCompileFacts;
 using libutil::FSUtil;
 
 namespace {
@@ -122,6 +125,31 @@ AppendWords(std::vector<std::string> *arguments, std::string const &text)
     }
 }
 
+/* Appends words of the project's own flag settings, with their Linux
+ * meaning when `facts` are given; prints each warning the target has not
+ * had yet. False, after the error line, when they have no meaning. */
+bool
+AppendProjectWords(std::vector<std::string> *arguments, std::vector<std::string> &&words, ext::optional<pbxbuild::Tool::LinuxCompileFacts> const &facts,
+    std::set<std::string> *warned)
+{
+    if (!facts) {
+        arguments->insert(arguments->end(), std::make_move_iterator(words.begin()), std::make_move_iterator(words.end()));
+        return true;
+    }
+    pbxbuild::Tool::LinuxCompileFlags flags = pbxbuild::Tool::TranslateCompileFlags(words, *facts);
+    for (std::string const &warning : flags.warnings) {
+        if (warned->insert(warning).second) {
+            fprintf(stderr, "%s\n", warning.c_str());
+        }
+    }
+    if (flags.error) {
+        fprintf(stderr, "%s\n", flags.error->c_str());
+        return false;
+    }
+    arguments->insert(arguments->end(), std::make_move_iterator(flags.arguments.begin()), std::make_move_iterator(flags.arguments.end()));
+    return true;
+}
+
 std::string
 CompileLogMessage(
     pbxspec::PBX::Compiler::shared_ptr const &compiler,
@@ -168,7 +196,7 @@ ClangResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler) :
 {
 }
 
-void ClangResolver::
+bool ClangResolver::
 resolveSource(Context *toolContext, pbxsetting::Environment const &environment, Input const &input, std::string const &outputDirectory) const
 {
     std::string const &workingDirectory = toolContext->workingDirectory;
@@ -204,11 +232,26 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     arguments.push_back("-F" + lookup.resolve("BUILT_PRODUCTS_DIR"));
     CompilerCommon::AppendCompoundFlags(&arguments, "-F", true, toolContext->searchPaths.frameworkSearchPaths);
 
-    AppendWords(&arguments, lookup.resolve("WARNING_CFLAGS"));
-    AppendWords(&arguments, lookup.resolve("OPTIMIZATION_CFLAGS"));
-    AppendWords(&arguments, lookup.resolve(cplusplus ? "OTHER_CPLUSPLUSFLAGS" : "OTHER_CFLAGS"));
-    AppendWords(&arguments, lookup.resolve("OTHER_CFLAGS_" + lookup.resolve("CURRENT_VARIANT")));
-    AppendWords(&arguments, lookup.resolve("PER_ARCH_CFLAGS_" + lookup.resolve("CURRENT_ARCH")));
+    /* The project's own flags, in three runs: the flag settings, those
+     * kept out of precompiled headers, the build file's. Each ends before
+     * words of the build's own. */
+    ext::optional<LinuxCompileFacts> linuxFacts;
+    if (_forLinux) {
+        linuxFacts = LinuxCompileFacts { lookup.resolve("TARGET_NAME"), lookup.resolve("CURRENT_ARCH") };
+    }
+    std::vector<std::string> flags;
+    AppendWords(&flags, lookup.resolve("WARNING_CFLAGS"));
+    AppendWords(&flags, lookup.resolve("OPTIMIZATION_CFLAGS"));
+    AppendWords(&flags, lookup.resolve(cplusplus ? "OTHER_CPLUSPLUSFLAGS" : "OTHER_CFLAGS"));
+    AppendWords(&flags, lookup.resolve("OTHER_CFLAGS_" + lookup.resolve("CURRENT_VARIANT")));
+    AppendWords(&flags, lookup.resolve("PER_ARCH_CFLAGS_" + lookup.resolve("CURRENT_ARCH")));
+    std::vector<std::string> notInPrecompiledHeaders;
+    AppendWords(&notInPrecompiledHeaders, lookup.resolve("GCC_OTHER_CFLAGS_NOT_USED_IN_PRECOMPS"));
+    std::vector<std::string> fileFlags;
+    if (!AppendProjectWords(&arguments, std::move(flags), linuxFacts, &_warned) ||
+        !AppendProjectWords(&fileFlags, input.compilerFlags ? std::vector<std::string>(*input.compilerFlags) : std::vector<std::string>(), linuxFacts, &_warned)) {
+        return false;
+    }
 
     std::shared_ptr<PrecompiledHeaderInfo> precompiledHeader;
     std::string prefixHeader = lookup.resolve("GCC_PREFIX_HEADER");
@@ -218,9 +261,7 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
             std::vector<std::string> precompiledArguments;
             AppendDialectFlags(&precompiledArguments, dialect, "-header");
             precompiledArguments.insert(precompiledArguments.end(), arguments.begin() + dialectFlagCount, arguments.end());
-            if (input.compilerFlags) {
-                precompiledArguments.insert(precompiledArguments.end(), input.compilerFlags->begin(), input.compilerFlags->end());
-            }
+            precompiledArguments.insert(precompiledArguments.end(), fileFlags.begin(), fileFlags.end());
             precompiledHeader = std::make_shared<PrecompiledHeaderInfo>(PrecompiledHeaderInfo::Create(_compiler, prefixHeaderPath, input.fileType, precompiledArguments));
             AppendPrefixHeaderFlags(&arguments, settings.expand(precompiledHeader->logicalOutputPath()));
             inputDependencies.push_back(settings.expand(precompiledHeader->compileOutputPath()));
@@ -234,10 +275,10 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     if (!definitions.empty()) {
         CompilerCommon::AppendCompoundFlags(&arguments, "-D", true, pbxsetting::Type::ParseList(definitions));
     }
-    AppendWords(&arguments, lookup.resolve("GCC_OTHER_CFLAGS_NOT_USED_IN_PRECOMPS"));
-    if (input.compilerFlags) {
-        arguments.insert(arguments.end(), input.compilerFlags->begin(), input.compilerFlags->end());
+    if (!AppendProjectWords(&arguments, std::move(notInPrecompiledHeaders), linuxFacts, &_warned)) {
+        return false;
     }
+    arguments.insert(arguments.end(), fileFlags.begin(), fileFlags.end());
     ext::optional<std::string> dependencyInfoFile = DependencyInfoFile(_compiler, lookup);
     AppendDependencyInfoFlags(&arguments, _compiler, settings, dependencyInfoFile);
     AppendInputOutputFlags(&arguments, _compiler, input.path, outputPath);
@@ -281,6 +322,7 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
             compilation.linkerArguments.push_back(argument);
         }
     }
+    return true;
 }
 
 void ClangResolver::

@@ -1,6 +1,7 @@
 #include <pbxbuild/Tool/LinkerResolver.h>
 
 #include <pbxbuild/Tool/Environment.h>
+#include <pbxbuild/Tool/LinuxArchiveLine.h>
 #include <pbxbuild/Tool/LinuxLinkLine.h>
 #include <pbxbuild/Tool/OptionsResult.h>
 #include <pbxbuild/Tool/Tokens.h>
@@ -12,8 +13,10 @@
 
 using pbxbuild::Tool::LinkerResolver;
 using pbxbuild::Tool::Invocation;
+using pbxbuild::Tool::LinuxArchiveFlags;
 using pbxbuild::Tool::LinuxLinkFacts;
 using pbxbuild::Tool::LinuxLinkLine;
+using pbxbuild::Tool::TranslateArchiveFlags;
 using pbxbuild::Tool::TranslateLinkLine;
 using libutil::FSUtil;
 
@@ -179,7 +182,7 @@ LinkerResolver(pbxspec::PBX::Linker::shared_ptr const &linker) :
 {
 }
 
-void LinkerResolver::
+bool LinkerResolver::
 resolve(
     Context *toolContext,
     pbxsetting::Environment const &environment,
@@ -248,6 +251,32 @@ resolve(
 
     Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, nullptr);
+    std::vector<std::string> archives;
+    if (elf && isLibrarian) {
+        /* The librarian's flags take in archives too, after those of the
+         * phase; one the phase lists already goes in once. */
+        LinuxArchiveFlags flags = TranslateArchiveFlags(options.arguments(), environment.resolve("TARGET_NAME"));
+        for (std::string const &warning : flags.warnings) {
+            fprintf(stderr, "%s\n", warning.c_str());
+        }
+        if (flags.error) {
+            fprintf(stderr, "%s\n", flags.error->c_str());
+            return false;
+        }
+        std::vector<std::string> words;
+        for (std::string const &word : flags.arguments) {
+            bool archive = std::find(flags.archives.begin(), flags.archives.end(), word) != flags.archives.end();
+            std::string path = archive ? FSUtil::ResolveRelativePath(word, workingDirectory) : word;
+            if (archive && std::find(arguments.begin(), arguments.end(), path) != arguments.end()) {
+                continue;
+            }
+            if (archive) {
+                archives.push_back(path);
+            }
+            words.push_back(path);
+        }
+        options = OptionsResult(std::move(words), options.environment(), options.linkerArgs());
+    }
     Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, executable, arguments);
 
     std::vector<std::string> commandArguments = expansions.arguments();
@@ -255,7 +284,6 @@ resolve(
         commandArguments.erase(std::remove(commandArguments.begin(), commandArguments.end(), "-arch_only"), commandArguments.end());
     }
     std::vector<std::string> symbolLists;
-    std::vector<std::string> archives;
     if (linuxLink) {
         LinuxLinkLine line = TranslateLinkLine(commandArguments, *linuxFacts);
         for (std::string const &warning : line.warnings) {
@@ -318,6 +346,7 @@ resolve(
     if (fileList) {
         toolContext->auxiliaryFiles.push_back(*fileList);
     }
+    return true;
 }
 
 std::unique_ptr<LinkerResolver> LinkerResolver::

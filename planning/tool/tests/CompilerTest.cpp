@@ -398,3 +398,62 @@ TEST(ClangResolver, CreateFallsBackToTheDefaultCompiler)
     }));
     EXPECT_EQ(nullptr, resolver);
 }
+
+/* For Linux, the Mac words of every run of the project's flags take their
+ * Linux meaning, the precompiled header's arguments included; each
+ * warning comes once for the target. Elsewhere they stay. A flag lacking
+ * its operand plans nothing and fails. */
+TEST(ClangResolver, MacWordsOfTheProjectsFlagsForLinux)
+{
+    pbxsetting::Environment settings = WithSettings({
+        { "TARGET_NAME", "Kit" },
+        { "WARNING_CFLAGS", "-Wall -stdlib=libc++" },
+        { "OTHER_CFLAGS", "-arch x86_64 -DOTHER_C -mmacosx-version-min=10.9" },
+        { "GCC_OTHER_CFLAGS_NOT_USED_IN_PRECOMPS", "-isysroot /sdks/MacOSX.sdk -fno-common" },
+        { "GCC_PREFIX_HEADER", "/p/src/Prefix.h" }, { "GCC_PRECOMPILE_PREFIX_HEADER", "yes" },
+    });
+    /* From the first word of the project's, "-Wall", to the dependency
+     * file's, without the prefix header. */
+    auto const projectWords = [](Invocation const &invocation) {
+        Arguments const &arguments = invocation.arguments;
+        Arguments words(std::find(arguments.begin(), arguments.end(), "-Wall"), std::find(arguments.begin(), arguments.end(), "-MMD"));
+        auto include = std::find(words.begin(), words.end(), "-include");
+        if (include != words.end()) {
+            words.erase(include, include + 2);
+        }
+        return words;
+    };
+
+    auto forLinux = Clang();
+    ASSERT_NE(nullptr, forLinux);
+    forLinux->setForLinux(true);
+    Context context = MakeContext();
+    std::string warnings = tooltest::Stderr([&] {
+        EXPECT_TRUE(forLinux->resolveSource(&context, settings, Source("/p/src/a.c", "sourcecode.c.c", { "-Xarch_x86_64", "-DFILE" }), "/p/obj"));
+        EXPECT_TRUE(forLinux->resolveSource(&context, settings, Source("/p/src/b.c", "sourcecode.c.c"), "/p/obj"));
+    });
+    EXPECT_EQ("warning: -arch x86_64 is left out of the compiles of target 'Kit': the platform builds for the machine's own architecture alone\n"
+              "warning: -mmacosx-version-min=10.9 is left out of the compiles of target 'Kit': the oldest version of an Apple system to run on\n"
+              "warning: -isysroot /sdks/MacOSX.sdk is left out of the compiles of target 'Kit': an SDK's headers; the host's own are used\n",
+        warnings);
+    /* a.c, its precompiled header (a file's own flags go into it), b.c and its own. */
+    ASSERT_EQ(4u, context.invocations.size());
+    EXPECT_EQ(Arguments({ "-Wall", "-funroll-loops", "-DOTHER_C", "-DVARIANT", "-DARCH", "-DNOT_IN_PCH", "-fno-common", "-DFILE" }), projectWords(context.invocations[0]));
+    EXPECT_EQ(Arguments({ "-Wall", "-funroll-loops", "-DOTHER_C", "-DVARIANT", "-DARCH", "-DFILE" }), projectWords(context.invocations[1]));
+
+    auto mac = Clang();
+    Context macContext = MakeContext();
+    EXPECT_EQ("", tooltest::Stderr([&] { EXPECT_TRUE(mac->resolveSource(&macContext, settings, Source("/p/src/b.c", "sourcecode.c.c"), "/p/obj")); }));
+    ASSERT_FALSE(macContext.invocations.empty());
+    EXPECT_EQ(Arguments({ "-Wall", "-stdlib=libc++", "-funroll-loops", "-arch", "x86_64", "-DOTHER_C", "-mmacosx-version-min=10.9", "-DVARIANT", "-DARCH",
+                  "-DNOT_IN_PCH", "-isysroot", "/sdks/MacOSX.sdk", "-fno-common" }),
+        projectWords(macContext.invocations[0]));
+
+    Context failed = MakeContext();
+    std::string error = tooltest::Stderr([&] {
+        EXPECT_FALSE(forLinux->resolveSource(&failed, WithSettings({ { "TARGET_NAME", "Kit" }, { "PER_ARCH_CFLAGS_x86_64", "-arch" } }),
+            Source("/p/src/c.c", "sourcecode.c.c"), "/p/obj"));
+    });
+    EXPECT_EQ("error: argument to '-arch' is missing at the end of the compiler flags of target 'Kit'\n", error);
+    EXPECT_TRUE(failed.invocations.empty());
+}

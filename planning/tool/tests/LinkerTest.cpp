@@ -285,6 +285,57 @@ TEST(LinkerResolver, ELFLibrarianTakesInArchivesAlone)
     EXPECT_EQ(Arguments({ "/p/obj/a.o" }), archive.inputs);
 }
 
+/* The librarian's flags name archives too, by path or by "-l" for the
+ * archive script to look for: they come after the phase's, one the phase
+ * lists already once, and an archive named by path is an input. libtool's
+ * own flags are left out, with a warning; one that lacks its operand
+ * plans nothing and fails. */
+TEST(LinkerResolver, ELFLibrarianTakesInArchivesTheFlagsName)
+{
+    static char const ELFLibrarian[] = R"spec((
+        {
+            Type = Linker;
+            Identifier = com.apple.pbx.linkers.libtool;
+            Name = "Librarian";
+            ExecPath = "archive-objects";
+            BinaryFormats = ( elf );
+            CommandLine = "[exec-path] $(OutputPath) [special-args] [options]";
+            Outputs = ( "$(OutputPath)" );
+            Options = (
+                { Name = LIBRARY_SEARCH_PATHS; Type = PathList; CommandLinePrefixFlag = "-L"; },
+                { Name = OTHER_LIBTOOLFLAGS; Type = StringList; CommandLineArgs = ( "$(value)" ); },
+            );
+        },
+    ))spec";
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/specs/Linkers.xcspec", std::string(ELFLibrarian));
+    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
+    manager->registerDomains(&filesystem, { { "elf", "/specs" } });
+    auto librarian = LinkerResolver::Create(manager, { "elf" }, "com.apple.pbx.linkers.libtool");
+    ASSERT_NE(nullptr, librarian);
+
+    Context context = MakeContext();
+    std::string warnings = tooltest::Stderr([&] {
+        EXPECT_TRUE(librarian->resolve(&context,
+            LinkSettings({ { "MACH_O_TYPE", "staticlib" }, { "TARGET_NAME", "Kit" }, { "LIBRARY_SEARCH_PATHS", "/p/build" },
+                { "OTHER_LIBTOOLFLAGS", "-static /p/build/libinner.a -lsecond lib/libcore.a -arch_only x86_64" } }),
+            { Input("/p/obj/a.o", nullptr) }, Libraries({ "lib/libcore.a" }), "/p/build/libKit.a", {}, ""));
+    });
+    EXPECT_EQ("warning: -arch_only x86_64 is left out of the archive of target 'Kit': the platform builds for the machine's own architecture alone\n", warnings);
+    ASSERT_EQ(1u, context.invocations.size());
+    Invocation const &archive = context.invocations[0];
+    EXPECT_EQ(Arguments({ "/p/build/libKit.a", "/p/lib/libcore.a", "-L/p/build", "/p/build/libinner.a", "-lsecond" }), archive.arguments);
+    EXPECT_EQ(Arguments({ "/p/lib/libcore.a", "/p/build/libinner.a" }), archive.phonyInputs);
+
+    Context failed = MakeContext();
+    std::string error = tooltest::Stderr([&] {
+        EXPECT_FALSE(librarian->resolve(&failed, LinkSettings({ { "MACH_O_TYPE", "staticlib" }, { "TARGET_NAME", "Kit" }, { "OTHER_LIBTOOLFLAGS", "-L" } }),
+            { Input("/p/obj/a.o", nullptr) }, {}, "/p/build/libKit.a", {}, ""));
+    });
+    EXPECT_EQ("error: argument to '-L' is missing at the end of the archiver flags of target 'Kit'\n", error);
+    EXPECT_TRUE(failed.invocations.empty());
+}
+
 TEST(LinkerResolver, MissingLinker)
 {
     std::unique_ptr<LinkerResolver> linker;

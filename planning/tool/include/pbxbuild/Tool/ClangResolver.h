@@ -10,6 +10,7 @@
 #include <pbxspec/PBX/Compiler.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class ClangResolver {
 private:
     pbxspec::PBX::Compiler::shared_ptr _compiler;
     LanguageStandards::Probe _standardProbe;
+    bool _forLinux = false;
+    /* The warnings given already: each once for the target. */
+    mutable std::set<std::string> _warned;
 
 public:
     explicit ClangResolver(pbxspec::PBX::Compiler::shared_ptr const &compiler);
@@ -36,12 +40,18 @@ public:
     /// the standard stays as the settings name it.
     void setStandardProbe(LanguageStandards::Probe const &probe) { _standardProbe = probe; }
 
+    /// Compiles for Linux: the words of the project's flag settings that
+    /// only a Mac's compiler driver knows take their Linux meaning, or are
+    /// left out with a warning.
+    void setForLinux(bool forLinux) { _forLinux = forLinux; }
+
 public:
     /// One compile of `input` into `outputDirectory` (unless the compiler
     /// names its own folder), filed also under the current variant and
     /// architecture; plans the precompiled header it needs when no earlier
-    /// compile of the target has.
-    void resolveSource(
+    /// compile of the target has. False, after an error line, when the
+    /// project's flags cannot be given their Linux meaning.
+    bool resolveSource(
         Context *toolContext,
         pbxsetting::Environment const &environment,
         Input const &input,
