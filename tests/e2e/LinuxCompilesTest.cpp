@@ -2,8 +2,9 @@
  * Compiles on Linux as Xcode makes them, with each executor: warnings a
  * project leaves unset are Xcode's defaults and a general switch does not
  * undo a specific one, user header search paths serve #include <...>
- * unless a project turns that off, a prefix header is precompiled for the C family only, and dead-code
- * stripping removes what nothing uses.
+ * unless a project turns that off, a recursive header search path leaves
+ * out version-control folders and bundles, a prefix header is precompiled
+ * for the C family only, and dead-code stripping removes what nothing uses.
  */
 
 #include "EndToEndSupport.h"
@@ -32,6 +33,7 @@ e2e::FixtureProject CompilesProject()
     project.targets.push_back(Tool("conversions", { "conversions.c" },
         "GCC_TREAT_WARNINGS_AS_ERRORS = YES; CLANG_WARN_IMPLICIT_SIGN_CONVERSION = NO; CLANG_WARN_SUSPICIOUS_IMPLICIT_CONVERSION = YES;"));
     project.targets.push_back(Tool("quoted", { "quoted.c" }, "USER_HEADER_SEARCH_PATHS = \"$(SRCROOT)/uinc\";"));
+    project.targets.push_back(Tool("recursive", { "recursive.c" }, "HEADER_SEARCH_PATHS = \"$(SRCROOT)/**\";"));
     project.targets.push_back(Tool("prefixed", { "prefixed.c", "answer.S" }, "GCC_PREFIX_HEADER = prefix.h; GCC_PRECOMPILE_PREFIX_HEADER = YES;"));
     project.targets.push_back(Tool("stripped", { "stripped.c" }, "DEAD_CODE_STRIPPING = YES;"));
     return project;
@@ -82,6 +84,12 @@ std::vector<std::pair<std::string, std::string>> const CompilesSources = {
       "}\n" },
     { "uinc/assert.h", "#define PROJECT_ASSERT 1\n" },
     { "uinc/answer.h", "#define ANSWER 42\n" },
+    /* Each folder holding a stale conf.h is listed before inc. */
+    { "recursive.c", "#include <stdio.h>\n#include <conf.h>\nint main(void) { printf(\"conf %s\\n\", CONF); return 0; }\n" },
+    { "inc/conf.h", "#define CONF \"inc\"\n" },
+    { "CVS/Base/conf.h", "#define CONF \"CVS\"\n" },
+    { ".git/objects/ab/conf.h", "#define CONF \"git\"\n" },
+    { "Kit.framework/Headers/conf.h", "#define CONF \"framework\"\n" },
     { "prefix.h", "#define ANSWER 42\n#ifndef __ASSEMBLER__\nint asm_answer(void);\n#endif\n" },
     { "prefixed.c", "#include <stdio.h>\nint main(void) { printf(\"answer %d %d\\n\", asm_answer(), ANSWER); return 0; }\n" },
     { "answer.S", AssemblyFunction },
@@ -148,6 +156,13 @@ TEST_P(LinuxCompiles, UserHeaderSearchPathsServeAngleIncludesUnlessTurnedOff)
         EXPECT_EQ(0, run.status) << run.err;
         EXPECT_EQ(c.output, run.out);
     }
+}
+
+TEST_P(LinuxCompiles, RecursiveSearchPathLeavesOutExcludedFolders)
+{
+    ProgramResult run = buildAndRun("recursive");
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("conf inc\n", run.out);
 }
 
 TEST_P(LinuxCompiles, PrefixHeaderPrecompiledForTheCFamilyOnly)

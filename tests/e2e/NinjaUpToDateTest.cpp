@@ -2,11 +2,15 @@
  * Ninja builds that come up to date: a second build with nothing changed
  * has no work to do, also for a target that links libraries of the SDK,
  * and a project file touched without a change reruns no script, whatever
- * folder the shell that started the build was in. A source path that a
- * depfile cannot carry is refused before Ninja starts.
+ * folder the shell that started the build was in, and no compile, even
+ * where a script writes a header into a folder the header map takes. A
+ * source path that a depfile cannot carry is refused before Ninja starts.
  */
 
 #include "EndToEndSupport.h"
+
+#include <fstream>
+#include <iterator>
 
 using e2e::Log;
 using testsupport::ProgramResult;
@@ -100,6 +104,45 @@ TEST_F(NinjaUpToDate, TouchedProjectFileRerunsNoScript)
     ProgramResult third = build(sandbox, "ninja", shell);
     ASSERT_EQ(0, third.status) << Log(third);
     EXPECT_NE(std::string::npos, third.out.find("ninja: no work to do")) << Log(third);
+}
+
+/* The script writes version.h into DERIVED_FILE_DIR, made a header search
+ * path here: the header map names it from the first generation on, so it
+ * is the same after the build, and regenerating changes nothing. */
+TEST_F(NinjaUpToDate, TouchedProjectFileKeepsTheHeaderMapOfAGeneratedHeader)
+{
+    e2e::Sandbox sandbox;
+    sandbox.copy("Stamp");
+    sandbox.replace(ProjectFile, "PRODUCT_NAME = \"$(TARGET_NAME)\";\n\t\t\t};\n\t\t\tname = Release;",
+        "PRODUCT_NAME = \"$(TARGET_NAME)\";\n\t\t\t\tHEADER_SEARCH_PATHS = \"$(DERIVED_FILE_DIR)\";\n\t\t\t};\n\t\t\tname = Release;");
+    auto headerMap = [&] {
+        std::vector<std::string> found = testsupport::FilesBelow(sandbox.home() + "/Library/Developer/Xcode/DerivedData", { "/stamp.hmap" });
+        EXPECT_EQ(1u, found.size()) << ::testing::PrintToString(found);
+        std::ifstream stream(found.empty() ? std::string() : found.front(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    };
+
+    for (std::string executor : { "simple", "ninja" }) {
+        SCOPED_TRACE(executor);
+        sandbox.removeDerivedData();
+        ProgramResult first = build(sandbox, executor);
+        ASSERT_EQ(0, first.status) << Log(first);
+        std::string map = headerMap();
+        EXPECT_NE(std::string::npos, map.find("version.h")) << map;
+
+        ProgramResult touch = testsupport::RunProgram("/usr/bin/touch", { sandbox.root() + "/Stamp/Stamp.xcodeproj/project.pbxproj" });
+        ASSERT_EQ(0, touch.status) << touch.err;
+
+        ProgramResult second = build(sandbox, executor);
+        ASSERT_EQ(0, second.status) << Log(second);
+        EXPECT_EQ(map, headerMap());
+        if (executor == "ninja") {
+            EXPECT_NE(std::string::npos, second.out.find("Regenerating Ninja files")) << Log(second);
+            EXPECT_EQ(std::string::npos, second.out.find("stamp.hmap")) << Log(second);
+            EXPECT_EQ(std::string::npos, second.out.find("CompileC")) << Log(second);
+            EXPECT_EQ(std::string::npos, second.out.find("Ld ")) << Log(second);
+        }
+    }
 }
 
 /* Ninja would stop half-way at the first compile of such a source; the

@@ -4,6 +4,12 @@
  * settings say, the entries of the other maps. Keys are unique ignoring
  * case, so the first header of a name wins and the order of the steps
  * matters. A map whose path setting is empty is neither written nor named.
+ *
+ * The headers of a folder are those the project knows there: its file
+ * references and the files the target's scripts declare they write. What
+ * lies in the folder is never listed: a build writes headers into folders
+ * the maps name, and a map that took them would change after the first
+ * build and make every compile of the target run again.
  */
 
 #include <pbxbuild/Tool/HeadermapResolver.h>
@@ -16,10 +22,12 @@
 #include <libutil/FSUtil.h>
 #include <pbxproj/PBX/BuildPhase.h>
 #include <pbxproj/PBX/Project.h>
+#include <pbxproj/PBX/ShellScriptBuildPhase.h>
 #include <pbxsetting/Type.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 using pbxbuild::Tool::HeadermapResolver;
 using pbxbuild::Tool::ProjectHeaders;
@@ -29,11 +37,42 @@ using libutil::FSUtil;
 namespace {
 
 void
-AddFolder(std::vector<std::string> *folders, std::string const &folder)
+AddFolder(std::vector<std::string> *folders, std::string const &path)
 {
+    std::string folder = FSUtil::NormalizePath(path);
     if (std::find(folders->begin(), folders->end(), folder) == folders->end()) {
         folders->push_back(folder);
     }
+}
+
+/* Only these names of a folder go into the combined map. */
+bool
+IsFolderHeader(std::string const &name)
+{
+    std::string extension = FSUtil::GetFileExtension(name);
+    return extension == "h" || extension == "hpp";
+}
+
+/* The headers that the target's scripts declare as outputs, by folder. */
+std::unordered_map<std::string, std::vector<ProjectHeaders::Header>>
+ScriptHeaders(pbxproj::PBX::Target const &target, pbxsetting::Environment const &settings, std::string const &workingDirectory)
+{
+    std::unordered_map<std::string, std::vector<ProjectHeaders::Header>> headers;
+    for (pbxproj::PBX::BuildPhase::shared_ptr const &phase : target.buildPhases()) {
+        if (phase->type() != pbxproj::PBX::BuildPhase::Type::ShellScript) {
+            continue;
+        }
+        auto script = std::static_pointer_cast<pbxproj::PBX::ShellScriptBuildPhase>(phase);
+        for (pbxsetting::Value const &output : script->outputPaths()) {
+            std::string path = FSUtil::ResolveRelativePath(settings.expand(output), workingDirectory);
+            std::string name = FSUtil::GetBaseName(path);
+            if (IsFolderHeader(name)) {
+                std::string folder = FSUtil::GetDirectoryName(path);
+                headers[FSUtil::NormalizePath(folder)].push_back({ name, folder + "/" });
+            }
+        }
+    }
+    return headers;
 }
 
 }
@@ -85,21 +124,34 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, pbxpro
         AddFolder(&folders, FSUtil::ResolveRelativePath(path, workingDirectory));
     }
 
-    for (std::string const &folder : folders) {
-        filesystem->readDirectory(folder, false, [&](std::string const &name) {
-            std::string extension = FSUtil::GetFileExtension(name);
-            if (extension == "h" || extension == "hpp") {
-                combined.add(name, folder + "/", name);
-            }
-        });
-    }
-
     /* The project's headers are the same for each of its targets: worked
      * out once, with the maps that take nothing else. */
     std::shared_ptr<ProjectHeaders const> projectHeaders;
     if (pbxproj::PBX::Project::shared_ptr targetProject = target->project()) {
         projectHeaders = ProjectHeaders::Get(filesystem, _specManager, targetProject, settings);
     }
+
+    std::unordered_map<std::string, std::vector<ProjectHeaders::Header>> const scriptHeaders = ScriptHeaders(*target, settings, workingDirectory);
+    for (std::string const &folder : folders) {
+        if (projectHeaders != nullptr) {
+            auto found = projectHeaders->folders.find(folder);
+            if (found != projectHeaders->folders.end()) {
+                for (size_t index : found->second) {
+                    ProjectHeaders::Header const &header = projectHeaders->projectHeaders[index];
+                    if (IsFolderHeader(header.name)) {
+                        combined.add(header.name, header.folder, header.name);
+                    }
+                }
+            }
+        }
+        auto found = scriptHeaders.find(folder);
+        if (found != scriptHeaders.end()) {
+            for (ProjectHeaders::Header const &header : found->second) {
+                combined.add(header.name, header.folder, header.name);
+            }
+        }
+    }
+
     if (projectHeaders != nullptr) {
         if (project) {
             for (ProjectHeaders::Header const &header : projectHeaders->projectHeaders) {

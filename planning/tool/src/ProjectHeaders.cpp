@@ -300,6 +300,7 @@ MakeExpansion(
     for (size_t file : index.projectFiles) {
         if (expansion.headers[file]) {
             ProjectHeaders::Header const &header = headers[file];
+            result->folders[FSUtil::NormalizePath(FSUtil::GetDirectoryName(expansion.paths[file]))].push_back(result->projectHeaders.size());
             result->projectHeaders.push_back(header);
             projectFiles.add(header.name, header.folder, header.name);
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pbxbuild {
@@ -41,6 +42,9 @@ public:
 public:
     /// The project's file references that are headers, in project order.
     std::vector<Header> projectHeaders;
+    /// For each folder holding some of them (normalized, with no "/" at
+    /// its end), the indexes of those in `projectHeaders`, in order.
+    std::unordered_map<std::string, std::vector<size_t>> folders;
     /// The headers of every headers phase, in target, phase and file order.
     std::vector<PhaseHeader> phaseHeaders;
 

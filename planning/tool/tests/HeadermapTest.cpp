@@ -60,10 +60,13 @@ struct TargetText {
     std::string productType;
     std::vector<std::string> sources;
     std::vector<HeaderFile> headers;
+    /* The declared outputs of a script phase, when there are any. */
+    std::vector<std::string> scriptOutputs = {};
 };
 
-/* A project.pbxproj whose files are all relative to the project folder. */
-std::string ProjectText(std::vector<TargetText> const &targets)
+/* A project.pbxproj whose files are all relative to the project folder;
+ * `loose` are headers of the project in no build phase, after the others. */
+std::string ProjectText(std::vector<TargetText> const &targets, std::vector<std::string> const &loose = {})
 {
     std::string objects;
     std::string children;
@@ -89,6 +92,16 @@ std::string ProjectText(std::vector<TargetText> const &targets)
             file(header.path, header.attributes.empty() ? "" : "settings = {ATTRIBUTES = (" + header.attributes + ", ); }; ", &headers, header.untyped);
         }
         std::string t = target.name;
+        std::string script;
+        if (!target.scriptOutputs.empty()) {
+            std::string outputs;
+            for (std::string const &output : target.scriptOutputs) {
+                outputs += "\"" + output + "\", ";
+            }
+            objects += "X_" + t + " = {isa = PBXShellScriptBuildPhase; files = (); inputPaths = (); outputPaths = (" + outputs +
+                "); shellPath = /bin/sh; shellScript = \"true\"; };\n";
+            script = "X_" + t + ", ";
+        }
         objects += "H_" + t + " = {isa = PBXHeadersBuildPhase; files = (" + headers + "); };\n";
         objects += "S_" + t + " = {isa = PBXSourcesBuildPhase; files = (" + sources + "); };\n";
         objects += "C_" + t + " = {isa = XCConfigurationList; buildConfigurations = (); };\n";
@@ -97,9 +110,14 @@ std::string ProjectText(std::vector<TargetText> const &targets)
                 "; buildPhases = (H_" + t + ", ); buildConfigurationList = C_" + t + "; dependencies = (); };\n";
         } else {
             objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + t + "; productName = " + t + "; productType = \"" + target.productType +
-                "\"; buildPhases = (H_" + t + ", S_" + t + ", ); buildConfigurationList = C_" + t + "; dependencies = (); buildRules = (); };\n";
+                "\"; buildPhases = (" + script + "H_" + t + ", S_" + t + ", ); buildConfigurationList = C_" + t + "; dependencies = (); buildRules = (); };\n";
         }
         targetList += "T_" + t + ", ";
+    }
+    for (std::string const &path : loose) {
+        std::string reference = "L" + std::to_string(next++);
+        objects += reference + " = {isa = PBXFileReference; lastKnownFileType = sourcecode.c.h; path = \"" + path + "\"; sourceTree = \"<group>\"; };\n";
+        children += reference + ", ";
     }
     objects += "MAIN = {isa = PBXGroup; children = (" + children + "); sourceTree = \"<group>\"; };\n";
     objects += "PCL = {isa = XCConfigurationList; buildConfigurations = (); };\n";
@@ -120,9 +138,9 @@ protected:
         ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(contents.begin(), contents.end()), full));
     }
 
-    void open(std::vector<TargetText> const &targets)
+    void open(std::vector<TargetText> const &targets, std::vector<std::string> const &loose = {})
     {
-        write("P.xcodeproj/project.pbxproj", ProjectText(targets));
+        write("P.xcodeproj/project.pbxproj", ProjectText(targets, loose));
         project = pbxproj::PBX::Project::Open(&filesystem, temporary.path() + "/P.xcodeproj");
         ASSERT_NE(nullptr, project);
     }
@@ -182,14 +200,13 @@ std::vector<TargetText> AppAndFramework()
 
 TEST_F(Headermaps, ContentsOfTheSixMaps)
 {
-    open(AppAndFramework());
-    write("src/main.c", "");
-    write("src/a.h", "");
-    write("src/b.hpp", "");
-    write("src/c.hh", "");
-    write("src/sub/d.h", "");
-    write("inc/A.H", "");
-    write("inc/a.h", "");
+    std::vector<std::string> const loose = { "inc/A.H", "inc/a.h", "src/a.h", "src/b.hpp", "src/c.hh", "src/sub/d.h" };
+    open(AppAndFramework(), loose);
+    for (std::string const &path : loose) {
+        write(path, "");
+    }
+    /* On disk beside the sources, not in the project: in no map. */
+    write("src/disk.h", "");
     std::string t = temporary.path();
 
     struct Case {
@@ -201,7 +218,7 @@ TEST_F(Headermaps, ContentsOfTheSixMaps)
         std::vector<std::string> user;
     };
     std::vector<std::string> const scanned = { "a.h", "b.hpp" };
-    std::vector<std::string> const projectNames = { "AggPub.h", "FwProj.h", "FwPub.h", "Priv.h", "Proj.h", "Pub.h" };
+    std::vector<std::string> const projectNames = { "AggPub.h", "FwProj.h", "FwPub.h", "Priv.h", "Proj.h", "Pub.h", "c.hh", "d.h" };
     auto keys = [](std::vector<std::vector<std::string>> const &lists) {
         std::vector<std::string> all;
         for (auto const &list : lists) {
@@ -264,14 +281,42 @@ TEST_F(Headermaps, ContentsOfTheSixMaps)
             { "Agg/AggPub.h", t + "/agg/AggPub.h" } }), maps["/o/targets.hmap"]);
         EXPECT_EQ((std::map<std::string, std::string>{ { "App/Pub.h", t + "/hdr/Pub.h" }, { "App/Priv.h", t + "/hdr/Priv.h" } }), maps["/o/nonframework.hmap"]);
         EXPECT_TRUE(maps["/o/generated.hmap"].empty());
+        /* Which of the project's three a.h comes first is the project's order. */
+        std::map<std::string, std::string> project = maps["/o/project.hmap"];
+        EXPECT_EQ(1u, project.erase("a.h") + project.erase("A.H"));
         EXPECT_EQ((std::map<std::string, std::string>{
             { "Pub.h", t + "/hdr/Pub.h" }, { "Priv.h", t + "/hdr/Priv.h" }, { "Proj.h", t + "/hdr/Proj.h" },
-            { "FwPub.h", t + "/fw/FwPub.h" }, { "FwProj.h", t + "/fw/FwProj.h" }, { "AggPub.h", t + "/agg/AggPub.h" } }), maps["/o/project.hmap"]);
+            { "FwPub.h", t + "/fw/FwPub.h" }, { "FwProj.h", t + "/fw/FwProj.h" }, { "AggPub.h", t + "/agg/AggPub.h" },
+            { "b.hpp", t + "/src/b.hpp" }, { "c.hh", t + "/src/c.hh" }, { "d.h", t + "/src/sub/d.h" } }), project);
 
         EXPECT_EQ(c.system, context.headermapInfo.systemHeadermapFiles);
         EXPECT_EQ(c.user, context.headermapInfo.userHeadermapFiles);
         EXPECT_TRUE(context.invocations.empty());
     }
+}
+
+/* A build writes headers into the folders the maps name; the maps take
+ * what the project says is there, so they come out the same before and
+ * after a build. */
+TEST_F(Headermaps, FolderEntriesComeFromTheProjectNotTheDisk)
+{
+    TargetText app = { "App", "com.apple.product-type.tool", { "src/main.c" }, {} };
+    app.scriptOutputs = { "$(DERIVED_FILE_DIR)/gen.h", "$(DERIVED_FILE_DIR)/gen.c", "out/rel.hpp", "$(DERIVED_FILE_DIR)/../elsewhere/x.h" };
+    open({ app });
+    std::string t = temporary.path();
+    auto combined = [&] {
+        Context context(nullptr, {}, t, pbxbuild::Tool::SearchPaths({ t + "/derived/", "out" }, {}, {}, {}));
+        resolver()->resolve(&context, settings({ { "DERIVED_FILE_DIR", t + "/derived" } }), target("App"));
+        return *context.auxiliaryFiles.at(0).chunks.at(0).data;
+    };
+
+    std::vector<uint8_t> before = combined();
+    EXPECT_EQ((std::map<std::string, std::string>{ { "gen.h", t + "/derived/gen.h" }, { "rel.hpp", t + "/out/rel.hpp" } }), Entries(before));
+
+    for (char const *path : { "derived/gen.h", "derived/stray.h", "out/rel.hpp", "out/other.h", "src/main.c", "src/beside.h", "elsewhere/x.h" }) {
+        write(path, "");
+    }
+    EXPECT_EQ(before, combined());
 }
 
 TEST_F(Headermaps, OffOrWithoutAPathPlansNothing)
@@ -300,9 +345,7 @@ TEST_F(Headermaps, OffOrWithoutAPathPlansNothing)
 TEST_F(Headermaps, EachTargetGetsTheMapsItWouldGetAlone)
 {
     std::vector<TargetText> const targets = AppAndFramework();
-    write("src/main.c", "");
-    write("src/a.h", "");
-    write("src/Pub.h", "");
+    std::vector<std::string> const loose = { "src/a.h", "src/Pub.h" };
     auto plan = [&](std::string const &name) {
         std::vector<std::string> searched = name == "App" ? std::vector<std::string>({ "src" }) : std::vector<std::string>();
         Context context(nullptr, {}, temporary.path(), pbxbuild::Tool::SearchPaths({}, searched, {}, {}));
@@ -315,10 +358,10 @@ TEST_F(Headermaps, EachTargetGetsTheMapsItWouldGetAlone)
     };
 
     /* Each project loaded is new: its first target is worked out alone. */
-    open(targets);
+    open(targets, loose);
     auto app = plan("App");
     auto fw = plan("Fw");
-    open(targets);
+    open(targets, loose);
     auto fwAlone = plan("Fw");
     auto appAfterFw = plan("App");
 

@@ -6,6 +6,8 @@
 
 #include "ToolTestSupport.h"
 
+#include <algorithm>
+
 using pbxbuild::Tool::SearchPaths;
 
 namespace {
@@ -62,6 +64,53 @@ TEST_F(ToolSearchPaths, RecursiveEntriesListFoldersOnly)
     EXPECT_EQ((std::vector<std::string>{ "", "/a", "/a/b", "/z" }), SearchPaths::ExpandRecursive({ "**" }, settings, root + "/w/Vendor"));
     EXPECT_EQ((std::vector<std::string>{ "Missing/" }), SearchPaths::ExpandRecursive({ "Missing/**" }, settings, root + "/w"));
     EXPECT_EQ((std::vector<std::string>{ "*" }), SearchPaths::ExpandRecursive({ "*" }, settings, root + "/w"));
+}
+
+/* Version-control folders, bundles and projects below a recursive entry
+ * are left out with everything below them: a stale copy of a header there
+ * must not shadow the real one. */
+TEST_F(ToolSearchPaths, RecursiveEntriesLeaveOutExcludedFolders)
+{
+    for (char const *folder : {
+        "/r/inc", "/r/CVS/Base", "/r/.git/objects/ab", "/r/.svn", "/r/.hg", "/r/Media.xcassets/icon.imageset",
+        "/r/Kit.framework/Headers", "/r/en.lproj", "/r/App.xcodeproj/project.xcworkspace", "/r/Old.pbproj", "/r/(Copy)",
+        "/r/Main.nib", "/r/pch.gch", "/r/src/deep/.git", "/r/src/CVSROOT" }) {
+        ASSERT_TRUE(filesystem.createDirectory(root + folder, true)) << folder;
+    }
+    /* A file of an excluded name is no folder either way. */
+    ASSERT_TRUE(filesystem.write({ 'x' }, root + "/r/.DS_Store"));
+
+    pbxsetting::Environment defaults;
+    auto core = tooltest::Manager()->buildSystem("com.apple.build-system.core", tooltest::Domains());
+    ASSERT_NE(nullptr, core);
+    defaults.insertFront(core->defaultSettings(), true);
+
+    std::vector<std::string> kept = { root + "/r", root + "/r/inc", root + "/r/src", root + "/r/src/CVSROOT", root + "/r/src/deep" };
+    EXPECT_EQ(kept, SearchPaths::ExpandRecursive({ root + "/r**" }, defaults, "/elsewhere"));
+
+    /* Every search-path setting expands the same way. */
+    pbxsetting::Environment settings = defaults;
+    settings.insertFront(tooltest::Settings({
+        { "HEADER_SEARCH_PATHS", "r/**" }, { "USER_HEADER_SEARCH_PATHS", "r/**" },
+        { "LIBRARY_SEARCH_PATHS", "r/**" }, { "FRAMEWORK_SEARCH_PATHS", "r/**" } }).levels().front(), false);
+    std::vector<std::string> relative = { "r/", "r//inc", "r//src", "r//src/CVSROOT", "r//src/deep" };
+    SearchPaths paths = SearchPaths::Create(settings, root);
+    EXPECT_EQ(relative, paths.headerSearchPaths);
+    EXPECT_EQ(relative, paths.userHeaderSearchPaths);
+    EXPECT_EQ(relative, paths.librarySearchPaths);
+    EXPECT_EQ(relative, paths.frameworkSearchPaths);
+
+    /* An included name is searched, and so is what lies below it unless it
+     * is excluded itself. */
+    settings.insertFront(tooltest::Settings({ { "INCLUDED_RECURSIVE_SEARCH_PATH_SUBDIRECTORIES", "*.framework CVS" } }).levels().front(), false);
+    std::vector<std::string> included = {
+        "r/", "r//CVS", "r//CVS/Base", "r//Kit.framework", "r//Kit.framework/Headers", "r//inc", "r//src", "r//src/CVSROOT", "r//src/deep" };
+    EXPECT_EQ(included, SearchPaths::Create(settings, root).headerSearchPaths);
+
+    /* Without patterns nothing is left out. */
+    std::vector<std::string> all = SearchPaths::ExpandRecursive({ "r/**" }, pbxsetting::Environment(), root);
+    EXPECT_NE(all.end(), std::find(all.begin(), all.end(), "r//.git/objects/ab"));
+    EXPECT_NE(all.end(), std::find(all.begin(), all.end(), "r//src/deep/.git"));
 }
 
 TEST_F(ToolSearchPaths, CreateReadsTheSettingsInOrder)
