@@ -258,20 +258,20 @@ std::string Normalized(std::string const &condition)
 
 /* The differences between the Linux option and one of Xcode's, one line
  * each; empty when they agree. */
-std::string Differences(std::string const &name, Option const &linux, Option const &xcode)
+std::string Differences(std::string const &name, Option const &ours, Option const &xcode)
 {
     std::string differences;
-    if (Normalized(linux.condition) != Normalized(xcode.condition)) {
-        differences += "  " + name + ": condition \"" + linux.condition + "\" on Linux, \"" + xcode.condition + "\" in Xcode\n";
+    if (Normalized(ours.condition) != Normalized(xcode.condition)) {
+        differences += "  " + name + ": condition \"" + ours.condition + "\" on Linux, \"" + xcode.condition + "\" in Xcode\n";
     }
     std::set<std::string> keys;
-    for (Option const *option : { &linux, &xcode }) {
+    for (Option const *option : { &ours, &xcode }) {
         for (auto const &entry : option->values) {
             keys.insert(entry.first);
         }
     }
     for (std::string const &key : keys) {
-        Words here = Lookup(linux, key);
+        Words here = Lookup(ours, key);
         Words there = Lookup(xcode, key);
         if (here.args != there.args) {
             differences += "  " + name + " " + key + ": \"" + here.args + "\" on Linux, \"" + there.args + "\" in Xcode\n";
@@ -296,8 +296,8 @@ TEST(LinuxSettingsWords, EachValueGivesXcodesWordsUnderXcodesCondition)
 {
     std::string folder = testsupport::FixturesDir() + "/../../../shared/xcode-settings";
     Table xcode;
-    std::map<std::string, Option> unix;
-    if (!ReadXcodeLines(folder + "/command-lines.tsv", &xcode) || !ReadUnixLines(folder + "/unix-linker.tsv", &unix)) {
+    std::map<std::string, Option> generic;
+    if (!ReadXcodeLines(folder + "/command-lines.tsv", &xcode) || !ReadUnixLines(folder + "/unix-linker.tsv", &generic)) {
         GTEST_SKIP() << "Xcode's command lines ../shared/xcode-settings/command-lines.tsv and unix-linker.tsv not found beside the checkout";
     }
     ASSERT_TRUE(xcode["compiler"].count("GCC_OPTIMIZATION_LEVEL") != 0 && xcode["ld"].count("LD_RUNPATH_SEARCH_PATHS") != 0
@@ -330,17 +330,17 @@ TEST(LinuxSettingsWords, EachValueGivesXcodesWordsUnderXcodesCondition)
         ASSERT_NE(nullptr, tool.second) << tool.first;
         for (auto const &option : tool.second->options().value_or(pbxspec::PBX::PropertyOption::vector())) {
             std::string const &name = option->name();
-            Option linux = LinuxOption(*option);
+            Option ours = LinuxOption(*option);
             std::string differences;
             auto theirs = xcode[tool.first].find(name);
             if (theirs == xcode[tool.first].end()) {
-                if (GivesWords(linux)) {
+                if (GivesWords(ours)) {
                     differences = "  " + name + ": gives words on Linux; Xcode's " + tool.first + " has no such option\n";
                 }
             } else {
-                differences = Differences(name, linux, theirs->second);
-                auto reading = unix.find(name);
-                if (!differences.empty() && tool.first != "compiler" && reading != unix.end() && Differences(name, linux, reading->second).empty()) {
+                differences = Differences(name, ours, theirs->second);
+                auto reading = generic.find(name);
+                if (!differences.empty() && tool.first != "compiler" && reading != generic.end() && Differences(name, ours, reading->second).empty()) {
                     differences.clear();
                 }
             }
