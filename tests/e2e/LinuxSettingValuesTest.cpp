@@ -5,8 +5,8 @@
  * sanitizer without the checks Xcode leaves out, the address sanitizer
  * with its run-time library on the link, AVX-512 as the processors that
  * brought it, a profile left unused while instrumenting, warnings that
- * Xcode's YES leaves at clang's own default, and coverage that the build's
- * switch only permits.
+ * Xcode's YES leaves at clang's own default, and clang's coverage, which
+ * the build's coverage switch only permits.
  */
 
 #include "EndToEndSupport.h"
@@ -50,6 +50,7 @@ e2e::FixtureProject ValuesProject()
         "CLANG_OPTIMIZATION_PROFILE_FILE = \"$(SRCROOT)/none.profdata\";"));
     project.targets.push_back(Target("strict", "strict", { "strict.cpp" }, "GCC_TREAT_WARNINGS_AS_ERRORS = YES;"));
     project.targets.push_back(Target("covered", "covered", { "address.c" }, "CLANG_ENABLE_CODE_COVERAGE = YES;"));
+    project.targets.push_back(Target("mapped", "mapped", { "address.c" }, "CLANG_ENABLE_CODE_COVERAGE = YES; CLANG_COVERAGE_MAPPING = YES;"));
     return project;
 }
 
@@ -181,17 +182,26 @@ TEST_P(LinuxSettingValues, WarningsOnByDefaultAddNothingToClangs)
     EXPECT_EQ("strict 1 5\n", run.out);
 }
 
-TEST_P(LinuxSettingValues, CoverageSwitchAloneInstrumentsNothing)
+TEST_P(LinuxSettingValues, CoverageOnlyWhereTheSwitchPermitsAndTheMappingAsks)
 {
-    ProgramResult result = build("covered");
-    ASSERT_EQ(0, result.status) << e2e::Log(result);
-    std::string product = sandbox.product("Release", "covered");
-    ASSERT_FALSE(product.empty());
-    std::string folder = sandbox.root() + "/Values";
-    ProgramResult run = testsupport::RunProgram("/bin/sh", { "-c", "cd \"$1\" && exec /usr/bin/env -i \"$2\"", "sh", folder, product });
-    EXPECT_EQ(0, run.status) << run.err;
-    EXPECT_EQ("cells 3\n", run.out);
-    EXPECT_FALSE(std::ifstream(folder + "/default.profraw").good());
+    struct Case {
+        std::string target;
+        bool profile;
+    };
+    Case const cases[] = { { "covered", false }, { "mapped", true } };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.target);
+        ProgramResult result = build(c.target);
+        ASSERT_EQ(0, result.status) << e2e::Log(result);
+        std::string product = sandbox.product("Release", c.target);
+        ASSERT_FALSE(product.empty());
+        /* The program writes its profile where it runs. */
+        std::string folder = sandbox.root() + "/run-" + c.target;
+        ProgramResult run = testsupport::RunProgram("/bin/sh", { "-c", "mkdir \"$1\" && cd \"$1\" && exec /usr/bin/env -i \"$2\"", "sh", folder, product });
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ("cells 3\n", run.out);
+        EXPECT_EQ(c.profile, std::ifstream(folder + "/default.profraw").good());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, LinuxSettingValues, ::testing::Values("simple", "ninja"),
