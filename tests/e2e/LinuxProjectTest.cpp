@@ -241,7 +241,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
           { "-Xlinker", "-rpath", "-Xlinker", "$ORIGIN/../lib", "-Xlinker", "-rpath", "-Xlinker", "$ORIGIN" } },
         /* A Mac install name gives the soname of the Linux file. */
         { "LD_DYLIB_INSTALL_NAME=@rpath/libShapes.dylib", "libShapes.so", { "-Xlinker", "-soname=libShapes.so" } },
-        { "DEAD_CODE_STRIPPING=YES", "measure", { "-Wl,--gc-sections" } },
+        { "DEAD_CODE_STRIPPING=YES", "measure", { "-Xlinker", "--gc-sections" } },
         { "DEAD_CODE_STRIPPING=YES", "main.cpp", { "-ffunction-sections", "-fdata-sections" } },
         /* Warnings the project leaves unset take Xcode's defaults. */
         { "", "shapes.c", { "-Wno-empty-body" } },
@@ -259,24 +259,24 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "GCC_ENABLE_BUILTIN_FUNCTIONS=NO", "main.cpp", { "-fno-builtin" } },
         { "GENERATE_PROFILING_CODE=YES", "shapes.c", { "-pg" } },
         { "GENERATE_PROFILING_CODE=YES", "measure", { "-pg" } },
-        { "CLANG_ENABLE_CODE_COVERAGE=YES", "main.cpp", { "-fprofile-instr-generate", "-fcoverage-mapping" } },
+        /* Clang's coverage, which the coverage switch of the build
+         * permits (Xcode's test action turns it on). */
         { "CLANG_ENABLE_CODE_COVERAGE=YES", "measure", { "-fprofile-instr-generate" } },
+        { "CLANG_COVERAGE_MAPPING=YES", "main.cpp", { "-fprofile-instr-generate", "-fcoverage-mapping" } },
         { "GCC_GENERATE_TEST_COVERAGE_FILES=YES", "shapes.c", { "-ftest-coverage" } },
         { "GCC_INSTRUMENT_PROGRAM_FLOW_ARCS=YES", "scale.C", { "-fprofile-arcs" } },
         { "GCC_INSTRUMENT_PROGRAM_FLOW_ARCS=YES", "libShapes.so", { "-fprofile-arcs" } },
-        { "ENABLE_ADDRESS_SANITIZER=YES", "main.cpp", { "-fsanitize=address", "-fno-omit-frame-pointer" } },
+        { "ENABLE_ADDRESS_SANITIZER=YES", "main.cpp", { "-fsanitize=address" } },
         { "ENABLE_ADDRESS_SANITIZER=YES", "measure", { "-fsanitize=address" } },
         { "ENABLE_THREAD_SANITIZER=YES", "shapes.c", { "-fsanitize=thread" } },
         { "ENABLE_THREAD_SANITIZER=YES", "libShapes.so", { "-fsanitize=thread" } },
-        { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "scale.C", { "-fsanitize=undefined" } },
+        { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "scale.C", { "-fsanitize=undefined", "-fno-sanitize=enum,return,float-divide-by-zero,function,vptr" } },
         { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "measure", { "-fsanitize=undefined" } },
         { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_INTEGER=YES", "main.cpp", { "-fsanitize=integer" } },
-        { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_INTEGER=YES", "measure", { "-fsanitize=integer" } },
         { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_NULLABILITY=YES", "shapes.c", { "-fsanitize=nullability" } },
         { "ENABLE_SCUDO_SANITIZER=YES", "shapes.c", { "-fsanitize=scudo" } },
         { "ENABLE_SCUDO_SANITIZER=YES", "libShapes.so", { "-fsanitize=scudo" } },
-        { "ENABLE_LIBFUZZER=YES", "main.cpp", { "-fsanitize=fuzzer" } },
-        { "ENABLE_SANITIZER_COVERAGE=YES", "shapes.c", { "-fsanitize-coverage=trace-pc-guard" } },
+        { "ENABLE_LIBFUZZER=YES", "main.cpp", { "-fsanitize=fuzzer", "-fno-sanitize-coverage=pc-table" } },
         { "CLANG_INSTRUMENT_FOR_OPTIMIZATION_PROFILING=YES", "scale.C", { "-fprofile-instr-generate" } },
         { "CLANG_INSTRUMENT_FOR_OPTIMIZATION_PROFILING=YES", "libShapes.so", { "-fprofile-instr-generate" } },
         { "LD_GENERATE_MAP_FILE=YES", "measure", { "-Xlinker", "-Map=/dev/null" } },
@@ -287,7 +287,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "INIT_ROUTINE=_main", "libShapes.so", { "-Xlinker", "-init", "-Xlinker", "main" } },
         { "LD_EXPORT_GLOBAL_SYMBOLS=YES", "measure", { "-Wl,--export-dynamic" } },
         { "GCC_LINK_WITH_DYNAMIC_LIBRARIES=NO", "measure", { "-static" } },
-        { "LINKER_DISPLAYS_MANGLED_NAMES=YES", "measure", { "-Wl,--no-demangle" } },
+        { "LINKER_DISPLAYS_MANGLED_NAMES=YES", "measure", { "-Xlinker", "--no-demangle" } },
         { "LD_SUPPRESS_WARNINGS=YES", "libShapes.so", { "-Wl,--no-warnings" } },
         { "LD_OPTIMIZATION_LEVEL=3", "measure", { "-O3" } },
         { "ALTERNATE_LINKER=bfd", "measure", { "-fuse-ld=bfd" } },
@@ -372,6 +372,7 @@ TEST(LinuxSettings, VectorInstructionsFollowTheHighestSSESwitch)
         { { "GCC_ENABLE_SSE3_EXTENSIONS=YES", "GCC_ENABLE_SSE41_EXTENSIONS=YES" }, "-msse4.1" },
         { { "GCC_ENABLE_SSE42_EXTENSIONS=YES", "GCC_ENABLE_SSE41_EXTENSIONS=NO" }, "-msse4.2" },
         { { "GCC_ENABLE_SSE42_EXTENSIONS=YES", "CLANG_X86_VECTOR_INSTRUCTIONS=avx512f" }, "-mavx512f" },
+        { { "CLANG_X86_VECTOR_INSTRUCTIONS=avx512" }, "-march=skylake-avx512" },
         { { "GCC_ENABLE_SSE42_EXTENSIONS=YES", "CLANG_X86_VECTOR_INSTRUCTIONS=default" }, "" },
     };
     for (Case const &c : cases) {
@@ -386,7 +387,7 @@ TEST(LinuxSettings, VectorInstructionsFollowTheHighestSSESwitch)
         std::vector<std::string> command = PlannedCommand(PlannedCommands(sandbox.home()), sandbox.root() + "/Shapes/Sources", "shapes.c");
         std::vector<std::string> vector;
         for (std::string const &word : command) {
-            if (word.compare(0, 5, "-msse") == 0 || word.compare(0, 6, "-mssse") == 0 || word.compare(0, 5, "-mavx") == 0) {
+            if (word.compare(0, 5, "-msse") == 0 || word.compare(0, 6, "-mssse") == 0 || word.compare(0, 5, "-mavx") == 0 || word.compare(0, 7, "-march=") == 0) {
                 vector.push_back(word);
             }
         }

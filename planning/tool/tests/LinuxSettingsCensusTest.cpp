@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DeveloperReadme.h"
+
 #include <fstream>
 #include <map>
 #include <regex>
@@ -31,7 +33,8 @@
 
 namespace {
 
-std::string const DeveloperReadme = "tests/fixtures/developer/README.md";
+using namespace census;
+
 std::string const WithoutEffect = "### Without effect on Linux";
 std::string const NotCompileOrLink = "### Not settings of a compile or link";
 std::string const LinkerWithoutFlag = "### Linker and archiver settings without a Linux flag";
@@ -66,68 +69,6 @@ std::set<std::string> const ReadByTheSteps = {
     "GCC_PFE_FILE_C_DIALECTS",
 };
 
-std::string ReadFile(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
-/* One list item of a README section: the setting names in backquotes
- * (a trailing "*" stands for every name beginning with the rest), and
- * whether a reason follows them. */
-struct Listed {
-    std::vector<std::string> names;
-    bool hasReason;
-    std::string text;
-};
-
-/* The list items of the README section under `heading`, up to the next
- * heading. */
-std::vector<Listed> ReadmeSection(std::string const &readme, std::string const &heading)
-{
-    std::vector<Listed> items;
-    std::istringstream lines(readme);
-    std::string line;
-    bool inside = false;
-    std::vector<std::string> texts;
-    while (std::getline(lines, line)) {
-        if (line.compare(0, 1, "#") == 0) {
-            inside = (line == heading);
-            continue;
-        }
-        if (!inside) {
-            continue;
-        }
-        if (line.compare(0, 2, "- ") == 0) {
-            texts.push_back(line.substr(2));
-        } else if (line.compare(0, 2, "  ") == 0 && !texts.empty()) {
-            texts.back() += " " + line.substr(2);
-        }
-    }
-
-    std::regex name("`([A-Za-z_][A-Za-z0-9_]*\\*?)`");
-    for (std::string const &text : texts) {
-        Listed item { {}, false, text };
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), name); match != std::sregex_iterator(); ++match) {
-            item.names.push_back((*match)[1]);
-        }
-        size_t colon = text.find("`: ");
-        item.hasReason = colon != std::string::npos && colon + 3 < text.size();
-        items.push_back(item);
-    }
-    return items;
-}
-
-bool Matches(std::string const &pattern, std::string const &name)
-{
-    if (!pattern.empty() && pattern.back() == '*') {
-        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
-    }
-    return pattern == name;
-}
-
 /* Whether an option gives the tool arguments of its own. */
 bool GivesArguments(pbxspec::PBX::PropertyOption const &option)
 {
@@ -146,6 +87,27 @@ bool GivesArguments(pbxspec::PBX::PropertyOption const &option)
     return false;
 }
 
+/* Calls `named` with each string of the arguments of an option, an array
+ * or a dictionary of arrays. */
+template<typename Named>
+void NamedInWords(plist::Object const *words, Named const &named)
+{
+    auto strings = [&](plist::Array const *array) {
+        for (size_t n = 0; array != nullptr && n < array->count(); ++n) {
+            if (auto string = array->value<plist::String>(n)) {
+                named(std::string(string->value()));
+            }
+        }
+    };
+    if (auto array = plist::CastTo<plist::Array>(words)) {
+        strings(array);
+    } else if (auto dictionary = plist::CastTo<plist::Dictionary>(words)) {
+        for (size_t n = 0; n < dictionary->count(); ++n) {
+            strings(plist::CastTo<plist::Array>(dictionary->value(n)));
+        }
+    }
+}
+
 pbxspec::PBX::Tool::shared_ptr LinuxCompiler(pbxspec::Manager const &manager)
 {
     return manager.compiler("com.apple.compilers.llvm.clang.1_0.compiler", { "linux" });
@@ -153,9 +115,9 @@ pbxspec::PBX::Tool::shared_ptr LinuxCompiler(pbxspec::Manager const &manager)
 
 /* The settings that the Linux compiler and linkers turn into arguments:
  * options that give arguments, and the settings that their conditions,
- * their defaults and the tools' programs and command lines name (LD, the
- * linker driver; ENABLE_ADDRESS_SANITIZER, the default of the compile's
- * CLANG_ADDRESS_SANITIZER). */
+ * their defaults, their arguments and the tools' programs and command
+ * lines name (LD, the linker driver; ENABLE_ADDRESS_SANITIZER, the default
+ * of the compile's CLANG_ADDRESS_SANITIZER). */
 std::set<std::string> MappedSettings(pbxspec::Manager const &manager)
 {
     std::vector<pbxspec::PBX::Tool::shared_ptr> tools = {
@@ -191,6 +153,9 @@ std::set<std::string> MappedSettings(pbxspec::Manager const &manager)
             }
             if (option->defaultValue()) {
                 named(option->defaultValue()->raw());
+            }
+            for (plist::Object const *words : { option->commandLineArgs(), option->additionalLinkerArgs() }) {
+                NamedInWords(words, named);
             }
         }
     }
@@ -231,24 +196,6 @@ std::set<std::string> TableRows(std::string const &readme, std::string const &he
         }
     }
     return rows;
-}
-
-bool IsListed(std::vector<Listed> const &listed, std::string const &name)
-{
-    return std::any_of(listed.begin(), listed.end(), [&](Listed const &item) {
-        return std::any_of(item.names.begin(), item.names.end(), [&](std::string const &pattern) { return Matches(pattern, name); });
-    });
-}
-
-pbxspec::Manager::shared_ptr LinuxManager(libutil::Filesystem *filesystem)
-{
-    std::string developer = testsupport::FixturesDir() + "/developer";
-    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
-    manager->registerDomains(filesystem, {
-        { "default", developer + "/Library/Xcode/Specifications" },
-        { "linux", developer + "/Platforms/Linux.platform/Developer/Library/Xcode/Specifications" },
-    });
-    return manager;
 }
 
 /* The items of the README's lists of settings without a flag, each
