@@ -21,9 +21,10 @@
 #include <libutil/DefaultFilesystem.h>
 #include <testsupport/Paths.h>
 
+#include "SettingsCensus.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -31,7 +32,13 @@
 
 namespace {
 
-std::string const DeveloperReadme = "tests/fixtures/developer/README.md";
+using census::DeveloperReadme;
+using census::IsListed;
+using census::LinuxManager;
+using census::Listed;
+using census::ReadFile;
+using census::ReadmeSection;
+
 std::string const WithoutEffect = "### Without effect on Linux";
 std::string const NotCompileOrLink = "### Not settings of a compile or link";
 std::string const LinkerWithoutFlag = "### Linker and archiver settings without a Linux flag";
@@ -65,68 +72,6 @@ std::set<std::string> const ReadByTheSteps = {
     "GCC_INPUT_FILETYPE",
     "GCC_PFE_FILE_C_DIALECTS",
 };
-
-std::string ReadFile(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
-/* One list item of a README section: the setting names in backquotes
- * (a trailing "*" stands for every name beginning with the rest), and
- * whether a reason follows them. */
-struct Listed {
-    std::vector<std::string> names;
-    bool hasReason;
-    std::string text;
-};
-
-/* The list items of the README section under `heading`, up to the next
- * heading. */
-std::vector<Listed> ReadmeSection(std::string const &readme, std::string const &heading)
-{
-    std::vector<Listed> items;
-    std::istringstream lines(readme);
-    std::string line;
-    bool inside = false;
-    std::vector<std::string> texts;
-    while (std::getline(lines, line)) {
-        if (line.compare(0, 1, "#") == 0) {
-            inside = (line == heading);
-            continue;
-        }
-        if (!inside) {
-            continue;
-        }
-        if (line.compare(0, 2, "- ") == 0) {
-            texts.push_back(line.substr(2));
-        } else if (line.compare(0, 2, "  ") == 0 && !texts.empty()) {
-            texts.back() += " " + line.substr(2);
-        }
-    }
-
-    std::regex name("`([A-Za-z_][A-Za-z0-9_]*\\*?)`");
-    for (std::string const &text : texts) {
-        Listed item { {}, false, text };
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), name); match != std::sregex_iterator(); ++match) {
-            item.names.push_back((*match)[1]);
-        }
-        size_t colon = text.find("`: ");
-        item.hasReason = colon != std::string::npos && colon + 3 < text.size();
-        items.push_back(item);
-    }
-    return items;
-}
-
-bool Matches(std::string const &pattern, std::string const &name)
-{
-    if (!pattern.empty() && pattern.back() == '*') {
-        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
-    }
-    return pattern == name;
-}
 
 /* Whether an option gives the tool arguments of its own. */
 bool GivesArguments(pbxspec::PBX::PropertyOption const &option)
@@ -233,24 +178,6 @@ std::set<std::string> TableRows(std::string const &readme, std::string const &he
     return rows;
 }
 
-bool IsListed(std::vector<Listed> const &listed, std::string const &name)
-{
-    return std::any_of(listed.begin(), listed.end(), [&](Listed const &item) {
-        return std::any_of(item.names.begin(), item.names.end(), [&](std::string const &pattern) { return Matches(pattern, name); });
-    });
-}
-
-pbxspec::Manager::shared_ptr LinuxManager(libutil::Filesystem *filesystem)
-{
-    std::string developer = testsupport::FixturesDir() + "/developer";
-    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
-    manager->registerDomains(filesystem, {
-        { "default", developer + "/Library/Xcode/Specifications" },
-        { "linux", developer + "/Platforms/Linux.platform/Developer/Library/Xcode/Specifications" },
-    });
-    return manager;
-}
-
 /* The items of the README's lists of settings without a flag, each
  * checked to name settings and give its reason, and none of them a
  * setting that the Linux compiler or linkers give a flag for. */
@@ -341,7 +268,7 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
     std::set<std::string> mapped = MappedSettings(*manager);
     ASSERT_TRUE(mapped.count("GCC_OPTIMIZATION_LEVEL") != 0 && mapped.count("OTHER_LDFLAGS") != 0);
 
-    std::string readme = ReadFile(testsupport::FixturesDir() + "/developer/README.md");
+    std::string readme = census::ReadDeveloperReadme();
     std::vector<Listed> listed = ListedSettings(readme, *manager);
 
     /* Every name set in the corpus, with the first file that sets it. */
@@ -384,32 +311,16 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
  * line each: name, type, default, tool. */
 TEST(LinuxSettingsCensus, EveryXcodeCompilerAndLinkerSettingIsDecided)
 {
-    std::string list = testsupport::FixturesDir() + "/../../../shared/xcode-settings/compiler-linker.tsv";
-    std::ifstream stream(list);
-    if (!stream) {
+    std::map<std::string, std::string> xcodeDefaults;
+    if (!census::XcodeDefaults("compiler-linker.tsv", &xcodeDefaults)) {
         GTEST_SKIP() << "Xcode's settings list ../shared/xcode-settings/compiler-linker.tsv not found beside the checkout";
     }
-    std::map<std::string, std::string> xcodeDefaults;
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> fields;
-        std::istringstream columns(line);
-        std::string field;
-        while (std::getline(columns, field, '\t')) {
-            fields.push_back(field);
-        }
-        ASSERT_GE(fields.size(), 3u) << line;
-        xcodeDefaults.emplace(fields[0], fields[2]);
-    }
-    ASSERT_TRUE(xcodeDefaults.count("GCC_OPTIMIZATION_LEVEL") != 0 && xcodeDefaults.count("LIBTOOL") != 0) << "too few settings in " << list;
+    ASSERT_TRUE(xcodeDefaults.count("GCC_OPTIMIZATION_LEVEL") != 0 && xcodeDefaults.count("LIBTOOL") != 0) << "too few settings in compiler-linker.tsv";
 
     libutil::DefaultFilesystem filesystem;
     pbxspec::Manager::shared_ptr manager = LinuxManager(&filesystem);
     std::set<std::string> mapped = MappedSettings(*manager);
-    std::string readme = ReadFile(testsupport::FixturesDir() + "/developer/README.md");
+    std::string readme = census::ReadDeveloperReadme();
     std::vector<Listed> listed = ListedSettings(readme, *manager);
 
     std::string unaccounted;
