@@ -3,12 +3,15 @@
  * run on every build ("alwaysOutOfDate"), and one that declares no
  * outputs, run on each build; a phase whose build settings make a long
  * environment runs as it does with a short one, and one whose environment
- * the system refuses fails with a line that says so.
+ * the system refuses fails with a line that says so; and a script finds
+ * Xcode's folders inside the build folders.
  */
 
 #include "EndToEndSupport.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 using e2e::Log;
 using testsupport::ProgramResult;
@@ -46,6 +49,14 @@ protected:
             "\t\t\t\tPRODUCT_NAME = \"$(TARGET_NAME)\";\n" + settings + "\t\t\t};\n\t\t\tname = Release;");
     }
 };
+
+std::string Contents(std::string const &path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
+}
 
 size_t Lines(std::string const &text)
 {
@@ -126,6 +137,54 @@ TEST_P(ScriptPhaseRuns, EnvironmentTheSystemRefusesFailsWithItsReason)
     } else {
         EXPECT_NE(std::string::npos, result.out.find("FAILED: ")) << Log(result);
     }
+}
+
+/* A script writes where Xcode's folders say, as scripts of real projects
+ * do (fish's version script writes $(SHARED_DERIVED_FILE_DIR)), and finds
+ * the folders of the build and of installing in its environment. It
+ * refuses to write anywhere but below the products folder. */
+TEST_P(ScriptPhaseRuns, XcodesFoldersAreInsideTheBuildFolders)
+{
+    e2e::Sandbox sandbox;
+    sandbox.copy("Stamp");
+    sandbox.replace(ProjectFile, "\t\t\t\t\"$(DERIVED_FILE_DIR)/version.h\",\n",
+        "\t\t\t\t\"$(DERIVED_FILE_DIR)/version.h\",\n\t\t\t\t\"$(SHARED_DERIVED_FILE_DIR)/FISH-BUILD-VERSION-FILE\",\n");
+    std::string script =
+        "case \"$SCRIPT_OUTPUT_FILE_1\" in \"$BUILT_PRODUCTS_DIR\"/*) ;; *) echo \"error: $SCRIPT_OUTPUT_FILE_1 is no product\" >&2; exit 1;; esac\n"
+        "for name in SHARED_DERIVED_FILE_DIR PER_ARCH_OBJECT_FILE_DIR TEMP_ROOT PROJECT_TEMP_ROOT SHARED_PRECOMPS_DIR UNINSTALLED_PRODUCTS_DIR"
+        " INSTALL_DIR INSTALL_MODE_FLAG CURRENT_SLICE SLICES HOST_ARCH; do eval echo \"$name=\\$$name\"; done > \"$SCRIPT_OUTPUT_FILE_1\"\n"
+        "echo \"#define VERSION 1\" > \"$SCRIPT_OUTPUT_FILE_0\"\n";
+    std::string quoted;
+    for (char c : script) {
+        quoted += c == '\n' ? std::string("\\n") : c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    }
+    sandbox.replace(ProjectFile, "shellScript = \"echo \\\"#define VERSION $(cat \\\"$SCRIPT_INPUT_FILE_0\\\")\\\" > \\\"$SCRIPT_OUTPUT_FILE_0\\\"\\n\";",
+        "shellScript = \"" + quoted + "\";");
+
+    ProgramResult result = build(sandbox);
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_EQ("version 1 edition 0\n", run(sandbox));
+
+    std::vector<std::string> products = sandbox.products("Release", "stamp");
+    ASSERT_EQ(1u, products.size());
+    std::string productsFolder = products.front().substr(0, products.front().rfind('/'));
+    std::string configuration = productsFolder.substr(productsFolder.rfind('/') + 1);
+    std::string derived = productsFolder.substr(0, productsFolder.rfind("/Build/Products/"));
+    std::string intermediates = derived + "/Build/Intermediates";
+    EXPECT_EQ(0u, derived.find(sandbox.home())) << derived;
+    EXPECT_EQ(
+        "SHARED_DERIVED_FILE_DIR=" + productsFolder + "/DerivedSources\n"
+        "PER_ARCH_OBJECT_FILE_DIR=" + intermediates + "/Stamp.build/" + configuration + "/stamp.build/Objects-normal/x86_64\n"
+        "TEMP_ROOT=" + intermediates + "\n"
+        "PROJECT_TEMP_ROOT=" + intermediates + "\n"
+        "SHARED_PRECOMPS_DIR=" + intermediates + "/SharedPrecompiledHeaders\n"
+        "UNINSTALLED_PRODUCTS_DIR=" + intermediates + "/UninstalledProducts\n"
+        "INSTALL_DIR=/tmp/Stamp.dst/usr/local/bin\n"
+        "INSTALL_MODE_FLAG=u+w,go-w,a+rX\n"
+        "CURRENT_SLICE=x86_64\n"
+        "SLICES=x86_64\n"
+        "HOST_ARCH=x86_64\n",
+        Contents(productsFolder + "/DerivedSources/FISH-BUILD-VERSION-FILE"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, ScriptPhaseRuns, ::testing::Values("simple", "ninja"),

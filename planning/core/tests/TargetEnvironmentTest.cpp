@@ -142,6 +142,57 @@ TEST_F(TargetEnvironment, CommandLineToolOnOurDeveloperDirectory)
     EXPECT_EQ(std::vector<std::string>({ "/usr/local/bin", "/usr/bin", "/bin" }), std::vector<std::string>(folders.end() - 3, folders.end()));
 }
 
+/* The folders and installation settings that scripts name, from the
+ * defaults of the developer directory's build system: each inside the
+ * build's own folders, none empty. */
+TEST_F(TargetEnvironment, FoldersThatScriptsUse)
+{
+    auto environment = create(OneTool(""), "hello");
+    ASSERT_TRUE(environment);
+    pbxsetting::Environment const &settings = environment->environment();
+
+    std::string derived = settings.resolve("DERIVED_DATA_DIR") + "/" +
+        pbxbuild::DerivedDataHash::Create("/src/App.xcodeproj").derivedDataHash();
+    std::string products = derived + "/Build/Products/Debug";
+    std::string intermediates = derived + "/Build/Intermediates";
+    std::string temp = intermediates + "/App.build/Debug/hello.build";
+    struct Case {
+        std::string name;
+        std::string value;
+    };
+    std::vector<Case> cases = {
+        { "SHARED_DERIVED_FILE_DIR", products + "/DerivedSources" },
+        { "PER_ARCH_OBJECT_FILE_DIR", temp + "/Objects-normal/x86_64" },
+        { "PER_SLICE_OBJECT_FILE_DIR", temp + "/Objects-normal/x86_64" },
+        { "TEMP_ROOT", intermediates },
+        { "PROJECT_TEMP_ROOT", intermediates },
+        { "PROJECT_TEMP_DIR", intermediates + "/App.build" },
+        { "SHARED_PRECOMPS_DIR", intermediates + "/SharedPrecompiledHeaders" },
+        { "UNINSTALLED_PRODUCTS_DIR", intermediates + "/UninstalledProducts" },
+        { "INSTALL_DIR", "/tmp/App.dst/usr/local/bin" },
+        { "INSTALL_OWNER", "tester" },
+        { "INSTALL_GROUP", "staff" },
+        { "INSTALL_MODE_FLAG", "u+w,go-w,a+rX" },
+        { "ALTERNATE_OWNER", "tester" },
+        { "CURRENT_SLICE", "x86_64" },
+        { "SLICES", "x86_64" },
+        { "HOST_ARCH", "x86_64" },
+        { "PRODUCT_MODULE_NAME", "hello" },
+        { "LD_MAP_FILE_PATH", temp + "/hello-LinkMap-normal-x86_64.txt" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value, settings.resolve(c.name));
+    }
+
+    /* A project that moves the temporary folder moves what is inside. */
+    auto moved = create(OneTool("TEMP_DIR = /t;"), "hello");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ("/t/Objects-normal/x86_64", moved->environment().resolve("PER_ARCH_OBJECT_FILE_DIR"));
+    EXPECT_EQ("/t/DerivedSources", moved->environment().resolve("DERIVED_FILE_DIR"));
+    EXPECT_EQ("/t/PrefixHeaders", moved->environment().resolve("PRECOMP_DESTINATION_DIR"));
+}
+
 TEST_F(TargetEnvironment, ApplicationBundleLayout)
 {
     ProjectSpec spec;

@@ -21,9 +21,9 @@
 #include <libutil/DefaultFilesystem.h>
 #include <testsupport/Paths.h>
 
-#include <gtest/gtest.h>
+#include "SettingsCensus.h"
 
-#include "DeveloperReadme.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
@@ -288,7 +288,7 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
     std::set<std::string> mapped = MappedSettings(*manager);
     ASSERT_TRUE(mapped.count("GCC_OPTIMIZATION_LEVEL") != 0 && mapped.count("OTHER_LDFLAGS") != 0);
 
-    std::string readme = ReadFile(testsupport::FixturesDir() + "/developer/README.md");
+    std::string readme = census::ReadDeveloperReadme();
     std::vector<Listed> listed = ListedSettings(readme, *manager);
 
     /* Every name set in the corpus, with the first file that sets it. */
@@ -331,32 +331,16 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
  * line each: name, type, default, tool. */
 TEST(LinuxSettingsCensus, EveryXcodeCompilerAndLinkerSettingIsDecided)
 {
-    std::string list = testsupport::FixturesDir() + "/../../../shared/xcode-settings/compiler-linker.tsv";
-    std::ifstream stream(list);
-    if (!stream) {
+    std::map<std::string, std::string> xcodeDefaults;
+    if (!census::XcodeDefaults("compiler-linker.tsv", &xcodeDefaults)) {
         GTEST_SKIP() << "Xcode's settings list ../shared/xcode-settings/compiler-linker.tsv not found beside the checkout";
     }
-    std::map<std::string, std::string> xcodeDefaults;
-    std::string line;
-    while (std::getline(stream, line)) {
-        if (line.empty() || line[0] == '#') {
-            continue;
-        }
-        std::vector<std::string> fields;
-        std::istringstream columns(line);
-        std::string field;
-        while (std::getline(columns, field, '\t')) {
-            fields.push_back(field);
-        }
-        ASSERT_GE(fields.size(), 3u) << line;
-        xcodeDefaults.emplace(fields[0], fields[2]);
-    }
-    ASSERT_TRUE(xcodeDefaults.count("GCC_OPTIMIZATION_LEVEL") != 0 && xcodeDefaults.count("LIBTOOL") != 0) << "too few settings in " << list;
+    ASSERT_TRUE(xcodeDefaults.count("GCC_OPTIMIZATION_LEVEL") != 0 && xcodeDefaults.count("LIBTOOL") != 0) << "too few settings in compiler-linker.tsv";
 
     libutil::DefaultFilesystem filesystem;
     pbxspec::Manager::shared_ptr manager = LinuxManager(&filesystem);
     std::set<std::string> mapped = MappedSettings(*manager);
-    std::string readme = ReadFile(testsupport::FixturesDir() + "/developer/README.md");
+    std::string readme = census::ReadDeveloperReadme();
     std::vector<Listed> listed = ListedSettings(readme, *manager);
 
     std::string unaccounted;

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DeveloperReadme.h"
+#include "SettingsCensus.h"
 
 #include <fstream>
 #include <map>
