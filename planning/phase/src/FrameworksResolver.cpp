@@ -131,11 +131,15 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
                 continue;
             }
             if (architectures.size() < 2) {
-                link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, productPath, arguments, executable);
+                if (!link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, productPath, arguments, executable)) {
+                    return false;
+                }
                 linkedProduct = true;
             } else {
                 std::string output = objectDirectory + "/" + arch + "/" + executableName;
-                link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, executable);
+                if (!link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, executable)) {
+                    return false;
+                }
                 architectureOutputs.push_back(Tool::Input(output, nullptr));
             }
         }

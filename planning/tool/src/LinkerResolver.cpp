@@ -156,6 +156,7 @@ LinkFacts(pbxspec::PBX::Linker const &linker, pbxsetting::Environment const &env
         facts.sanitizer = facts.sanitizer || pbxsetting::Type::ParseBoolean(environment.resolve(sanitizer));
     }
     facts.bundleLoader = !environment.resolve("BUNDLE_LOADER").empty();
+    facts.architecture = environment.resolve("CURRENT_ARCH");
     if (linker.options()) {
         for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *linker.options()) {
             if (option->name() == "LD_MAP_FILE_PATH" && option->defaultValue()) {
@@ -171,6 +172,22 @@ LinkFacts(pbxspec::PBX::Linker const &linker, pbxsetting::Environment const &env
     return facts;
 }
 
+/* The project's own words of a link: those of the options that carry its
+ * linker flags, as they stand in the line. */
+std::vector<std::string>
+ProjectWords(pbxspec::PBX::Linker const &linker, pbxbuild::Tool::Environment const &toolEnvironment, std::string const &workingDirectory)
+{
+    pbxspec::PBX::PropertyOption::vector own;
+    if (linker.options()) {
+        for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *linker.options()) {
+            if (option->name() == "ALL_OTHER_LDFLAGS" || option->name() == "OTHER_LDRFLAGS") {
+                own.push_back(option);
+            }
+        }
+    }
+    return pbxbuild::Tool::OptionsResult::Create(toolEnvironment.toolEnvironment(), workingDirectory, own, nullptr, {}).arguments();
+}
+
 }
 
 LinkerResolver::
@@ -179,7 +196,7 @@ LinkerResolver(pbxspec::PBX::Linker::shared_ptr const &linker) :
 {
 }
 
-void LinkerResolver::
+bool LinkerResolver::
 resolve(
     Context *toolContext,
     pbxsetting::Environment const &environment,
@@ -257,7 +274,13 @@ resolve(
     std::vector<std::string> symbolLists;
     std::vector<std::string> archives;
     if (linuxLink) {
+        linuxFacts->workingDirectory = workingDirectory;
+        linuxFacts->projectWords = ProjectWords(*_linker, toolEnvironment, workingDirectory);
         LinuxLinkLine line = TranslateLinkLine(commandArguments, *linuxFacts);
+        if (line.error) {
+            fprintf(stderr, "%s\n", line.error->c_str());
+            return false;
+        }
         for (std::string const &warning : line.warnings) {
             fprintf(stderr, "%s\n", warning.c_str());
         }
@@ -318,6 +341,7 @@ resolve(
     if (fileList) {
         toolContext->auxiliaryFiles.push_back(*fileList);
     }
+    return true;
 }
 
 std::unique_ptr<LinkerResolver> LinkerResolver::

@@ -34,8 +34,9 @@ public:
     /// libraries ("-framework", "-l") and the dependency-information
     /// arguments. A non-empty `executable` replaces the specification's.
     /// The librarian, and a linker that takes one, get the object files in
-    /// a link file list.
-    void resolve(
+    /// a link file list. False, after an error line, when the link cannot
+    /// be planned (a link for Linux whose flags miss an operand).
+    bool resolve(
         Context *toolContext,
         pbxsetting::Environment const &environment,
         std::vector<Input> const &inputs,
