@@ -16,11 +16,13 @@ namespace {
  * What a link line written for Apple's linker means on Linux. A flag
  * reaches the link as a word of the compiler driver ("-all_load"), inside
  * "-Wl," ("-Wl,-force_load,libx.a") or after "-Xlinker"; its operands are
- * the words of the same kind that follow it. Each Mach-O flag either takes
- * its Linux meaning or is left out with a warning naming it and the
- * target: GNU ld would fail on it naming something else, or, through
- * clang, ignore it without a word. The developer directory's README lists
- * the same rows.
+ * the words of the same kind that follow it. Each Mach-O flag, and each
+ * word only a Mac's compiler driver knows, either takes its Linux meaning
+ * or is left out with a warning naming it and the target: GNU ld would
+ * fail on it naming something else, or, through clang, ignore it without
+ * a word. A flag whose operands would run past the end of the words read
+ * fails the link instead. The developer directory's README lists the same
+ * rows.
  */
 enum class Meaning {
     /* No Linux meaning: left out with a warning saying why. */

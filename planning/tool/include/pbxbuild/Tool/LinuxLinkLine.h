@@ -63,7 +63,9 @@ struct LinuxLinkLine {
 /// named outside the "-Wl,--start-group" group joins it. The symbol lists
 /// come out as "-exported_symbols_list FILE" and "-unexported_symbols_list
 /// FILE", for the platform's link script. Each archive goes in once: whole
-/// where any flag keeps it whole.
+/// where any flag keeps it whole. A flag whose operands would run past the
+/// end of the project's words (read alone first) or of the line gives
+/// `error` instead.
 LinuxLinkLine TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts const &facts);
 
 /// The library that "-l<name>" of a Mac stands for on Linux: "z" for
