@@ -1,10 +1,13 @@
 /*
  * Link lines written for Apple's linker built for Linux with each executor,
- * and the products run: archives kept whole, flags without a Linux meaning
- * left out with a warning, Mac SDK library and framework names, libraries
- * of the flags in the group, paths that stay one path, symbol lists,
- * dynamic libraries refusing undefined symbols and relocatable objects
- * taking no library of their own.
+ * and the products run: archives kept whole (and taken once), flags
+ * without a Linux meaning left out with a warning, Mac SDK library and
+ * framework names, libraries of the flags in the group, paths that stay
+ * one path, symbol lists, dynamic libraries refusing undefined symbols,
+ * relocatable objects taking no library of their own, a Mac's own entry
+ * point and Mac compiler-driver words; and links that cannot be made
+ * failing with the reason: a flag missing its operand, an exported symbol
+ * nothing defines, a FIFO given to the linker.
  */
 
 #include "EndToEndSupport.h"
@@ -62,6 +65,19 @@ e2e::FixtureProject LinkLinesProject()
     loaded.libraries = { "registry" };
     loaded.dependencies = { "registry" };
     project.targets.push_back(loaded);
+    /* The archive the flag keeps whole is the phase's too: taken once. */
+    e2e::FixtureTarget listed = Tool("listed", { "loaded.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(BUILT_PRODUCTS_DIR)/libregistry.a\");");
+    listed.libraries = { "registry" };
+    listed.dependencies = { "registry" };
+    project.targets.push_back(listed);
+
+    /* A Mac's own entry point, in each form. */
+    project.targets.push_back(Tool("entry", { "flagged.c" }, "LD_ENTRY_POINT = _main; OTHER_LDFLAGS = (\"-e\", \"_main\", \"-Wl,-e,_main\");"));
+
+    /* Words of a Mac's compiler driver on the link of a C++ program. */
+    project.targets.push_back(Tool("driver", { "sdk.cpp" },
+        "OTHER_LDFLAGS = (\"-stdlib=libc++\", \"-mmacosx-version-min=10.9\", \"-arch\", \"x86_64\", \"-lz\", \"-Xarch_arm64\", \"-lneon\", "
+        "\"-isysroot\", \"/Applications/Xcode.app/Contents/Developer/Platforms/MacOSX.platform/Developer/SDKs/MacOSX.sdk\");"));
 
     /* Flags and a framework with no Linux meaning. */
     e2e::FixtureTarget flagged = Tool("flagged", { "flagged.c" },
@@ -118,6 +134,7 @@ std::vector<std::pair<std::string, std::string>> const LinkLinesSources = {
     { "maths.c", "#include <math.h>\ndouble maths_value(double x) { return pow(x, 0.5) + floor(x) + sin(0.0); }\n" },
     { "loose.c", "int missing_symbol(void);\nint loose_value(void) { return missing_symbol(); }\n" },
     { "fifo.c", "int main(void) { return 0; }\n" },
+    { "named.c", "int named_value(void) { return 1; }\n" },
 };
 
 /* The defined dynamic symbols of a shared object, one name a line. */
@@ -177,14 +194,24 @@ TEST_P(LinuxLinkLines, MachOLinkLinesBuildAndRun)
     std::string log = result.out + result.err;
 
     /* Each flag or framework that has no Linux meaning: one warning. */
-    for (char const *flag : { "-search_paths_first", "-headerpad_max_install_names", "-ObjC", "framework Accelerate" }) {
-        std::string warning = std::string("warning: ") + flag + " is left out of the link of target 'flagged': ";
+    std::vector<std::pair<std::string, std::string>> const leftOut = {
+        { "-search_paths_first", "flagged" }, { "-headerpad_max_install_names", "flagged" }, { "-ObjC", "flagged" }, { "framework Accelerate", "flagged" },
+        { "-mmacosx-version-min=10.9", "driver" },
+        { "-isysroot /Applications/Xcode.app/Contents/Developer/Platforms/MacOSX.platform/Developer/SDKs/MacOSX.sdk", "driver" },
+    };
+    for (auto const &left : leftOut) {
+        std::string const &flag = left.first;
+        std::string warning = "warning: " + flag + " is left out of the link of target '" + left.second + "': ";
         size_t first = log.find(warning);
         EXPECT_NE(std::string::npos, first) << flag << "\n" << Log(result);
         EXPECT_EQ(std::string::npos, log.find(warning, first + 1)) << flag << "\n" << Log(result);
     }
-    /* Clang ignores no argument without saying so. */
+    /* Clang ignores no argument without saying so; -e _main, the C++
+     * library and the architecture being built say nothing. */
     EXPECT_EQ(std::string::npos, log.find("argument unused")) << Log(result);
+    for (char const *quiet : { "warning: -e", "warning: -stdlib", "warning: -arch", "-lneon" }) {
+        EXPECT_EQ(std::string::npos, log.find(quiet)) << quiet << "\n" << Log(result);
+    }
 
     struct Case {
         std::string product;
@@ -193,6 +220,9 @@ TEST_P(LinuxLinkLines, MachOLinkLinesBuildAndRun)
     std::vector<Case> const cases = {
         { "forced", "registered\nforced\n" },
         { "loaded", "registered\nloaded\n" },
+        { "listed", "registered\nloaded\n" },
+        { "entry", "flagged\n" },
+        { "driver", "zlib found\n" },
         { "flagged", "flagged\n" },
         { "sdk", "zlib found\n" },
         { "ordered", "ordered 10\n" },
@@ -244,6 +274,12 @@ TEST_P(LinuxLinkLines, MachOLinkLinesBuildAndRun)
     EXPECT_EQ(1, result.status) << Log(result);
     EXPECT_NE(std::string::npos, (result.out + result.err).find("error: the symbol list exports.txt holds no single symbol name on line 2: _exp_two; hidden_three"))
         << Log(result);
+
+    /* A name nothing defines fails the link, naming it; a pattern does not. */
+    sandbox.write("../LinkLines/exports.txt", "_exp_one\n_nothing_*\n_nonexistent_sym\n");
+    result = build({ "-target", "exporting" });
+    EXPECT_EQ(1, result.status) << Log(result);
+    EXPECT_NE(std::string::npos, (result.out + result.err).find("`nonexistent_sym' not defined")) << Log(result);
 }
 
 TEST_P(LinuxLinkLines, UndefinedSymbolsFailADynamicLibrary)
@@ -268,6 +304,43 @@ TEST_P(LinuxLinkLines, LibraryThatIsNoFileIsRefused)
     ProgramResult result = build({ "-target", "fifo" });
     EXPECT_EQ(1, result.status) << Log(result);
     EXPECT_NE(std::string::npos, (result.out + result.err).find("error: the library " + folder + "/libfifo.a is not a regular file")) << Log(result);
+}
+
+/* A flag missing its operand at the end of the project's flags takes none
+ * of the words the platform adds after them. */
+TEST_P(LinuxLinkLines, FlagMissingItsOperandFailsTheTarget)
+{
+    struct Case {
+        e2e::FixtureTarget target;
+        std::string error;
+    };
+    std::vector<Case> const cases = {
+        { Dynamic("named", { "named.c" }, "OTHER_LDFLAGS = (\"-dead_strip\", \"-install_name\");"),
+          "error: argument to '-install_name' is missing in the linker flags of target 'named'" },
+        { Tool("framed", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -framework $(NO_SUCH_FRAMEWORK)\";"),
+          "error: argument to '-framework' is missing in the linker flags of target 'framed'" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.target.name);
+        addTarget(c.target);
+        ProgramResult result = build({ "-target", c.target.name });
+        EXPECT_EQ(1, result.status) << Log(result);
+        std::string log = result.out + result.err;
+        size_t error = log.find(c.error);
+        EXPECT_NE(std::string::npos, error) << Log(result);
+        EXPECT_EQ(std::string::npos, log.find(c.error, error + 1)) << Log(result);
+        EXPECT_EQ(std::vector<std::string>(), testsupport::FilesBelow(sandbox.home(), { "/Release/" + c.target.product })) << Log(result);
+    }
+}
+
+/* A FIFO given to the linker would hold the link forever. */
+TEST_P(LinuxLinkLines, FIFOGivenToTheLinkerIsRefused)
+{
+    ASSERT_EQ(0, mkfifo((folder + "/input").c_str(), 0600));
+    addTarget(Tool("raw", { "fifo.c" }, "OTHER_LDFLAGS = (\"-Xlinker\", \"$(SRCROOT)/input\");"));
+    ProgramResult result = build({ "-target", "raw" });
+    EXPECT_EQ(1, result.status) << Log(result);
+    EXPECT_NE(std::string::npos, (result.out + result.err).find("error: the link input " + folder + "/input is not a regular file")) << Log(result);
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, LinuxLinkLines, ::testing::Values("simple", "ninja"),

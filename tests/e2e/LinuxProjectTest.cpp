@@ -283,7 +283,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "LD_MAP_FILE_PATH=/dev/null", "libShapes.so", { "-Xlinker", "-Map=/dev/null" } },
         { "LINK_WITH_STANDARD_LIBRARIES=NO", "libShapes.so", { "-nostdlib" } },
         { "LD_NO_PIE=YES", "measure", { "-no-pie" } },
-        { "LD_ENTRY_POINT=_main", "measure", { "-Xlinker", "-e", "-Xlinker", "main" } },
+        { "LD_ENTRY_POINT=__start", "measure", { "-Xlinker", "-e", "-Xlinker", "_start" } },
         { "INIT_ROUTINE=_main", "libShapes.so", { "-Xlinker", "-init", "-Xlinker", "main" } },
         { "LD_EXPORT_GLOBAL_SYMBOLS=YES", "measure", { "-Wl,--export-dynamic" } },
         { "GCC_LINK_WITH_DYNAMIC_LIBRARIES=NO", "measure", { "-static" } },

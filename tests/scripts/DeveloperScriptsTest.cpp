@@ -113,6 +113,19 @@ TEST(DeveloperScripts, LinkNamesEachLibraryAsTheExactFile)
     EXPECT_NE(0, refused.status);
     EXPECT_EQ("error: the library " + fifo + " is not a regular file\n", refused.err);
     EXPECT_EQ("", refused.out);
+
+    /* So would a FIFO named to the linker or the driver in any other way. */
+    for (std::vector<std::string> const &named : std::vector<std::vector<std::string>>({
+             { "-Xlinker", fifo }, { "-Wl,-z,now," + fifo }, { "-Wl," + fifo + ",-z,now" }, { fifo } })) {
+        SCOPED_TRACE(::testing::PrintToString(named));
+        std::vector<std::string> arguments = { script, driver, list };
+        arguments.insert(arguments.end(), named.begin(), named.end());
+        arguments.insert(arguments.end(), { "-o", "/out/tool" });
+        refused = testsupport::RunProgram("/bin/sh", arguments);
+        EXPECT_NE(0, refused.status);
+        EXPECT_EQ("error: the link input " + fifo + " is not a regular file\n", refused.err);
+        EXPECT_EQ("", refused.out);
+    }
 }
 
 /*
@@ -169,9 +182,21 @@ TEST(DeveloperScripts, SymbolListsBecomeAVersionScript)
         std::string contents((std::istreambuf_iterator<char>(made)), std::istreambuf_iterator<char>());
         EXPECT_EQ(c.script, contents);
         EXPECT_EQ(!c.script.empty(), received.find("\n-Xlinker\n--version-script=" + script + "\n") != std::string::npos) << received;
-        bool undefined = c.arguments.back() == exported.back();
-        EXPECT_EQ(undefined, received.find("\n-Wl,--undefined=visible\n-Wl,--undefined=_ZN5shape4areaEv\n") != std::string::npos) << received;
-        EXPECT_EQ(std::string::npos, received.find("--undefined=glob")) << received;
+        bool required = c.arguments.back() == exported.back();
+        EXPECT_EQ(required, received.find("\n-Wl,--require-defined=visible\n-Wl,--require-defined=_ZN5shape4areaEv\n") != std::string::npos) << received;
+        EXPECT_EQ(std::string::npos, received.find("=glob")) << received;
+    }
+
+    /* gold has no --require-defined: the names are taken from the libraries,
+     * and a name not defined fails through the version script. */
+    for (char const *gold : { "-fuse-ld=gold", "--ld-path=/usr/bin/ld.gold" }) {
+        SCOPED_TRACE(gold);
+        ProgramResult result = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, gold, exported[0], exported[1], "-o", "Tool" });
+        ASSERT_EQ(0, result.status) << result.err;
+        std::ifstream stream(temporary.path() + "/arguments");
+        std::string received((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        EXPECT_NE(std::string::npos, received.find("\n-Wl,--no-undefined-version\n-Wl,--undefined=visible\n-Wl,--undefined=_ZN5shape4areaEv\n")) << received;
+        EXPECT_EQ(std::string::npos, received.find("--require-defined")) << received;
     }
 
     /* A line that is not one name would change what the script says. */

@@ -159,6 +159,7 @@ LinkFacts(pbxspec::PBX::Linker const &linker, pbxsetting::Environment const &env
         facts.sanitizer = facts.sanitizer || pbxsetting::Type::ParseBoolean(environment.resolve(sanitizer));
     }
     facts.bundleLoader = !environment.resolve("BUNDLE_LOADER").empty();
+    facts.architecture = environment.resolve("CURRENT_ARCH");
     if (linker.options()) {
         for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *linker.options()) {
             if (option->name() == "LD_MAP_FILE_PATH" && option->defaultValue()) {
@@ -172,6 +173,22 @@ LinkFacts(pbxspec::PBX::Linker const &linker, pbxsetting::Environment const &env
         }
     }
     return facts;
+}
+
+/* The project's own words of a link: those of the options that carry its
+ * linker flags, as they stand in the line. */
+std::vector<std::string>
+ProjectWords(pbxspec::PBX::Linker const &linker, pbxbuild::Tool::Environment const &toolEnvironment, std::string const &workingDirectory)
+{
+    pbxspec::PBX::PropertyOption::vector own;
+    if (linker.options()) {
+        for (pbxspec::PBX::PropertyOption::shared_ptr const &option : *linker.options()) {
+            if (option->name() == "ALL_OTHER_LDFLAGS" || option->name() == "OTHER_LDRFLAGS") {
+                own.push_back(option);
+            }
+        }
+    }
+    return pbxbuild::Tool::OptionsResult::Create(toolEnvironment.toolEnvironment(), workingDirectory, own, nullptr, {}).arguments();
 }
 
 }
@@ -285,7 +302,13 @@ resolve(
     }
     std::vector<std::string> symbolLists;
     if (linuxLink) {
+        linuxFacts->workingDirectory = workingDirectory;
+        linuxFacts->projectWords = ProjectWords(*_linker, toolEnvironment, workingDirectory);
         LinuxLinkLine line = TranslateLinkLine(commandArguments, *linuxFacts);
+        if (line.error) {
+            fprintf(stderr, "%s\n", line.error->c_str());
+            return false;
+        }
         for (std::string const &warning : line.warnings) {
             fprintf(stderr, "%s\n", warning.c_str());
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 using pbxbuild::Tool::LinuxLinkFacts;
 using pbxbuild::Tool::LinuxLinkLine;
@@ -15,11 +16,13 @@ namespace {
  * What a link line written for Apple's linker means on Linux. A flag
  * reaches the link as a word of the compiler driver ("-all_load"), inside
  * "-Wl," ("-Wl,-force_load,libx.a") or after "-Xlinker"; its operands are
- * the words of the same kind that follow it. Each Mach-O flag either takes
- * its Linux meaning or is left out with a warning naming it and the
- * target: GNU ld would fail on it naming something else, or, through
- * clang, ignore it without a word. The developer directory's README lists
- * the same rows.
+ * the words of the same kind that follow it. Each Mach-O flag, and each
+ * word only a Mac's compiler driver knows, either takes its Linux meaning
+ * or is left out with a warning naming it and the target: GNU ld would
+ * fail on it naming something else, or, through clang, ignore it without
+ * a word. A flag whose operands would run past the end of the words read
+ * fails the link instead. The developer directory's README lists the same
+ * rows.
  */
 enum class Meaning {
     /* No Linux meaning: left out with a warning saying why. */
@@ -47,9 +50,22 @@ enum class Meaning {
      * version script. */
     ExportedList,
     UnexportedList,
-    /* -e NAME, -init NAME: a function by its Mach-O name, which has a
-     * leading underscore that the ELF name of a C function does not. */
+    /* -init NAME: a function by its Mach-O name, which has a leading
+     * underscore that the ELF name of a C function does not. */
     FunctionName,
+    /* -e NAME: the entry point, a function by its Mach-O name. A Mac's is
+     * _main, called once the C library is set up, so naming it changes
+     * nothing; any other runs first thing, before the C library. */
+    EntryPoint,
+    /* -arch NAME: the architecture; the link is for one already. */
+    Architecture,
+    /* -stdlib=NAME: the C++ library here is libstdc++, which clang++
+     * links whatever a Mac would have used. */
+    CxxLibrary,
+    /* -isysroot PATH, --sysroot PATH: the root the system's files are
+     * found in. A Mac SDK (a folder named *.sdk) holds nothing for Linux:
+     * the link uses this system's own. */
+    SystemRoot,
     /* -framework NAME: a framework of a Mac SDK has no Linux counterpart
      * and is left out; one the build makes stays. */
     Framework,
@@ -74,10 +90,17 @@ FlagRow const FlagTable[] = {
     { "-rpath", 1, Meaning::RunPath, "" },
     { "-exported_symbols_list", 1, Meaning::ExportedList, "" },
     { "-unexported_symbols_list", 1, Meaning::UnexportedList, "" },
-    { "-e", 1, Meaning::FunctionName, "" },
+    { "-e", 1, Meaning::EntryPoint, "" },
     { "-init", 1, Meaning::FunctionName, "" },
     { "-framework", 1, Meaning::Framework, "" },
     { "-weak_framework", 1, Meaning::Framework, "" },
+    { "-arch", 1, Meaning::Architecture, "" },
+    { "-stdlib=*", 0, Meaning::CxxLibrary, "" },
+    { "-isysroot", 1, Meaning::SystemRoot, "" },
+    { "--sysroot", 1, Meaning::SystemRoot, "" },
+    { "-isysroot*", 0, Meaning::SystemRoot, "" },
+    { "--sysroot=*", 0, Meaning::SystemRoot, "" },
+    { "-m*-version-min=*", 0, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
     { "-search_paths_first", 0, Meaning::LeftOut, "GNU ld searches each folder for both kinds of library already" },
     { "-headerpad_max_install_names", 0, Meaning::LeftOut, "an ELF file has no Mach-O load commands to make room for" },
     { "-ObjC", 0, Meaning::LeftOut, "there is no Objective-C runtime here" },
@@ -123,18 +146,25 @@ LibraryRow const LibraryTable[] = {
     { "iconv", "" },
 };
 
+/* Whether `word`, from `at` on, matches `pattern`, each "*" standing for
+ * one character or more. */
 bool
-Matches(char const *pattern, std::string const &word)
+Matches(char const *pattern, std::string const &word, size_t at = 0)
 {
-    std::string text = pattern;
-    size_t star = text.find('*');
-    if (star == std::string::npos) {
-        return text == word;
+    for (; *pattern != '\0'; ++pattern, ++at) {
+        if (*pattern == '*') {
+            for (size_t rest = at + 1; rest <= word.size(); ++rest) {
+                if (Matches(pattern + 1, word, rest)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (at >= word.size() || word[at] != *pattern) {
+            return false;
+        }
     }
-    std::string prefix = text.substr(0, star);
-    std::string suffix = text.substr(star + 1);
-    return word.size() > prefix.size() + suffix.size() && word.compare(0, prefix.size(), prefix) == 0 &&
-        word.compare(word.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return at == word.size();
 }
 
 FlagRow const *
@@ -166,15 +196,33 @@ struct Word {
     std::vector<std::string> replacement;
     /* The replacement joins the group of libraries. */
     bool joinsGroup = false;
+    /* The archive (or other library file) the word puts in the link, and
+     * whether it puts in every member. */
+    std::string archive;
+    bool whole = false;
 };
 
+bool
+IsArchitectureWord(std::string const &argument)
+{
+    return argument.size() > 7 && argument.compare(0, 7, "-Xarch_") == 0;
+}
+
+/* "-Xarch_NAME WORD" is WORD where NAME is the link's architecture, and
+ * nothing elsewhere, as on a Mac building one architecture. */
 std::vector<Word>
-Words(std::vector<std::string> const &arguments, std::vector<bool> *xlinker)
+Words(std::vector<std::string> const &arguments, std::vector<bool> *xlinker, std::string const &architecture)
 {
     std::vector<Word> words;
     xlinker->assign(arguments.size(), false);
     for (size_t n = 0; n < arguments.size(); ++n) {
         std::string const &argument = arguments[n];
+        if (IsArchitectureWord(argument) && n + 1 < arguments.size()) {
+            if (argument.substr(7) != architecture) {
+                ++n;
+            }
+            continue;
+        }
         if (argument == "-Xlinker" && n + 1 < arguments.size()) {
             (*xlinker)[n + 1] = true;
             words.push_back(Word(arguments[n + 1], n + 1, true));
@@ -212,6 +260,41 @@ bool
 EndsWith(std::string const &text, std::string const &suffix)
 {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+/* The ELF name of a function a Mac names: without the leading underscore. */
+std::string
+ELFName(std::string const &name)
+{
+    return name.compare(0, 1, "_") == 0 ? name.substr(1) : name;
+}
+
+/* Whether a path names an SDK folder, as a Mac's MacOSX14.2.sdk. */
+bool
+NamesSDK(std::string const &path)
+{
+    for (std::string const &component : FSUtil::NormalizePathComponents(path)) {
+        if (EndsWith(component, ".sdk")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/* The word with its operands again, in the form it came in. */
+std::vector<std::string>
+Again(Word const &word, std::vector<std::string> const &operands)
+{
+    std::vector<std::string> texts = { word.text };
+    texts.insert(texts.end(), operands.begin(), operands.end());
+    if (!word.linker) {
+        return texts;
+    }
+    std::vector<std::string> words;
+    for (std::string const &text : texts) {
+        words.insert(words.end(), { "-Xlinker", text });
+    }
+    return words;
 }
 
 }
@@ -273,16 +356,36 @@ LinuxSDKLibrary(std::string const &path)
 LinuxLinkLine pbxbuild::Tool::
 TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts const &facts)
 {
+    /* The project's words alone first: what they leave without an operand
+     * must not take the platform's words after them. */
+    if (!facts.projectWords.empty()) {
+        LinuxLinkFacts alone = facts;
+        alone.projectWords.clear();
+        LinuxLinkLine own = TranslateLinkLine(facts.projectWords, alone);
+        if (own.error) {
+            LinuxLinkLine failed;
+            failed.error = own.error;
+            return failed;
+        }
+    }
+
     LinuxLinkLine line;
-    auto warn = [&](std::string const &what, std::string const &why) {
-        std::string warning = "warning: " + what + " is left out of the link of target '" + facts.targetName + "': " + why;
+    auto say = [&](std::string const &warning) {
         if (std::find(line.warnings.begin(), line.warnings.end(), warning) == line.warnings.end()) {
             line.warnings.push_back(warning);
         }
     };
+    auto warn = [&](std::string const &what, std::string const &why) {
+        say("warning: " + what + " is left out of the link of target '" + facts.targetName + "': " + why);
+    };
+    auto missing = [&](std::string const &flag) {
+        if (!line.error) {
+            line.error = "error: argument to '" + flag + "' is missing in the linker flags of target '" + facts.targetName + "'";
+        }
+    };
 
     std::vector<bool> xlinker;
-    std::vector<Word> words = Words(arguments, &xlinker);
+    std::vector<Word> words = Words(arguments, &xlinker, facts.architecture);
     bool everyMember = false;
     bool allowUndefined = false;
     bool runPath = false;
@@ -318,6 +421,17 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
             continue;
         }
 
+        /* A word that passes the next one on, with none after it. */
+        if (!word.linker && (word.text == "-Xlinker" || IsArchitectureWord(word.text))) {
+            missing(word.text);
+            continue;
+        }
+        /* A library of the Frameworks phase. */
+        if (!word.linker && insideGroup && !word.text.empty() && word.text[0] != '-') {
+            word.archive = word.text;
+            continue;
+        }
+
         /* Libraries: Mac SDK names take their Linux one, and a library the
          * flags name joins the group, so archives may come in any order. */
         if (!word.linker && !insideGroup) {
@@ -329,6 +443,7 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
                 if (!library && EndsWith(word.text, ".a")) {
                     word.replaced = word.joinsGroup = true;
                     word.replacement = { word.text };
+                    word.archive = word.text;
                     line.archives.push_back(word.text);
                     continue;
                 }
@@ -354,6 +469,9 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
                 words[next].consumed = true;
             }
         }
+        if (operands.size() < row->operands) {
+            missing(word.text);
+        }
         operands.resize(row->operands);
         word.replaced = true;
 
@@ -364,6 +482,8 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
             case Meaning::EveryMemberOf:
                 word.joinsGroup = true;
                 word.replacement = { "-Wl,--whole-archive", operands[0], "-Wl,--no-whole-archive" };
+                word.archive = operands[0];
+                word.whole = true;
                 line.archives.push_back(operands[0]);
                 break;
             case Meaning::EveryMemberOfAll:
@@ -395,8 +515,31 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
                 line.symbolLists.push_back(operands[0]);
                 break;
             case Meaning::FunctionName:
-                word.replacement = { "-Xlinker", word.text, "-Xlinker", operands[0].compare(0, 1, "_") == 0 ? operands[0].substr(1) : operands[0] };
+                word.replacement = { "-Xlinker", word.text, "-Xlinker", ELFName(operands[0]) };
                 break;
+            case Meaning::EntryPoint:
+                if (operands[0] != "_main") {
+                    word.replacement = { "-Xlinker", "-e", "-Xlinker", ELFName(operands[0]) };
+                    say("warning: -e " + ELFName(operands[0]) + " in the link of target '" + facts.targetName +
+                        "': on Linux the entry function runs before the C library is set up");
+                }
+                break;
+            case Meaning::Architecture:
+                if (operands[0] != facts.architecture) {
+                    warn(word.text + " " + operands[0], "the link is for " + facts.architecture + " alone, the architecture the build gives");
+                }
+                break;
+            case Meaning::CxxLibrary:
+                break;
+            case Meaning::SystemRoot: {
+                std::string root = row->operands == 1 ? operands[0] : word.text.substr(std::char_traits<char>::length(row->flag) - 1);
+                if (NamesSDK(root)) {
+                    warn(row->operands == 1 ? word.text + " " + root : word.text, "an SDK of a Mac holds nothing for Linux: the link uses this system's files");
+                } else {
+                    word.replacement = Again(word, operands);
+                }
+                break;
+            }
             case Meaning::Framework:
                 if (std::find(facts.builtFrameworks.begin(), facts.builtFrameworks.end(), operands[0]) != facts.builtFrameworks.end()) {
                     word.replacement = { "-framework", operands[0] };
@@ -404,6 +547,21 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
                     warn("framework " + operands[0], "a framework of a Mac SDK has no counterpart on Linux");
                 }
                 break;
+        }
+    }
+
+    /* Each archive goes in once, as Apple's linker takes a library once:
+     * whole where a flag keeps it whole, else where it first stands. Two
+     * copies of one archive, one of them whole, would define every symbol
+     * of that one twice. */
+    auto key = [&](std::string const &path) { return FSUtil::NormalizePath(FSUtil::ResolveRelativePath(path, facts.workingDirectory)); };
+    std::map<std::string, size_t> chosen;
+    for (size_t index = 0; index < words.size(); ++index) {
+        if (!words[index].archive.empty()) {
+            auto found = chosen.insert({ key(words[index].archive), index }).first;
+            if (words[index].whole && !words[found->second].whole) {
+                found->second = index;
+            }
         }
     }
 
@@ -428,6 +586,9 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
         };
         for (; n < words.size() && words[n].argument == argument; ++n) {
             Word const &word = words[n];
+            if (!word.archive.empty() && chosen.at(key(word.archive)) != n) {
+                continue;
+            }
             bool untouched = !word.consumed && !word.replaced;
             if (untouched && !word.linker) {
                 out.push_back(word.text);

@@ -23,6 +23,8 @@ LinuxLinkFacts ToolFacts()
     facts.machOType = "mh_execute";
     facts.executableSuffix = ".so";
     facts.defaultMapPath = "/tmp/Tool-LinkMap.txt";
+    facts.architecture = "x86_64";
+    facts.workingDirectory = "/p";
     return facts;
 }
 
@@ -64,10 +66,17 @@ TEST(LinuxLinkLine, MachOFlagsTakeTheirLinuxMeaning)
           { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-exported_symbols_list", "/p/e.txt", "-unexported_symbols_list", "/p/u.txt" } },
         /* Function names lose their Mach-O underscore, and go to the
          * linker as one word each. */
-        { { "-Xlinker", "-e", "-Xlinker", "_start_here", "-Wl,-init,_setup" },
-          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-e", "-Xlinker", "start_here", "-Xlinker", "-init", "-Xlinker", "setup" } },
-        { { "-e", "asm_entry", "-Xlinker", "-init", "-Xlinker", "__cxx_setup" },
-          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-e", "-Xlinker", "asm_entry", "-Xlinker", "-init", "-Xlinker", "_cxx_setup" } },
+        { { "-Wl,-init,_setup", "-init", "asm_setup", "-Xlinker", "-init", "-Xlinker", "__cxx_setup" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-init", "-Xlinker", "setup", "-Xlinker", "-init", "-Xlinker", "asm_setup", "-Xlinker",
+            "-init", "-Xlinker", "_cxx_setup" } },
+        /* What the C++ library and the architecture already are. */
+        { { "-stdlib=libc++", "-arch", "x86_64", "-Wl,-arch,x86_64", "-stdlib=libstdc++" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group" } },
+        /* Words for one architecture: this link's, or another's. */
+        { { "-Xarch_x86_64", "-lz", "-Xarch_arm64", "-lneon", "-Xarch_x86_64", "-Wl,-dead_strip" },
+          { "-Wl,--start-group", "/p/libb.a", "-lz", "-Wl,--end-group", "-Wl,--gc-sections" } },
+        /* A system root that is no SDK stays. */
+        { { "-isysroot", "/opt/root", "--sysroot=/opt/root", "-Wl,--sysroot=/opt/root" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-isysroot", "/opt/root", "--sysroot=/opt/root", "-Xlinker", "--sysroot=/opt/root" } },
         /* Mac SDK library names. */
         { { "-lc++", "/sdk/usr/lib/libz.1.2.11.tbd", "-lSystem", "-liconv.2", "-lpython3.11", "/sdk/usr/lib/libSystem.B.dylib" },
           { "-Wl,--start-group", "/p/libb.a", "-lstdc++", "-lz", "-lpython3.11", "-Wl,--end-group" } },
@@ -91,7 +100,9 @@ TEST(LinuxLinkLine, FlagsWithoutLinuxMeaningAreLeftOutWithAWarning)
         "-Wl,-search_paths_first", "-Wl,-headerpad_max_install_names", "-ObjC", "-bind_at_load", "-prebind", "-single_module",
         "-multiply_defined", "suppress", "-Wl,-no_compact_unwind", "-Wl,-macosx_version_min,10.9", "-Xlinker", "-ios_version_min", "-Xlinker", "9.0",
         "-current_version", "1.2", "-Wl,-compatibility_version,1", "-sectcreate", "__TEXT", "__info_plist", "Info.plist", "-dead_strip_dylibs",
-        "-framework", "Accelerate", "-Wl,-search_paths_first", "-o", "/out/Tool",
+        "-framework", "Accelerate", "-Wl,-search_paths_first", "-mmacosx-version-min=10.9", "-miphoneos-version-min=9.0", "-arch", "arm64",
+        "-isysroot", "/Applications/Xcode.app/Contents/Developer/Platforms/MacOSX.platform/Developer/SDKs/MacOSX.sdk", "--sysroot=/sdks/MacOSX14.2.sdk/",
+        "--sysroot", "/sdks/MacOSX14.2.sdk/usr/..", "-o", "/out/Tool",
     };
     LinuxLinkLine line = TranslateLinkLine(arguments, ToolFacts());
     /* Operands go with their flag; the rest stays. */
@@ -112,6 +123,13 @@ TEST(LinuxLinkLine, FlagsWithoutLinuxMeaningAreLeftOutWithAWarning)
         Warning("-sectcreate", "Mach-O sections made of files have no counterpart here"),
         Warning("-dead_strip_dylibs", "GNU ld's --as-needed acts on the libraries after it, not on the whole link"),
         Warning("framework Accelerate", "a framework of a Mac SDK has no counterpart on Linux"),
+        Warning("-mmacosx-version-min=10.9", "the oldest version of an Apple system to run on"),
+        Warning("-miphoneos-version-min=9.0", "the oldest version of an Apple system to run on"),
+        Warning("-arch arm64", "the link is for x86_64 alone, the architecture the build gives"),
+        Warning("-isysroot /Applications/Xcode.app/Contents/Developer/Platforms/MacOSX.platform/Developer/SDKs/MacOSX.sdk",
+            "an SDK of a Mac holds nothing for Linux: the link uses this system's files"),
+        Warning("--sysroot=/sdks/MacOSX14.2.sdk/", "an SDK of a Mac holds nothing for Linux: the link uses this system's files"),
+        Warning("--sysroot /sdks/MacOSX14.2.sdk/usr/..", "an SDK of a Mac holds nothing for Linux: the link uses this system's files"),
     };
     EXPECT_EQ(expected, line.warnings);
 
@@ -202,5 +220,121 @@ TEST(LinuxLinkLine, LibraryNames)
     };
     for (File const &file : files) {
         EXPECT_EQ(file.onLinux, pbxbuild::Tool::LinuxSDKLibrary(file.path)) << file.path;
+    }
+}
+
+TEST(LinuxLinkLine, EntryPoint)
+{
+    struct Case {
+        Words flags;
+        Words arguments;
+        Words warnings;
+    };
+    std::string const early = "warning: -e start_here in the link of target 'Tool': on Linux the entry function runs before the C library is set up";
+    std::vector<Case> const cases = {
+        /* A Mac's own entry point: main, once the C library is set up. */
+        { { "-e", "_main" }, {}, {} },
+        { { "-Wl,-e,_main" }, {}, {} },
+        { { "-Xlinker", "-e", "-Xlinker", "_main", "-Wl,-e,_main,-z,now" }, { "-Wl,-z,now" }, {} },
+        /* Any other starts the program before the C library. */
+        { { "-Xlinker", "-e", "-Xlinker", "_start_here" }, { "-Xlinker", "-e", "-Xlinker", "start_here" }, { early } },
+        { { "-Wl,-e,_start_here", "-e", "_start_here" }, { "-Xlinker", "-e", "-Xlinker", "start_here", "-Xlinker", "-e", "-Xlinker", "start_here" }, { early } },
+        { { "-e", "asm_entry" }, { "-Xlinker", "-e", "-Xlinker", "asm_entry" },
+          { "warning: -e asm_entry in the link of target 'Tool': on Linux the entry function runs before the C library is set up" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.flags));
+        Words arguments = c.flags;
+        arguments.insert(arguments.end(), { "-o", "/out/Tool" });
+        LinuxLinkLine line = TranslateLinkLine(arguments, ToolFacts());
+        Words expected = c.arguments;
+        expected.insert(expected.end(), { "-o", "/out/Tool" });
+        EXPECT_EQ(expected, line.arguments);
+        EXPECT_EQ(c.warnings, line.warnings);
+    }
+}
+
+TEST(LinuxLinkLine, FlagMissingItsOperandTakesNoWordOfThePlatform)
+{
+    struct Case {
+        Words flags;
+        std::string flag;
+    };
+    std::vector<Case> const cases = {
+        { { "-install_name" }, "-install_name" },
+        { { "-dead_strip", "-Wl,-install_name" }, "-install_name" },
+        { { "-Xlinker", "-install_name" }, "-install_name" },
+        { { "-framework" }, "-framework" },
+        { { "-weak_framework" }, "-weak_framework" },
+        { { "-force_load" }, "-force_load" },
+        { { "-undefined" }, "-undefined" },
+        { { "-e" }, "-e" },
+        { { "-Wl,-rpath" }, "-rpath" },
+        { { "-exported_symbols_list" }, "-exported_symbols_list" },
+        { { "-sectcreate", "__TEXT", "__info_plist" }, "-sectcreate" },
+        { { "-arch" }, "-arch" },
+        { { "-isysroot" }, "-isysroot" },
+        { { "-lz", "-Xlinker" }, "-Xlinker" },
+        { { "-Xarch_x86_64" }, "-Xarch_x86_64" },
+        /* Operands of the right kind only: a word of the driver is none of
+         * a flag inside "-Wl,". */
+        { { "-Wl,-install_name", "libKit.dylib" }, "-install_name" },
+        { { "-framework", "Cocoa", "-install_name" }, "-install_name" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.flags));
+        LinuxLinkFacts facts = ToolFacts();
+        facts.projectWords = c.flags;
+        /* The platform's words after the project's. */
+        Words arguments = c.flags;
+        arguments.insert(arguments.end(), { "-lm", "-Xlinker", "-soname=libKit.so", "-o", "/out/libKit.so" });
+        LinuxLinkLine line = TranslateLinkLine(arguments, facts);
+        EXPECT_EQ(ext::optional<std::string>("error: argument to '" + c.flag + "' is missing in the linker flags of target 'Tool'"), line.error);
+    }
+
+    /* Flags with their operands link. */
+    LinuxLinkFacts facts = ToolFacts();
+    facts.projectWords = { "-Wl,-install_name,@rpath/libKit.dylib", "-Xlinker", "-e", "-Xlinker", "_main", "-Xarch_arm64", "-lneon" };
+    Words arguments = facts.projectWords;
+    arguments.insert(arguments.end(), { "-lm", "-o", "/out/libKit.so" });
+    LinuxLinkLine line = TranslateLinkLine(arguments, facts);
+    EXPECT_FALSE(line.error);
+    EXPECT_EQ(Words({ "-Xlinker", "-soname=libKit.so", "-Wl,--start-group", "-lm", "-Wl,--end-group", "-o", "/out/libKit.so" }), line.arguments);
+}
+
+TEST(LinuxLinkLine, EachArchiveGoesInOnce)
+{
+    struct Case {
+        Words phase;
+        Words flags;
+        Words group;
+    };
+    Words const whole = { "-Wl,--whole-archive", "/p/libr.a", "-Wl,--no-whole-archive" };
+    std::vector<Case> const cases = {
+        /* Listed by the phase and kept whole by a flag, however named. */
+        { { "/p/liba.a", "/p/libr.a" }, { "-force_load", "/p/libr.a" }, { "/p/liba.a", "-Wl,--whole-archive", "/p/libr.a", "-Wl,--no-whole-archive" } },
+        { { "/p/libr.a" }, { "-Wl,-force_load,sub/../libr.a" }, { "-Wl,--whole-archive", "sub/../libr.a", "-Wl,--no-whole-archive" } },
+        { { "/p/libr.a" }, { "-Xlinker", "-force_load", "-Xlinker", "/p//libr.a" }, { "-Wl,--whole-archive", "/p//libr.a", "-Wl,--no-whole-archive" } },
+        /* Kept whole twice, named plainly by the flags too. */
+        { {}, { "/p/libr.a", "-force_load", "/p/libr.a", "-force_load", "libr.a" }, whole },
+        /* Every archive whole, one of them named twice. */
+        { { "/p/libr.a", "/p/liba.a" }, { "-all_load", "/p/libr.a" }, { "-Wl,--whole-archive", "/p/libr.a", "/p/liba.a", "-Wl,--no-whole-archive" } },
+        /* Named plainly twice: once. */
+        { { "/p/libr.a", "-lz" }, { "libr.a", "-lz" }, { "/p/libr.a", "-lz", "-lz" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.phase) + " " + ::testing::PrintToString(c.flags));
+        Words arguments;
+        if (!c.phase.empty()) {
+            arguments.push_back("-Wl,--start-group");
+            arguments.insert(arguments.end(), c.phase.begin(), c.phase.end());
+            arguments.push_back("-Wl,--end-group");
+        }
+        arguments.insert(arguments.end(), c.flags.begin(), c.flags.end());
+        LinuxLinkLine line = TranslateLinkLine(arguments, ToolFacts());
+        Words expected = { "-Wl,--start-group" };
+        expected.insert(expected.end(), c.group.begin(), c.group.end());
+        expected.push_back("-Wl,--end-group");
+        EXPECT_EQ(expected, line.arguments);
     }
 }

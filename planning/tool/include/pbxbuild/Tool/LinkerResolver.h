@@ -34,8 +34,8 @@ public:
     /// libraries ("-framework", "-l") and the dependency-information
     /// arguments. A non-empty `executable` replaces the specification's.
     /// The librarian, and a linker that takes one, get the object files in
-    /// a link file list. False, after an error line, when the project's
-    /// flags for the step cannot be given their meaning.
+    /// a link file list. False, after an error line, when the link cannot
+    /// be planned (for Linux, project flags that miss an operand).
     bool resolve(
         Context *toolContext,
         pbxsetting::Environment const &environment,

@@ -30,6 +30,16 @@ struct LinuxLinkFacts {
     /// The frameworks the build itself makes (by name, "Kit" for
     /// Kit.framework): they keep "-framework".
     std::vector<std::string> builtFrameworks;
+    /// The one architecture of the link (`CURRENT_ARCH`): "-arch" and
+    /// "-Xarch_" words for it mean what the link does already.
+    std::string architecture;
+    /// The folder relative paths of the line start from, so that one
+    /// archive named two ways is known as one.
+    std::string workingDirectory;
+    /// The project's own words of the line (its linker flags), read alone
+    /// first: a flag whose operands would run past their end takes none of
+    /// the words the platform puts after them, and fails the link.
+    std::vector<std::string> projectWords;
 };
 
 /// A link line with its Linux meaning.
@@ -41,6 +51,9 @@ struct LinuxLinkLine {
     std::vector<std::string> symbolLists;
     /// The archives the flags name by path (as given): inputs of the link.
     std::vector<std::string> archives;
+    /// A whole "error: " line, without a newline, when the line cannot be
+    /// linked (a flag missing its operand); there is no link then.
+    ext::optional<std::string> error;
 };
 
 /// Gives each Mach-O linker flag of `arguments` (whether a word of the
@@ -49,7 +62,10 @@ struct LinuxLinkLine {
 /// dynamic library needs so that undefined symbols fail it. Every library
 /// named outside the "-Wl,--start-group" group joins it. The symbol lists
 /// come out as "-exported_symbols_list FILE" and "-unexported_symbols_list
-/// FILE", for the platform's link script.
+/// FILE", for the platform's link script. Each archive goes in once: whole
+/// where any flag keeps it whole. A flag whose operands would run past the
+/// end of the project's words (read alone first) or of the line gives
+/// `error` instead.
 LinuxLinkLine TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts const &facts);
 
 /// The library that "-l<name>" of a Mac stands for on Linux: "z" for
