@@ -27,7 +27,7 @@ bool AggregateTarget::parse(Context &context, plist::Dictionary const *dictionar
      * same field the base filled. */
     plist::Keys::Unpack unpack("AggregateTarget", dictionary, seen);
     plist::String const *productName = unpack.cast<plist::String>("productName");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (productName != nullptr) {
         _productName = productName->value();

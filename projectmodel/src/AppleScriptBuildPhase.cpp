@@ -27,7 +27,7 @@ bool AppleScriptBuildPhase::parse(Context &context, plist::Dictionary const *dic
     plist::Keys::Unpack unpack("AppleScriptBuildPhase", dictionary, seen);
     plist::String const *contextName = unpack.cast<plist::String>("contextName");
     std::unique_ptr<plist::Boolean> isSharedContext = unpack.coerce<plist::Boolean>("isSharedContext");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (contextName != nullptr) {
         _contextName = contextName->value();

@@ -27,7 +27,9 @@ bool BaseGroup::parse(Context &context, plist::Dictionary const *dictionary, pli
 
     plist::Keys::Unpack unpack("BaseGroup", dictionary, seen);
     plist::Array const *children = unpack.cast<plist::Array>("children");
-    Read::Complete(&unpack, check);
+    /* Whether Xcode's index covers the group: nothing a build uses. */
+    Read::Skip(&unpack, "includeInIndex");
+    Read::Complete(context, &unpack, check);
 
     if (children == nullptr) {
         return true;

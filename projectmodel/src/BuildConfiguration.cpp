@@ -29,7 +29,7 @@ bool BuildConfiguration::parse(Context &context, plist::Dictionary const *dictio
     plist::Dictionary const *baseConfigurationReference = context.indirect<PBX::FileReference>(&unpack, "baseConfigurationReference", &baseConfigurationReferenceIdentifier);
     plist::Dictionary const *buildSettings = unpack.cast<plist::Dictionary>("buildSettings");
     plist::String const *name = unpack.cast<plist::String>("name");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (baseConfigurationReference != nullptr) {
         _baseConfigurationReference = context.parseObject(&context.fileReferences, baseConfigurationReferenceIdentifier, baseConfigurationReference);

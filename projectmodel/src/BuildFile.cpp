@@ -39,7 +39,7 @@ bool BuildFile::parse(Context &context, plist::Dictionary const *dictionary, pli
         fileRef = unpack.cast<plist::String>("fileRef");
     }
     plist::Dictionary const *settings = unpack.cast<plist::Dictionary>("settings");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     std::string_view isa;
     plist::Dictionary const *object = fileRef != nullptr ? context.lookup(fileRef->value(), &isa) : nullptr;

@@ -33,7 +33,7 @@ bool BuildPhase::parse(Context &context, plist::Dictionary const *dictionary, pl
     plist::Array const *files = unpack.cast<plist::Array>("files");
     std::unique_ptr<plist::Boolean> runOnlyForDeploymentPostprocessing = unpack.coerce<plist::Boolean>(RunOnlyForDeploymentPostprocessing);
     std::unique_ptr<plist::Integer> buildActionMask = unpack.coerce<plist::Integer>("buildActionMask");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (name != nullptr) {
         _name = name->value();

@@ -31,7 +31,8 @@ bool BuildRule::parse(Context &context, plist::Dictionary const *dictionary, pli
     std::unique_ptr<plist::Boolean> isEditable = unpack.coerce<plist::Boolean>("isEditable");
     plist::Array const *outputFiles = unpack.cast<plist::Array>("outputFiles");
     plist::String const *script = unpack.cast<plist::String>("script");
-    Read::Complete(&unpack, check);
+    Read::SkipEmpty(&unpack, dictionary, "inputFiles");
+    Read::Complete(context, &unpack, check);
 
     if (compilerSpec != nullptr) {
         _compilerSpec = compilerSpec->value();

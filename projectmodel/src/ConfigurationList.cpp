@@ -28,7 +28,7 @@ bool ConfigurationList::parse(Context &context, plist::Dictionary const *diction
     plist::String const *defaultConfigurationName = unpack.cast<plist::String>("defaultConfigurationName");
     std::unique_ptr<plist::Boolean> defaultConfigurationIsVisible = unpack.coerce<plist::Boolean>("defaultConfigurationIsVisible");
     plist::Array const *buildConfigurations = unpack.cast<plist::Array>("buildConfigurations");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (defaultConfigurationName != nullptr) {
         _defaultConfigurationName = defaultConfigurationName->value();

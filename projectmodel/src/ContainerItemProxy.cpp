@@ -30,7 +30,7 @@ bool ContainerItemProxy::parse(Context &context, plist::Dictionary const *dictio
     std::unique_ptr<plist::Integer> proxyType = unpack.coerce<plist::Integer>("proxyType");
     plist::String const *remoteGlobalIDString = unpack.cast<plist::String>("remoteGlobalIDString");
     plist::String const *remoteInfo = unpack.cast<plist::String>("remoteInfo");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (containerPortal != nullptr) {
         _containerPortal = context.parseObject(&context.fileReferences, containerPortalIdentifier, containerPortal);

@@ -137,6 +137,20 @@ plist::Keys::Seen *Context::seenKeys()
     return seen;
 }
 
+void Context::report(std::string const &text)
+{
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        if (_reported.insert(line).second) {
+            fwrite(line.data(), 1, line.size(), stderr);
+        }
+        start = end;
+    }
+}
+
 void Context::release(std::string const &identifier, plist::Dictionary const *dictionary)
 {
     if (_releasable == nullptr) {

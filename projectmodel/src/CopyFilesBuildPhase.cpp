@@ -28,7 +28,7 @@ bool CopyFilesBuildPhase::parse(Context &context, plist::Dictionary const *dicti
     plist::Keys::Unpack unpack("CopyFilesBuildPhase", dictionary, seen);
     plist::String const *dstPath = unpack.cast<plist::String>("dstPath");
     std::unique_ptr<plist::Integer> dstSubfolderSpec = unpack.coerce<plist::Integer>("dstSubfolderSpec");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (dstPath != nullptr) {
         _dstPath = pbxsetting::Value::Parse(std::string(dstPath->value()));

@@ -39,7 +39,7 @@ bool FileReference::parse(Context &context, plist::Dictionary const *dictionary,
     std::unique_ptr<plist::Boolean> includeInIndex = unpack.coerce<plist::Boolean>("includeInIndex");
     std::unique_ptr<plist::Integer> fileEncoding = unpack.coerce<plist::Integer>("fileEncoding");
     std::unique_ptr<plist::Integer> lineEnding = unpack.coerce<plist::Integer>("lineEnding");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (lastKnownFileType != nullptr) {
         _lastKnownFileType.set(lastKnownFileType->value());

@@ -28,7 +28,7 @@ bool Group::parse(Context &context, plist::Dictionary const *dictionary, plist::
     plist::Keys::Unpack unpack("Group", dictionary, seen);
     std::unique_ptr<plist::Integer> indentWidth = unpack.coerce<plist::Integer>("indentWidth");
     std::unique_ptr<plist::Integer> tabWidth = unpack.coerce<plist::Integer>("tabWidth");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (indentWidth != nullptr) {
         _indentWidth = Read::Low32(indentWidth->value());

@@ -24,7 +24,11 @@ bool GroupItem::parse(Context &context, plist::Dictionary const *dictionary, pli
     plist::String const *name = unpack.cast<plist::String>("name");
     plist::String const *sourceTree = unpack.cast<plist::String>("sourceTree");
     plist::String const *path = unpack.cast<plist::String>("path");
-    Read::Complete(&unpack, check);
+    /* How Xcode's editor shows the files: nothing a build uses. */
+    for (char const *key : { "indentWidth", "tabWidth", "usesTabs", "wrapsLines" }) {
+        Read::Skip(&unpack, key);
+    }
+    Read::Complete(context, &unpack, check);
 
     if (name != nullptr) {
         _name.set(std::string(name->value()));

@@ -30,7 +30,7 @@ bool LegacyTarget::parse(Context &context, plist::Dictionary const *dictionary, 
     plist::String const *buildToolPath = unpack.cast<plist::String>("buildToolPath");
     plist::String const *buildArgumentsString = unpack.cast<plist::String>("buildArgumentsString");
     std::unique_ptr<plist::Integer> passBuildSettingsInEnvironment = unpack.coerce<plist::Integer>("passBuildSettingsInEnvironment");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (buildWorkingDirectory != nullptr) {
         _buildWorkingDirectory = buildWorkingDirectory->value();

@@ -29,7 +29,7 @@ bool NativeTarget::parse(Context &context, plist::Dictionary const *dictionary, 
     plist::String const *productType = unpack.cast<plist::String>("productType");
     plist::String const *productInstallPath = unpack.cast<plist::String>("productInstallPath");
     plist::Array const *buildRules = unpack.cast<plist::Array>("buildRules");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (productType != nullptr) {
         _productType = productType->value();

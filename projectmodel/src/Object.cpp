@@ -24,7 +24,9 @@ bool Object::parse(Context &context, plist::Dictionary const *dictionary, plist:
 {
     plist::Keys::Unpack unpack("Object", dictionary, seen);
     unpack.cast<plist::String>("isa");
-    Read::Complete(&unpack, check);
+    /* Xcode keeps a comment the user typed in the inspector of any object. */
+    Read::Skip(&unpack, "comments");
+    Read::Complete(context, &unpack, check);
     return true;
 }
 

@@ -42,7 +42,7 @@ bool Project::ProjectReference::parse(Context &context, plist::Dictionary const 
     plist::Dictionary const *productGroup = context.indirect<Group>(&unpack, "ProductGroup", &productGroupIdentifier);
     std::string projectRefIdentifier;
     plist::Dictionary const *projectRef = context.indirect<FileReference>(&unpack, "ProjectRef", &projectRefIdentifier);
-    Read::Complete(&unpack, true);
+    Read::Complete(context, &unpack, true);
 
     if (productGroup != nullptr) {
         _productGroup = context.parseObject(&context.groups, productGroupIdentifier, productGroup);
@@ -106,7 +106,9 @@ bool Project::parse(Context &context, plist::Dictionary const *dictionary, plist
     plist::String const *projectRoot = unpack.cast<plist::String>("projectRoot");
     plist::Array const *projectReferences = unpack.cast<plist::Array>("projectReferences");
     plist::Array const *targets = unpack.cast<plist::Array>("targets");
-    Read::Complete(&unpack, check);
+    /* The file format Xcode offers to save in, not the one it is in. */
+    Read::Skip(&unpack, "preferredProjectObjectVersion");
+    Read::Complete(context, &unpack, check);
 
     if (buildConfigurationList != nullptr) {
         _buildConfigurationList = context.parseObject(&context.configurationLists, buildConfigurationListIdentifier, buildConfigurationList);

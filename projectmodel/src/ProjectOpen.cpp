@@ -125,7 +125,7 @@ Project::shared_ptr Project::Open(libutil::Filesystem const *filesystem, std::st
         fprintf(stderr, "error: unable to parse project\n");
         return nullptr;
     }
-    Read::Complete(&unpack, true);
+    Read::Complete(context, &unpack, true);
 
     Project::shared_ptr project = context.parseObject(&context.projects, rootIdentifier, rootObject);
     if (project == nullptr) {

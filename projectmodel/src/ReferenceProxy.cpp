@@ -27,7 +27,7 @@ bool ReferenceProxy::parse(Context &context, plist::Dictionary const *dictionary
     std::string remoteRefIdentifier;
     plist::Dictionary const *remoteRef = context.indirect<ContainerItemProxy>(&unpack, "remoteRef", &remoteRefIdentifier);
     plist::String const *fileType = unpack.cast<plist::String>("fileType");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (remoteRef != nullptr) {
         _remoteRef = context.parseObject(&context.containerItemProxies, remoteRefIdentifier, remoteRef);

@@ -51,7 +51,9 @@ bool ShellScriptBuildPhase::parse(Context &context, plist::Dictionary const *dic
     plist::Array const *outputPaths = unpack.cast<plist::Array>("outputPaths");
     std::unique_ptr<plist::Boolean> showEnvVarsInLog = unpack.coerce<plist::Boolean>("showEnvVarsInLog");
     std::unique_ptr<plist::Boolean> alwaysOutOfDate = unpack.coerce<plist::Boolean>("alwaysOutOfDate");
-    Read::Complete(&unpack, check);
+    Read::SkipEmpty(&unpack, dictionary, "inputFileListPaths");
+    Read::SkipEmpty(&unpack, dictionary, "outputFileListPaths");
+    Read::Complete(context, &unpack, check);
 
     if (name != nullptr) {
         _name = name->value();

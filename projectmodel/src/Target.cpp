@@ -96,7 +96,8 @@ bool Target::parse(Context &context, plist::Dictionary const *dictionary, plist:
     plist::Array const *buildPhases = unpack.cast<plist::Array>("buildPhases");
     plist::Array const *dependencies = unpack.cast<plist::Array>("dependencies");
     plist::Array const *synchronizedGroups = unpack.cast<plist::Array>("fileSystemSynchronizedGroups");
-    Read::Complete(&unpack, check);
+    Read::SkipEmpty(&unpack, dictionary, "packageProductDependencies");
+    Read::Complete(context, &unpack, check);
 
     if (name != nullptr) {
         _name = name->value();

@@ -50,7 +50,7 @@ bool TargetDependency::parse(Context &context, plist::Dictionary const *dictiona
             return false;
         }
     }
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (name != nullptr) {
         _name = name->value();

@@ -27,7 +27,7 @@ bool VersionGroup::parse(Context &context, plist::Dictionary const *dictionary, 
     std::string currentVersionIdentifier;
     plist::Dictionary const *currentVersion = context.indirect<PBX::FileReference>(&unpack, "currentVersion", &currentVersionIdentifier);
     plist::String const *versionGroupType = unpack.cast<plist::String>("versionGroupType");
-    Read::Complete(&unpack, check);
+    Read::Complete(context, &unpack, check);
 
     if (currentVersion != nullptr) {
         _currentVersion = context.parseObject(&context.fileReferences, currentVersionIdentifier, currentVersion);

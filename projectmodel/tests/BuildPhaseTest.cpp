@@ -115,11 +115,9 @@ TEST(PbxprojBuildPhase, BuildFilesWithoutAUsableFileRefStillLoad)
         "B3 = {isa = PBXBuildFile; fileRef = (12); };\n"
         "B4 = {isa = PBXBuildFile; fileRef = F1; settings = flags; };\n");
     ASSERT_NE(load.project, nullptr);
+    /* The key is tried once per kind of file it may name; the load says
+     * so once. */
     EXPECT_EQ(projtest::Lines(load.errors), std::vector<std::string>({
-        "warning: BuildFile key fileRef was type array; expected string",
-        "warning: BuildFile key fileRef was type array; expected string",
-        "warning: BuildFile key fileRef was type array; expected string",
-        "warning: BuildFile key fileRef was type array; expected string",
         "warning: BuildFile key fileRef was type array; expected string",
         "warning: BuildFile key settings was type string; expected dictionary",
     }));

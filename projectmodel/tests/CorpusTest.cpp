@@ -128,6 +128,38 @@ TEST(PbxprojCorpus, TheTableCoversEveryProjectFile)
     }
 }
 
+TEST(PbxprojCorpus, KeysWithoutBuildMeaningLoadWithoutAWord)
+{
+    ZENDREL_REQUIRE_CORPUS();
+    /* Editor keys and comments on files, groups and phases; in Realm also
+     * empty file lists of script phases. */
+    struct Case {
+        char const *bundle;
+        std::string errors;
+    };
+    for (Case const &c : std::vector<Case>{
+        { "pbxproj/CocoaPods-Xcodeproj/Sample Project/Cocoa Application.xcodeproj", "" },
+        { "pbxproj/fltk@3e1da30/ide/Xcode3/FLTK.xcodeproj", "" },
+        { "pbxproj/realm-swift/Realm.xcodeproj", "warning: object version 54 may be unsupported\n" },
+    }) {
+        SCOPED_TRACE(c.bundle);
+        EXPECT_EQ(c.errors, Open(c.bundle).errors);
+    }
+
+    /* Nowhere in the corpus is such a key reported, nor any line twice. */
+    for (Row const &row : Rows) {
+        SCOPED_TRACE(row.bundle);
+        std::set<std::string> seen;
+        for (std::string const &line : projtest::Lines(Open(row.bundle).errors)) {
+            EXPECT_TRUE(seen.insert(line).second) << line;
+            for (char const *key : { "indentWidth", "tabWidth", "usesTabs", "wrapsLines", "comments", "includeInIndex",
+                     "preferredProjectObjectVersion", "inputFileListPaths", "outputFileListPaths" }) {
+                EXPECT_EQ(std::string::npos, line.find(" key \"" + std::string(key) + "\"")) << line;
+            }
+        }
+    }
+}
+
 TEST(PbxprojCorpus, MergeConflictMarkersFailWithOneErrorLine)
 {
     ZENDREL_REQUIRE_CORPUS();

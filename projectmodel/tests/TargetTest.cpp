@@ -100,9 +100,8 @@ TEST(PbxprojTarget, DependenciesNameTargetsOfEveryKind)
         "DNUM = {isa = PBXTargetDependency; target = (7); };\n"
         "DUNUSED = {isa = PBXBuildFile; };\n");
     ASSERT_NE(load.project, nullptr);
+    /* Tried once per kind of target; said once. */
     EXPECT_EQ(projtest::Lines(load.errors), std::vector<std::string>({
-        "warning: TargetDependency key target was type array; expected string",
-        "warning: TargetDependency key target was type array; expected string",
         "warning: TargetDependency key target was type array; expected string",
     }));
 

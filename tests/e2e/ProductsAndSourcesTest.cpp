@@ -5,7 +5,8 @@
  * without "lib", and one whose install name is versioned, each started by
  * the program that links it; a source listed twice; a source that a build
  * rule makes where a listed one is, and one that would make the same
- * object file as a listed one; sources the settings exclude. And a dry run,
+ * object file as a listed one; a source of its own extension that a rule
+ * naming the compiler compiles; sources the settings exclude. And a dry run,
  * which shows the commands and builds nothing.
  */
 
@@ -76,9 +77,17 @@ e2e::FixtureProject Project()
     project.targets.push_back(Tool("twice", { "twice.c", "part.c", "part.c" }));
 
     /* made.src becomes made.c beside it, a file the phase lists too;
-     * number.num becomes a value.c of its own beside a listed value.c. */
-    e2e::FixtureTarget made = Tool("made", { "made_main.c", "made.src", "made.c", "number.num", "value.c" });
-    made.buildRules = { NumberRule("*.src", "$(INPUT_FILE_DIR)/$(INPUT_FILE_BASE).c"), NumberRule("*.num", "$(DERIVED_FILE_DIR)/value.c") };
+     * number.num becomes a value.c of its own beside a listed value.c;
+     * tables.c.dist is compiled by a rule naming the C compiler, whose
+     * script holds only the comment Xcode leaves there. */
+    e2e::FixtureTarget made = Tool("made", { "made_main.c", "made.src", "made.c", "number.num", "value.c", "tables.c.dist" });
+    made.explicitFileTypes = { { "tables.c.dist", "sourcecode.c.c" } };
+    made.buildRules = {
+        NumberRule("*.src", "$(INPUT_FILE_DIR)/$(INPUT_FILE_BASE).c"),
+        NumberRule("*.num", "$(DERIVED_FILE_DIR)/value.c"),
+        "compilerSpec = com.apple.compilers.gcc; filePatterns = \"*.dist\"; fileType = pattern.proxy; isEditable = 1; outputFiles = ( ); "
+        "script = \"# Type a script or drag a script file from your workspace to insert its path.\\n\";",
+    };
     project.targets.push_back(made);
 
     /* Sources of another platform that must not be compiled here. */
@@ -101,11 +110,12 @@ std::vector<std::pair<std::string, std::string>> const Sources = {
     { "footool.c", Main("int foo_value(void);", "foo %d", "foo_value()") },
     { "twice.c", Main("int part(void);", "part %d", "part()") },
     { "part.c", "int part(void) { return 2; }\n" },
-    { "made_main.c", Main("int made_value(void); int number_value(void); int listed_value(void);", "made %d number %d listed %d",
-        "made_value(), number_value(), listed_value()") },
+    { "made_main.c", Main("int made_value(void); int number_value(void); int listed_value(void); int tables_value(void);",
+        "made %d number %d listed %d tables %d", "made_value(), number_value(), listed_value(), tables_value()") },
     { "made.src", "5\n" },
     { "number.num", "6\n" },
     { "value.c", "int listed_value(void) { return 7; }\n" },
+    { "tables.c.dist", "int tables_value(void) { return 9; }\n" },
     { "excluded.c", Main("int keep(void);", "keep %d", "keep()") },
     { "only_mac.c", "#error only for a Mac\n" },
     { "keep_mac.c", "int keep(void) { return 8; }\n" },
@@ -158,7 +168,7 @@ TEST_P(ProductsAndSources, EachTargetBuildsAsItsAuthorMeant)
         { "lsusb", "usb 100\n" },
         { "footool", "foo 1\n" },
         { "twice", "part 2\n" },
-        { "made", "made 5 number 6 listed 7\n" },
+        { "made", "made 5 number 6 listed 7 tables 9\n" },
         { "excluded", "keep 8\n" },
     };
     for (Case const &c : cases) {

@@ -198,18 +198,25 @@ TEST(Frameworks, OnlyObjectFilesAreLinked)
 
 TEST(Sources, ScriptRulesRunOnceAndUnknownFilesWarn)
 {
+    /* Of the two rules only the script rule runs its script; the one that
+     * names the compiler compiles, and the comment Xcode leaves in its
+     * script is never run. */
     Target target("Tool");
     target.phases = { Phase("PBXSourcesBuildPhase", {
         BuildFile("main.c", "sourcecode.c.c"),
         BuildFile("gen.y", "sourcecode.yacc"),
+        BuildFile("tables.c.dist", "sourcecode.c.c"),
         BuildFile("notes.zzz", "file"),
     }) };
-    target.buildRules = { "RULE" };
+    target.buildRules = { "RULE", "DIST" };
     Project project;
     project.targets = { target };
     project.objects = {
         "RULE = {isa = PBXBuildRule; compilerSpec = com.apple.compilers.proxy.script; fileType = pattern.proxy; filePatterns = \"*.y\"; "
             "isEditable = 1; outputFiles = (\"$(DERIVED_FILE_DIR)/$(INPUT_FILE_BASE).c\", ); script = \"yacc $(INPUT_FILE_PATH)\"; };",
+        "DIST = {isa = PBXBuildRule; compilerSpec = com.apple.compilers.gcc; fileType = pattern.proxy; filePatterns = \"*.dist\"; "
+            "isEditable = 1; outputFiles = (); "
+            "script = \"# Type a script or drag a script file from your workspace to insert its path.\\n\"; };",
     };
     std::string text = phasetest::ProjectText(project);
     phasetest::Planner &planner = phasetest::SharedPlanner();
@@ -223,10 +230,15 @@ TEST(Sources, ScriptRulesRunOnceAndUnknownFilesWarn)
         plan.invocations = invocations.invocations();
     });
 
-    /* The script runs once; main.c and the gen.c it makes compile for
-     * each architecture. */
-    EXPECT_EQ(1u, plan.withLog("RuleScriptExecution").size()) << plan.errors;
-    EXPECT_EQ(4u, plan.withLog("CompileC").size());
+    /* The script runs once; main.c, tables.c.dist and the gen.c the
+     * script makes compile for each architecture. */
+    std::vector<pbxbuild::Tool::Invocation const *> scripts = plan.withLog("RuleScriptExecution");
+    ASSERT_EQ(1u, scripts.size()) << plan.errors;
+    EXPECT_EQ("yacc $(INPUT_FILE_PATH)", scripts.front()->arguments.back());
+    EXPECT_EQ(6u, plan.withLog("CompileC").size());
+    for (char const *arch : { "x86_64", "arm64" }) {
+        EXPECT_NE(nullptr, plan.producing("/obj/Rules.build/Debug/Tool.build/Objects-normal/" + std::string(arch) + "/tables.c.o")) << arch;
+    }
     EXPECT_EQ("warning: no matching build rule for /p/notes.zzz (type file)\n", plan.errors);
 }
 

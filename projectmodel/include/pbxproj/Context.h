@@ -122,6 +122,7 @@ private:
     int _depth;
     std::vector<std::unique_ptr<plist::Keys::Seen>> _seenKeys;
     plist::Dictionary *_releasable;
+    std::unordered_set<std::string> _reported;
 
 public:
     Context();
@@ -214,6 +215,12 @@ public:
     /// An empty set of consumed keys for the object being read at the
     /// current depth; reused by the next object read at that depth.
     plist::Keys::Seen *seenKeys();
+
+    /// Writes to standard error each line of `text` (a key reader's
+    /// messages, each ending in a line end) that this load has not written
+    /// yet: a key is reported once per kind of object that carries it, not
+    /// once per object.
+    void report(std::string const &text);
 
 private:
     /// The object cached for `identifier`, read from `dictionary`, or

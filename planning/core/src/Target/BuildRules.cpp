@@ -53,7 +53,10 @@ ProjectRule(pbxspec::Manager const &manager, std::vector<std::string> const &dom
         outputFiles.push_back(pbxsetting::Value::Parse(output));
     }
 
-    return std::make_shared<BuildRules::BuildRule>(rule.filePatterns(), fileTypes, tool, rule.script(), outputFiles);
+    /* A rule that names a tool runs that tool: whatever text its script
+     * holds (Xcode leaves a comment there) is never run. */
+    std::string script = tool == nullptr ? rule.script() : std::string();
+    return std::make_shared<BuildRules::BuildRule>(rule.filePatterns(), fileTypes, tool, script, outputFiles);
 }
 
 BuildRules::BuildRule::shared_ptr

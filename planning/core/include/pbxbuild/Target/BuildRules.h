@@ -47,7 +47,8 @@ public:
         pbxspec::PBX::FileType::vector const &fileTypes() const { return _fileTypes; }
         /// Empty for a script rule.
         pbxspec::PBX::Tool::shared_ptr const &tool() const { return _tool; }
-        /// Empty unless the project's rule carries a script.
+        /// Empty unless the project's rule is a script rule (one that
+        /// names no tool) and carries a script.
         std::string const &script() const { return _script; }
         std::vector<pbxsetting::Value> const &outputFiles() const { return _outputFiles; }
     };
