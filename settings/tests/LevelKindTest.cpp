@@ -257,9 +257,9 @@ TEST(LevelKind, LongChainsOfLinesResolveInFull)
     }
 }
 
-/* A file of 100,000 lines each adding a word to one setting (about 1 MB
- * of text) resolves to one text of every word, and is held to the length
- * bounds by that text alone, not by each line's share of it. */
+/* A file of 100,000 lines each adding a word to one setting (3.7 MB, a
+ * value of 0.9 MB) resolves to one text of every word, and is held to the
+ * length bounds by that text alone, not by each line's share of it. */
 TEST(LevelKind, FileOfOneHundredThousandLinesAddingToOneSetting)
 {
     int const count = 100000;

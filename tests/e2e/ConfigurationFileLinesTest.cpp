@@ -185,9 +185,9 @@ TEST(ConfigurationFileVariable, EmptyVariableIsUnset)
     EXPECT_NE(std::string::npos, show.out.find(" CALC_FACTOR=3\n")) << show.out;
 }
 
-/* A generated file of 100,000 lines each adding to one setting (about
- * 1.5 MB): its settings show, that setting with the word of every line in
- * order. */
+/* A generated file of 100,000 lines each adding to one setting (3.7 MB,
+ * a value of 0.9 MB): its settings show, that setting with the word of
+ * every line in order. */
 TEST(ConfigurationFileChain, OneHundredThousandLinesShowTheirSettings)
 {
     int const count = 100000;
