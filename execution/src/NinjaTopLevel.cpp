@@ -96,9 +96,8 @@ bool DepfilePathsReadable(process::Context const *processContext, libutil::Files
             }
         }
         if (!found && version) {
-            std::vector<std::string> headers =
-                TargetHeaderPaths(*entry.target, entry.environment.environment(), entry.plan.invocations, entry.plan.auxiliaryFiles);
-            found = FindUnreadablePath(headers, unreadable);
+            found = FindUnreadableTargetHeader(
+                *entry.target, entry.environment.environment(), entry.plan.invocations, entry.plan.auxiliaryFiles, unreadable);
         }
         if (found) {
             fputs(UnreadableDepfilePathMessage(entry.target->name(), *version, *found).c_str(), stderr);

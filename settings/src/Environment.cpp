@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <string_view>
 #include <unordered_set>
 
 namespace pbxsetting {
@@ -191,9 +192,16 @@ bool Environment::checkLength(std::vector<Level> const &levels, Condition const 
     Resolver resolver(_levels, condition, &warned, false);
     std::string text;
     size_t total = 0;
+    /* A name the levels set many times (a configuration file's chain of
+     * lines adding to one setting) has one text: it is resolved, and
+     * counted toward the total, once. */
+    std::unordered_set<std::string_view> checked;
     for (Level const &level : levels) {
         std::vector<Setting> const &settings = level.settings();
         for (size_t i = 0; i < settings.size(); ++i) {
+            if (!checked.insert(settings[i].name()).second) {
+                continue;
+            }
             text.clear();
             resolver.resolveAssignment(settings[i].name(), level.nameHash(i), true, &text);
             if (resolver.failed()) {

@@ -6,6 +6,7 @@
  */
 
 #include <pbxsetting/Environment.h>
+#include <pbxsetting/Type.h>
 #include <pbxsetting/XC/Config.h>
 
 #include <libutil/MemoryFilesystem.h>
@@ -254,6 +255,41 @@ TEST(LevelKind, LongChainsOfLinesResolveInFull)
         EXPECT_EQ("[" + expected + "]", Resolve(environment, "B", Condition::Empty()));
         EXPECT_EQ("", testing::internal::GetCapturedStderr());
     }
+}
+
+/* A file of 100,000 lines each adding a word to one setting (3.7 MB, a
+ * value of 0.9 MB) resolves to one text of every word, and is held to the
+ * length bounds by that text alone, not by each line's share of it. */
+TEST(LevelKind, FileOfOneHundredThousandLinesAddingToOneSetting)
+{
+    int const count = 100000;
+    std::string file;
+    for (int i = 0; i < count; ++i) {
+        file += "OTHER_CFLAGS = $(inherited) -DX" + std::to_string(i) + "\n";
+    }
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/p/a.xcconfig", file);
+    Config::Diagnostics diagnostics;
+    auto config = Config::Load(&filesystem, Environment(), "/p/a.xcconfig", &diagnostics);
+    ASSERT_TRUE(config) << diagnostics.error;
+    Level level = std::move(*config).level();
+    ASSERT_EQ(size_t(count), level.settings().size());
+
+    Environment environment;
+    environment.insertFront(Lines({ "OTHER_CFLAGS = -DPROJ=1" }, Level::Kind::Dictionary), false);
+    environment.insertFront(level, false);
+
+    std::string error;
+    EXPECT_TRUE(environment.checkLength({ level }, Condition::Empty(), &error)) << error;
+    auto all = environment.computeValues(Condition::Empty(), &error);
+    ASSERT_TRUE(all) << error;
+    std::string const &text = (*all)["OTHER_CFLAGS"];
+    std::vector<std::string> words = pbxsetting::Type::ParseList(text);
+    ASSERT_EQ(size_t(count) + 1, words.size());
+    EXPECT_EQ("-DPROJ=1", words.front());
+    EXPECT_EQ("-DX0", words[1]);
+    EXPECT_EQ("-DX" + std::to_string(count - 1), words.back());
+    EXPECT_EQ(text, environment.resolve("OTHER_CFLAGS", Condition::Empty()));
 }
 
 /* Lines of a chain that close a reference cycle give the empty text for

@@ -3,7 +3,8 @@
  * them, built with each executor: a byte-order mark, hundreds of lines
  * adding to one setting, lines that cannot be read, a chain of settings
  * too deep to resolve. Also a header whose path Ninja cannot read back
- * from a depfile, and an empty XCODE_XCCONFIG_FILE.
+ * from a depfile, an empty XCODE_XCCONFIG_FILE, and the settings of a
+ * file of 100,000 lines adding to one setting.
  */
 
 #include "EndToEndSupport.h"
@@ -119,13 +120,29 @@ TEST_P(ConfigurationFileLines, TooDeepChainFailsTheTarget)
 
 /* A header with an apostrophe, included by the library's source, once in
  * its Headers phase and once only in the project (reached through the
- * project's header map): Ninja could never find the compile current. */
+ * project's header map): Ninja could never find the compile current. A
+ * file of such a name beside the sources, which the project does not list
+ * and no source includes, stops neither executor. */
 TEST_P(ConfigurationFileLines, HeaderPathNinjaCannotReadBack)
 {
-    for (bool inPhase : { true, false }) {
-        SCOPED_TRACE(inPhase);
+    enum class Header { InPhase, InProject, Stray };
+    for (Header header : { Header::InPhase, Header::InProject, Header::Stray }) {
+        SCOPED_TRACE(static_cast<int>(header));
         e2e::Sandbox sandbox;
         std::string const project = "CalcKit/CalcKit.xcodeproj/project.pbxproj";
+        if (header == Header::Stray) {
+            /* The combined header map, which takes the headers beside the
+             * sources, is the one the compile reads. */
+            for (char const *configuration : { "Debug", "Release" }) {
+                SCOPED_TRACE(configuration);
+                sandbox.replace(project, "ALWAYS_SEARCH_USER_PATHS = NO;", "ALWAYS_SEARCH_USER_PATHS = YES;");
+            }
+            sandbox.write("CalcKit/src/h;1.h", "#error never included\n");
+            ProgramResult result = build(sandbox, { "-project", "CalcKit/CalcKit.xcodeproj", "-target", "CalcKit" });
+            EXPECT_EQ(0, result.status) << Log(result);
+            EXPECT_EQ(std::string::npos, result.err.find("error: ")) << Log(result);
+            continue;
+        }
         sandbox.write("CalcKit/include/it's.h", "#define CALC_QUOTED 1\n");
         sandbox.write("CalcKit/src/sum.c", "#include \"it's.h\"\n" + sandbox.read("CalcKit/src/sum.c"));
         sandbox.replace(project, "/* End PBXFileReference section */",
@@ -133,7 +150,7 @@ TEST_P(ConfigurationFileLines, HeaderPathNinjaCannotReadBack)
             "/* End PBXFileReference section */");
         sandbox.replace(project, "\t\t\t\tCA0000000000000000000016 /* calc_version.h */,\n",
             "\t\t\t\tCA0000000000000000000016 /* calc_version.h */,\n\t\t\t\tCA0000000000000000000090,\n");
-        if (inPhase) {
+        if (header == Header::InPhase) {
             sandbox.replace(project, "/* End PBXBuildFile section */",
                 "\t\tCA0000000000000000000091 = {isa = PBXBuildFile; fileRef = CA0000000000000000000090; };\n/* End PBXBuildFile section */");
             sandbox.replace(project, "\t\t\t\tCA0000000000000000000021 /* calc.h in Headers */,\n",
@@ -166,4 +183,37 @@ TEST(ConfigurationFileVariable, EmptyVariableIsUnset)
     EXPECT_EQ(0, show.status) << Log(show);
     EXPECT_EQ("", show.err);
     EXPECT_NE(std::string::npos, show.out.find(" CALC_FACTOR=3\n")) << show.out;
+}
+
+/* A generated file of 100,000 lines each adding to one setting (3.7 MB,
+ * a value of 0.9 MB): its settings show, that setting with the word of
+ * every line in order. */
+TEST(ConfigurationFileChain, OneHundredThousandLinesShowTheirSettings)
+{
+    int const count = 100000;
+    e2e::Sandbox sandbox;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        text += "OTHER_CFLAGS = $(inherited) -DX" + std::to_string(i) + "\n";
+    }
+    sandbox.write(ConfigFile, text);
+    ProgramResult show = sandbox.zendrel(
+        { "-showBuildSettings", "-project", "CalcTool/CalcTool.xcodeproj", "-target", "calc", "-configuration", "Release", "-sdk", e2e::BuildSDK });
+    ASSERT_EQ(0, show.status) << show.err;
+    EXPECT_EQ("", show.err);
+
+    std::string const prefix = "\n    OTHER_CFLAGS = ";
+    size_t start = show.out.find(prefix);
+    ASSERT_NE(std::string::npos, start);
+    start += prefix.size();
+    std::string value = show.out.substr(start, show.out.find('\n', start) - start);
+    /* The first line inherits the empty text. */
+    EXPECT_EQ(0u, value.find(" -DX0 -DX1 ")) << value.substr(0, 100);
+    std::string const last = " -DX" + std::to_string(count - 1);
+    EXPECT_EQ(value.size() - last.size(), value.rfind(last));
+    size_t words = 0;
+    for (size_t found = value.find(" -DX"); found != std::string::npos; found = value.find(" -DX", found + 1)) {
+        words++;
+    }
+    EXPECT_EQ(size_t(count), words);
 }

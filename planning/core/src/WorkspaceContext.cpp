@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 namespace pbxbuild {
 
@@ -173,14 +174,14 @@ WorkspaceContext::WorkspaceContext(
     pbxproj::PBX::Project::shared_ptr const &project,
     std::vector<std::shared_ptr<xcscheme::SchemeGroup>> const &schemeGroups,
     ProjectMap const &projects,
-    ConfigMap const &configs) :
+    ConfigMap configs) :
     _basePath(basePath),
     _derivedDataHash(derivedDataHash),
     _workspace(workspace),
     _project(project),
     _schemeGroups(schemeGroups),
     _projects(projects),
-    _configs(configs)
+    _configs(std::move(configs))
 {
 }
 
@@ -255,7 +256,7 @@ WorkspaceContext WorkspaceContext::Workspace(
         nullptr,
         schemeGroups,
         CreateProjectMap(projects),
-        configs);
+        std::move(configs));
     context._refusedConfigs = std::move(problems.refused);
     return context;
 }
@@ -284,7 +285,7 @@ WorkspaceContext WorkspaceContext::Project(
         project,
         schemeGroups,
         CreateProjectMap(projects),
-        configs);
+        std::move(configs));
     context._refusedConfigs = std::move(problems.refused);
     return context;
 }

@@ -110,8 +110,9 @@ public:
     /// ready to follow "error: ".
     ext::optional<std::unordered_map<std::string, std::string>> computeValues(Condition const &condition, std::string *error) const;
 
-    /// Whether every setting that `levels` hold resolves here within
-    /// `MaximumLength`, and all of them together within
+    /// Whether every setting name that `levels` hold resolves here within
+    /// `MaximumLength`, and the texts of all of them together (each name
+    /// once, however many levels or lines set it) within
     /// `MaximumTotalLength`; when not, false with `*error` naming the
     /// setting, ready to follow "error: ". Cheaper than `computeValues` when the
     /// levels hold few of the environment's names.

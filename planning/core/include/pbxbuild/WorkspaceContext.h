@@ -47,7 +47,7 @@ public:
         pbxproj::PBX::Project::shared_ptr const &project,
         std::vector<std::shared_ptr<xcscheme::SchemeGroup>> const &schemeGroups,
         ProjectMap const &projects,
-        ConfigMap const &configs);
+        ConfigMap configs);
 
 public:
     /// The folder holding the workspace or the lone project.
