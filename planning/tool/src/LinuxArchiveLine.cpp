@@ -7,6 +7,7 @@
 #include <algorithm>
 
 using pbxbuild::Tool::LinuxArchiveFlags;
+using pbxbuild::Tool::FlagRow;
 using libutil::FSUtil;
 
 namespace {
@@ -31,15 +32,7 @@ enum class Meaning {
     Library,
 };
 
-struct FlagRow {
-    /* A "*" stands for any text, empty text too; "?" for one character. */
-    char const *flag;
-    size_t operands;
-    Meaning meaning;
-    char const *why;
-};
-
-FlagRow const FlagTable[] = {
+FlagRow<Meaning> const FlagTable[] = {
     { "-static", 0, Meaning::AlreadyDone, "" },
     { "-no_warning_for_no_symbols", 0, Meaning::AlreadyDone, "" },
     { "-D", 0, Meaning::AlreadyDone, "" },
@@ -55,17 +48,6 @@ FlagRow const FlagTable[] = {
     { "-*_version_min", 1, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
     { "-?*", 0, Meaning::LeftOut, "a flag of Apple's libtool that ar has no counterpart for" },
 };
-
-FlagRow const *
-FindFlag(std::string const &word)
-{
-    for (FlagRow const &row : FlagTable) {
-        if (pbxbuild::Tool::MatchesFlagPattern(row.flag, word.c_str())) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 /* A dynamic library, of a Mac (".dylib", ".tbd") or of Linux (".so",
  * ".so.1"): it has no members to take in. */
@@ -98,7 +80,7 @@ TranslateArchiveFlags(std::vector<std::string> const &flags, std::string const &
     std::vector<std::string> libraries;
     for (size_t n = 0; n < flags.size(); ++n) {
         std::string const &word = flags[n];
-        FlagRow const *row = FindFlag(word);
+        FlagRow<Meaning> const *row = pbxbuild::Tool::FindFlag(FlagTable, word);
         if (row == nullptr) {
             /* A file: an archive, whose members the script takes in (it
              * refuses anything else), or a dynamic library. */

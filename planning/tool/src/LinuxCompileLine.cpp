@@ -6,6 +6,7 @@
 
 using pbxbuild::Tool::LinuxCompileFacts;
 using pbxbuild::Tool::LinuxCompileFlags;
+using pbxbuild::Tool::FlagRow;
 
 namespace {
 
@@ -30,17 +31,7 @@ enum class Meaning {
     ArchitectureOnly,
 };
 
-struct FlagRow {
-    /* A "*" stands for any text, empty text too. */
-    char const *flag;
-    /* Words after the flag that belong to it. */
-    size_t operands;
-    Meaning meaning;
-    /* Why a flag left out has no Linux meaning. */
-    char const *why;
-};
-
-FlagRow const FlagTable[] = {
+FlagRow<Meaning> const FlagTable[] = {
     { "-stdlib=*", 0, Meaning::PlatformLibrary, "" },
     { "-m*-version-min=*", 0, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
     { "-arch", 1, Meaning::LeftOut, "the platform builds for the machine's own architecture alone" },
@@ -50,17 +41,6 @@ FlagRow const FlagTable[] = {
     { "-isysroot?*", 0, Meaning::SystemRoot, "" },
     { "-Xarch_?*", 1, Meaning::ArchitectureOnly, "" },
 };
-
-FlagRow const *
-FindFlag(std::string const &word)
-{
-    for (FlagRow const &row : FlagTable) {
-        if (pbxbuild::Tool::MatchesFlagPattern(row.flag, word.c_str())) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 /* Whether a folder is an SDK: a Mac's (MacOSX.sdk, iPhoneOS14.2.sdk) or
  * the platform's own, which stands for the host's headers. */
@@ -99,7 +79,7 @@ TranslateCompileFlags(std::vector<std::string> const &flags, LinuxCompileFacts c
 
     for (size_t n = 0; n < flags.size(); ++n) {
         std::string const &word = flags[n];
-        FlagRow const *row = FindFlag(word);
+        FlagRow<Meaning> const *row = pbxbuild::Tool::FindFlag(FlagTable, word);
         if (row == nullptr) {
             result.arguments.push_back(word);
             continue;

@@ -1,5 +1,7 @@
 #include <pbxbuild/Tool/LinuxLinkLine.h>
 
+#include "FlagPattern.h"
+
 #include <libutil/FSUtil.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 using pbxbuild::Tool::LinuxLinkFacts;
 using pbxbuild::Tool::LinuxLinkLine;
+using pbxbuild::Tool::FlagRow;
 using libutil::FSUtil;
 
 namespace {
@@ -71,16 +74,7 @@ enum class Meaning {
     Framework,
 };
 
-struct FlagRow {
-    /* A "*" stands for any text. */
-    char const *flag;
-    size_t operands;
-    Meaning meaning;
-    /* Why a flag left out has no Linux meaning. */
-    char const *why;
-};
-
-FlagRow const FlagTable[] = {
+FlagRow<Meaning> const FlagTable[] = {
     { "-force_load", 1, Meaning::EveryMemberOf, "" },
     { "-all_load", 0, Meaning::EveryMemberOfAll, "" },
     { "-dead_strip", 0, Meaning::DropUnusedSections, "" },
@@ -95,12 +89,12 @@ FlagRow const FlagTable[] = {
     { "-framework", 1, Meaning::Framework, "" },
     { "-weak_framework", 1, Meaning::Framework, "" },
     { "-arch", 1, Meaning::Architecture, "" },
-    { "-stdlib=*", 0, Meaning::CxxLibrary, "" },
+    { "-stdlib=?*", 0, Meaning::CxxLibrary, "" },
     { "-isysroot", 1, Meaning::SystemRoot, "" },
     { "--sysroot", 1, Meaning::SystemRoot, "" },
-    { "-isysroot*", 0, Meaning::SystemRoot, "" },
-    { "--sysroot=*", 0, Meaning::SystemRoot, "" },
-    { "-m*-version-min=*", 0, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
+    { "-isysroot?*", 0, Meaning::SystemRoot, "" },
+    { "--sysroot=?*", 0, Meaning::SystemRoot, "" },
+    { "-m?*-version-min=?*", 0, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
     { "-search_paths_first", 0, Meaning::LeftOut, "GNU ld searches each folder for both kinds of library already" },
     { "-headerpad_max_install_names", 0, Meaning::LeftOut, "an ELF file has no Mach-O load commands to make room for" },
     { "-ObjC", 0, Meaning::LeftOut, "there is no Objective-C runtime here" },
@@ -109,7 +103,7 @@ FlagRow const FlagTable[] = {
     { "-single_module", 0, Meaning::LeftOut, "a layout of Mach-O dynamic libraries" },
     { "-multiply_defined", 1, Meaning::LeftOut, "an obsolete Mach-O switch of two-level namespaces" },
     { "-no_compact_unwind", 0, Meaning::LeftOut, "compact unwind tables are Mach-O's" },
-    { "-*_version_min", 1, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
+    { "-?*_version_min", 1, Meaning::LeftOut, "the oldest version of an Apple system to run on" },
     { "-current_version", 1, Meaning::LeftOut, "an ELF shared object has no version fields" },
     { "-compatibility_version", 1, Meaning::LeftOut, "an ELF shared object has no version fields" },
     { "-sectcreate", 3, Meaning::LeftOut, "Mach-O sections made of files have no counterpart here" },
@@ -145,38 +139,6 @@ LibraryRow const LibraryTable[] = {
     /* glibc has iconv. */
     { "iconv", "" },
 };
-
-/* Whether `word`, from `at` on, matches `pattern`, each "*" standing for
- * one character or more. */
-bool
-Matches(char const *pattern, std::string const &word, size_t at = 0)
-{
-    for (; *pattern != '\0'; ++pattern, ++at) {
-        if (*pattern == '*') {
-            for (size_t rest = at + 1; rest <= word.size(); ++rest) {
-                if (Matches(pattern + 1, word, rest)) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (at >= word.size() || word[at] != *pattern) {
-            return false;
-        }
-    }
-    return at == word.size();
-}
-
-FlagRow const *
-FindFlag(std::string const &word)
-{
-    for (FlagRow const &row : FlagTable) {
-        if (Matches(row.flag, word)) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
 
 /* One word of the line: a whole argument of the driver, or one word for
  * the linker out of "-Wl," or "-Xlinker". */
@@ -458,7 +420,7 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
             }
         }
 
-        FlagRow const *row = FindFlag(word.text);
+        FlagRow<Meaning> const *row = pbxbuild::Tool::FindFlag(FlagTable, word.text);
         if (row == nullptr) {
             continue;
         }

@@ -53,14 +53,10 @@ struct Option {
 /* Tool, then setting. */
 typedef std::map<std::string, std::map<std::string, Option>> Table;
 
-std::vector<std::string> Fields(std::string const &line)
+/* The ten columns of a line of Xcode's tables, empty where it has fewer. */
+std::vector<std::string> Columns(std::string const &line)
 {
-    std::vector<std::string> fields;
-    std::istringstream columns(line);
-    std::string field;
-    while (std::getline(columns, field, '\t')) {
-        fields.push_back(field);
-    }
+    std::vector<std::string> fields = census::Fields(line);
     fields.resize(std::max<size_t>(fields.size(), 10));
     return fields;
 }
@@ -83,7 +79,7 @@ bool ReadXcodeLines(std::string const &path, Table *table)
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        std::vector<std::string> fields = Fields(line);
+        std::vector<std::string> fields = Columns(line);
         auto tool = tools.find(fields[9]);
         if (tool == tools.end()) {
             continue;
@@ -110,7 +106,7 @@ bool ReadUnixLines(std::string const &path, std::map<std::string, Option> *optio
         if (line.empty() || line[0] == '#') {
             continue;
         }
-        std::vector<std::string> fields = Fields(line);
+        std::vector<std::string> fields = Columns(line);
         Option &option = (*options)[fields[0]];
         option.condition = fields[4];
         if (!fields[1].empty()) {

@@ -89,8 +89,6 @@ pbxspec::Manager::shared_ptr LinuxManager(libutil::Filesystem *filesystem)
     return manager;
 }
 
-namespace {
-
 std::vector<std::string> Fields(std::string const &line)
 {
     std::vector<std::string> fields;
@@ -100,8 +98,6 @@ std::vector<std::string> Fields(std::string const &line)
         fields.push_back(field);
     }
     return fields;
-}
-
 }
 
 bool XcodeDefaults(std::string const &file, std::map<std::string, std::string> *defaults)

@@ -22,6 +22,9 @@ extern std::string const DeveloperReadme;
 /// The whole contents of the file at `path`; empty when it cannot be read.
 std::string ReadFile(std::string const &path);
 
+/// The tab-separated fields of a line of one of Xcode's tables.
+std::vector<std::string> Fields(std::string const &line);
+
 /// The developer directory's README.
 std::string ReadDeveloperReadme();
 
