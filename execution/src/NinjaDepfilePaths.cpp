@@ -14,8 +14,7 @@
  *
  * A compile names in its depfile every header it reads, not only those
  * its invocation lists: the headers of the target's Headers phases and
- * those of the project's files its header maps lead to are held to the
- * same.
+ * those its header maps lead to are held to the same.
  *
  * The depfile that Ninja reads is written by prereqconv, in the makefile
  * form, where a colon ends the name of what is made: no path of it, the
@@ -27,9 +26,7 @@
 #include <pbxbuild/HeaderMap.h>
 #include <pbxproj/PBX/BuildFile.h>
 #include <pbxproj/PBX/BuildPhase.h>
-#include <pbxproj/PBX/FileReference.h>
 #include <pbxproj/PBX/GroupItem.h>
-#include <pbxproj/PBX/Project.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
@@ -142,31 +139,44 @@ ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     return ext::nullopt;
 }
 
-namespace {
-
-/* The first of `paths` that holds one of `unreadable`, or else a colon. */
-ext::optional<UnreadableDepfilePath> FindUnreadablePath(std::vector<std::string> const &paths, std::string const &unreadable)
-{
-    for (std::string const &path : paths) {
-        size_t found = path.find_first_of(unreadable);
-        if (found != std::string::npos) {
-            return UnreadableDepfilePath { path, path[found] };
-        }
-    }
-    for (std::string const &path : paths) {
-        if (path.find(':') != std::string::npos) {
-            return UnreadableDepfilePath { path, ':' };
-        }
-    }
-    return ext::nullopt;
-}
-
-/* The entries of the header maps among `maps` that are written from
- * literal chunks; a map made of another file's contents is not known yet,
- * and its headers are the compiler's to find. */
-std::vector<std::string> HeaderMapEntries(std::unordered_set<std::string> const &maps, std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles)
+std::vector<std::string> TargetHeaderPaths(
+    pbxproj::PBX::Target const &target,
+    pbxsetting::Environment const &settings,
+    std::vector<pbxbuild::Tool::Invocation> const &invocations,
+    std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles)
 {
     std::vector<std::string> paths;
+    std::unordered_set<std::string> maps;
+    bool tracked = false;
+    for (pbxbuild::Tool::Invocation const &invocation : invocations) {
+        if (!invocation.executable || invocation.dependencyInfo.empty()) {
+            continue;
+        }
+        tracked = true;
+        for (std::string const &path : invocation.inputDependencies) {
+            if (libutil::FSUtil::GetFileExtension(path) == "hmap") {
+                maps.insert(path);
+            }
+        }
+    }
+    if (!tracked) {
+        return paths;
+    }
+
+    for (pbxproj::PBX::BuildPhase::shared_ptr const &phase : target.buildPhases()) {
+        if (phase->type() != pbxproj::PBX::BuildPhase::Type::Headers) {
+            continue;
+        }
+        for (pbxproj::PBX::BuildFile::shared_ptr const &file : phase->files()) {
+            if (file->fileRef() != nullptr) {
+                paths.push_back(settings.expand(file->fileRef()->resolve()));
+            }
+        }
+    }
+
+    /* The header maps are written from literal chunks; a map made of
+     * another file's contents is not known yet, and its headers are the
+     * compiler's to find. */
     for (pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile : auxiliaryFiles) {
         if (maps.count(auxiliaryFile.path) == 0) {
             continue;
@@ -186,79 +196,20 @@ std::vector<std::string> HeaderMapEntries(std::unordered_set<std::string> const 
     return paths;
 }
 
-/* Those of `paths` that name a file the project of `target` lists. */
-std::vector<std::string> ListedPaths(pbxproj::PBX::Target const &target, pbxsetting::Environment const &settings, std::vector<std::string> const &paths)
+ext::optional<UnreadableDepfilePath> FindUnreadablePath(std::vector<std::string> const &paths, std::string const &unreadable)
 {
-    std::vector<std::string> listed;
-    pbxproj::PBX::Project::shared_ptr project = target.project();
-    if (project == nullptr || paths.empty()) {
-        return listed;
-    }
-    std::unordered_set<std::string> files;
-    for (pbxproj::PBX::FileReference::shared_ptr const &fileReference : project->fileReferences()) {
-        files.insert(libutil::FSUtil::NormalizePath(settings.expand(fileReference->resolve())));
+    for (std::string const &path : paths) {
+        size_t found = path.find_first_of(unreadable);
+        if (found != std::string::npos) {
+            return UnreadableDepfilePath { path, path[found] };
+        }
     }
     for (std::string const &path : paths) {
-        if (files.count(libutil::FSUtil::NormalizePath(path)) != 0) {
-            listed.push_back(path);
+        if (path.find(':') != std::string::npos) {
+            return UnreadableDepfilePath { path, ':' };
         }
     }
-    return listed;
-}
-
-}
-
-ext::optional<UnreadableDepfilePath> FindUnreadableTargetHeader(
-    pbxproj::PBX::Target const &target,
-    pbxsetting::Environment const &settings,
-    std::vector<pbxbuild::Tool::Invocation> const &invocations,
-    std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles,
-    std::string const &unreadable)
-{
-    std::unordered_set<std::string> maps;
-    bool tracked = false;
-    for (pbxbuild::Tool::Invocation const &invocation : invocations) {
-        if (!invocation.executable || invocation.dependencyInfo.empty()) {
-            continue;
-        }
-        tracked = true;
-        for (std::string const &path : invocation.inputDependencies) {
-            if (libutil::FSUtil::GetFileExtension(path) == "hmap") {
-                maps.insert(path);
-            }
-        }
-    }
-    if (!tracked) {
-        return ext::nullopt;
-    }
-
-    std::vector<std::string> paths;
-    for (pbxproj::PBX::BuildPhase::shared_ptr const &phase : target.buildPhases()) {
-        if (phase->type() != pbxproj::PBX::BuildPhase::Type::Headers) {
-            continue;
-        }
-        for (pbxproj::PBX::BuildFile::shared_ptr const &file : phase->files()) {
-            if (file->fileRef() != nullptr) {
-                paths.push_back(settings.expand(file->fileRef()->resolve()));
-            }
-        }
-    }
-
-    /* A header map also holds the headers found on disk beside the sources
-     * and in the search paths. One of those the project does not list is
-     * read only where a source names it, which nothing in the project
-     * says: a stray file there must not stop the build. Only the few
-     * entries Ninja could not read back are looked for among the
-     * project's files. */
-    std::vector<std::string> unreadableEntries;
-    for (std::string &entry : HeaderMapEntries(maps, auxiliaryFiles)) {
-        if (entry.find_first_of(unreadable) != std::string::npos || entry.find(':') != std::string::npos) {
-            unreadableEntries.push_back(std::move(entry));
-        }
-    }
-    std::vector<std::string> listed = ListedPaths(target, settings, unreadableEntries);
-    paths.insert(paths.end(), listed.begin(), listed.end());
-    return FindUnreadablePath(paths, unreadable);
+    return ext::nullopt;
 }
 
 std::string UnreadableDepfilePathMessage(std::string const &targetName, std::string const &version, UnreadableDepfilePath const &found)

@@ -43,19 +43,20 @@ ext::optional<UnreadableDepfilePath> FindUnreadableDepfilePath(
     std::vector<std::string> const &outputs,
     std::string const &unreadable);
 
-/// The first header that a compile of the target can reach through the
-/// project, beside what its invocations list, whose path holds one of
-/// `unreadable`, or else a colon: the files of the target's Headers phases,
-/// with their paths expanded in `settings`, and the entries of every header
-/// map that an invocation with dependency information reads (its contents
-/// taken from `auxiliaryFiles`) that name a file the target's project
-/// lists. None when no invocation has dependency information.
-ext::optional<UnreadableDepfilePath> FindUnreadableTargetHeader(
+/// The headers that a compile of the target may read, and so name in its
+/// depfile, beside what its invocations list: the files of the target's
+/// Headers phases, with their paths expanded in `settings`, and the entries
+/// of every header map that an invocation with dependency information
+/// reads (its contents taken from `auxiliaryFiles`). Empty when no
+/// invocation has dependency information.
+std::vector<std::string> TargetHeaderPaths(
     pbxproj::PBX::Target const &target,
     pbxsetting::Environment const &settings,
     std::vector<pbxbuild::Tool::Invocation> const &invocations,
-    std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles,
-    std::string const &unreadable);
+    std::vector<pbxbuild::Tool::AuxiliaryFile> const &auxiliaryFiles);
+
+/// The first of `paths` that holds one of `unreadable`, or else a colon.
+ext::optional<UnreadableDepfilePath> FindUnreadablePath(std::vector<std::string> const &paths, std::string const &unreadable);
 
 /// The one line that refuses the target: the path, the character, and the
 /// simple executor as the way to build it.

@@ -96,8 +96,9 @@ bool DepfilePathsReadable(process::Context const *processContext, libutil::Files
             }
         }
         if (!found && version) {
-            found = FindUnreadableTargetHeader(
-                *entry.target, entry.environment.environment(), entry.plan.invocations, entry.plan.auxiliaryFiles, unreadable);
+            std::vector<std::string> headers =
+                TargetHeaderPaths(*entry.target, entry.environment.environment(), entry.plan.invocations, entry.plan.auxiliaryFiles);
+            found = FindUnreadablePath(headers, unreadable);
         }
         if (found) {
             fputs(UnreadableDepfilePathMessage(entry.target->name(), *version, *found).c_str(), stderr);

@@ -9,6 +9,7 @@
 #include <pbxbuild/Tool/ClangResolver.h>
 #include <pbxbuild/Tool/InfoPlistResolver.h>
 #include <pbxbuild/Tool/InterfaceBuilderResolver.h>
+#include <pbxbuild/Tool/LinkerResolver.h>
 #include <pbxbuild/Tool/SwiftResolver.h>
 #include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
 #include <pbxspec/PBX/Linker.h>
@@ -34,8 +35,7 @@ bool
 LinksELF(pbxspec::Manager const &manager, std::vector<std::string> const &domains)
 {
     pbxspec::PBX::Linker::shared_ptr linker = manager.linker("com.apple.pbx.linkers.ld", domains);
-    std::vector<std::string> formats = linker != nullptr ? linker->binaryFormats().value_or(std::vector<std::string>()) : std::vector<std::string>();
-    return std::find(formats.begin(), formats.end(), "elf") != formats.end();
+    return linker != nullptr && Tool::LinkerResolver::WritesELF(*linker);
 }
 
 }

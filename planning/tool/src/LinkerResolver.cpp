@@ -66,14 +66,6 @@ IsArchive(pbxbuild::Tool::Input const &library)
     return FSUtil::GetFileExtension(library.path) == "a";
 }
 
-/* Whether the linker writes ELF files, as GNU ld and its kin do. */
-bool
-LinksELF(pbxspec::PBX::Linker const &linker)
-{
-    std::vector<std::string> const &formats = linker.binaryFormats().value_or(std::vector<std::string>());
-    return std::find(formats.begin(), formats.end(), "elf") != formats.end();
-}
-
 /*
  * An ELF linker reads each archive once, where it stands, and takes
  * lib<name>.so over lib<name>.a for -l<name>. So the libraries of a link
@@ -228,7 +220,7 @@ resolve(
         fileList = AuxiliaryFile::Data(path, contents, false);
     }
 
-    bool elf = LinksELF(*_linker);
+    bool elf = WritesELF(*_linker);
     /* A link for Linux searches folders for the frameworks the build
      * makes alone: "-F" means nothing to it otherwise. */
     bool linuxLink = elf && isLinker;
@@ -370,6 +362,13 @@ resolve(
         toolContext->auxiliaryFiles.push_back(*fileList);
     }
     return true;
+}
+
+bool LinkerResolver::
+WritesELF(pbxspec::PBX::Linker const &linker)
+{
+    std::vector<std::string> const &formats = linker.binaryFormats().value_or(std::vector<std::string>());
+    return std::find(formats.begin(), formats.end(), "elf") != formats.end();
 }
 
 std::unique_ptr<LinkerResolver> LinkerResolver::

@@ -51,6 +51,10 @@ public:
         pbxspec::Manager::shared_ptr const &specManager,
         std::vector<std::string> const &specDomains,
         std::string const &identifier);
+
+    /// Whether `linker` writes ELF files, as GNU ld and its kin do: the
+    /// platform is Linux.
+    static bool WritesELF(pbxspec::PBX::Linker const &linker);
 };
 
 }
