@@ -494,7 +494,7 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
             case Meaning::CxxLibrary:
                 break;
             case Meaning::SystemRoot: {
-                std::string root = row->operands == 1 ? operands[0] : word.text.substr(std::char_traits<char>::length(row->flag) - 1);
+                std::string root = row->operands == 1 ? operands[0] : word.text.substr(std::string(row->flag).find_first_of("?*"));
                 if (NamesSDK(root)) {
                     warn(row->operands == 1 ? word.text + " " + root : word.text, "an SDK of a Mac holds nothing for Linux: the link uses this system's files");
                 } else {
