@@ -3,6 +3,7 @@
 
 #include "ArgumentLimits.h"
 #include "BuildFolderLock.h"
+#include "StartFailure.h"
 
 #include <pbxbuild/DerivedDataHash.h>
 #include <libutil/FSUtil.h>
@@ -279,11 +280,15 @@ performInvocations(
         fflush(stderr);
         ext::optional<int> status = processLauncher->launch(filesystem, &context);
         if (!status) {
-            /* The program may never have started; say so when it is clear why. */
+            /* The program may never have started: say why. */
             std::vector<std::string> arguments = { *path };
             arguments.insert(arguments.end(), invocation->arguments.begin(), invocation->arguments.end());
+            std::string reason = processLauncher->startFailure();
             if (ArgumentListTooLong(arguments, environment)) {
                 fputs(ArgumentListTooLongMessage(invocation->logMessage).c_str(), stderr);
+            } else if (!reason.empty()) {
+                std::string program = libutil::FSUtil::ResolveRelativePath(*path, invocation->workingDirectory);
+                fputs(StartFailureMessage(filesystem, program, reason).c_str(), stderr);
             }
         }
         Formatter::Print(_formatter->finishInvocation(*invocation, *path, createProductStructure));

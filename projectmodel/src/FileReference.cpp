@@ -39,6 +39,9 @@ bool FileReference::parse(Context &context, plist::Dictionary const *dictionary,
     std::unique_ptr<plist::Boolean> includeInIndex = unpack.coerce<plist::Boolean>("includeInIndex");
     std::unique_ptr<plist::Integer> fileEncoding = unpack.coerce<plist::Integer>("fileEncoding");
     std::unique_ptr<plist::Integer> lineEnding = unpack.coerce<plist::Integer>("lineEnding");
+    /* The editor's language of the file, as older Xcode saved it: nothing
+     * a build uses (the file type says what the file is). */
+    Read::Skip(&unpack, "languageSpecificationIdentifier");
     Read::Complete(context, &unpack, check);
 
     if (lastKnownFileType != nullptr) {

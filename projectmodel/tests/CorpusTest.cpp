@@ -153,7 +153,7 @@ TEST(PbxprojCorpus, KeysWithoutBuildMeaningLoadWithoutAWord)
         for (std::string const &line : projtest::Lines(Open(row.bundle).errors)) {
             EXPECT_TRUE(seen.insert(line).second) << line;
             for (char const *key : { "indentWidth", "tabWidth", "usesTabs", "wrapsLines", "comments", "includeInIndex",
-                     "preferredProjectObjectVersion", "inputFileListPaths", "outputFileListPaths" }) {
+                     "preferredProjectObjectVersion", "inputFileListPaths", "outputFileListPaths", "languageSpecificationIdentifier" }) {
                 EXPECT_EQ(std::string::npos, line.find(" key \"" + std::string(key) + "\"")) << line;
             }
         }

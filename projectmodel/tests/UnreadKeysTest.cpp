@@ -39,7 +39,8 @@ TEST(PbxprojUnreadKeys, KeysWithoutBuildMeaningAreReadWithoutAWord)
         std::string errors;
     };
     std::vector<Case> const cases = {
-        { "editor keys of a file", { "", "", "", "", "indentWidth = 4; tabWidth = 8; usesTabs = 0; wrapsLines = 1; comments = \"see above\";", "" }, "" },
+        { "editor keys of a file", { "", "", "", "", "indentWidth = 4; tabWidth = 8; usesTabs = 0; wrapsLines = 1; comments = \"see above\";"
+            " languageSpecificationIdentifier = c;", "" }, "" },
         { "editor keys of a group", { "", "", "", "", "", "indentWidth = 2; tabWidth = 2; usesTabs = 1; wrapsLines = 0; includeInIndex = 1;" }, "" },
         { "comments of any object", { "comments = a;", "comments = b;", "comments = c;", "comments = d;", "", "comments = e;" }, "" },
         { "the format Xcode offers to save in", { "preferredProjectObjectVersion = 77;", "", "", "", "", "" }, "" },

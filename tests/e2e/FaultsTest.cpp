@@ -8,6 +8,9 @@
 
 #include "EndToEndSupport.h"
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using testsupport::ProgramResult;
 using e2e::ErrorLines;
 using e2e::Log;
@@ -105,6 +108,62 @@ TEST_P(Faults, LinkedProductsTakeTheirNamesFromTheirConfiguration)
     /* Debug symbols take the product's name of the configuration too. */
     EXPECT_FALSE(sandbox.product("Debug", "cli_d.dSYM").empty());
     EXPECT_EQ(std::vector<std::string>(), sandbox.products("Debug", "cli.dSYM"));
+}
+
+/* A legacy target's build tool that the system cannot start (a script
+ * whose interpreter is missing) fails the build with a line naming the
+ * tool and the system's reason. */
+TEST_P(Faults, ABuildToolThatCannotStartSaysWhy)
+{
+    std::string folder = sandbox.root() + "/Legacy";
+    ASSERT_EQ(0, testsupport::RunProgram("/bin/mkdir", { "-p", folder + "/Legacy.xcodeproj" }).status);
+    auto writeFile = [](std::string const &path, std::string const &contents) {
+        FILE *file = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, file) << path;
+        fwrite(contents.data(), 1, contents.size(), file);
+        fclose(file);
+        ASSERT_EQ(0, chmod(path.c_str(), 0755)) << path;
+    };
+    writeFile(folder + "/make-zsh.sh", "#!/nonexistent/zsh\necho built\n");
+
+    struct Case {
+        char const *tool;
+        char const *simple;
+        char const *ninja;
+    };
+    Case const cases[] = {
+        { "make-zsh.sh", "its interpreter /nonexistent/zsh cannot be started: No such file or directory", "No such file or directory" },
+    };
+    for (Case const &item : cases) {
+        SCOPED_TRACE(item.tool);
+        std::string configuration = "{isa = XCBuildConfiguration; buildSettings = { SDKROOT = linux; }; name = Release; }";
+        writeFile(folder + "/Legacy.xcodeproj/project.pbxproj",
+            "// !$*UTF8*$!\n{\narchiveVersion = 1;\nclasses = {};\nobjectVersion = 46;\nobjects = {\n"
+            "ROOT = {isa = PBXProject; attributes = { }; buildConfigurationList = LROOT; compatibilityVersion = \"Xcode 3.2\"; mainGroup = MAIN; "
+            "projectDirPath = \"\"; projectRoot = \"\"; targets = (TMAKE); };\n"
+            "MAIN = {isa = PBXGroup; children = (); sourceTree = \"<group>\"; };\n"
+            "LROOT = {isa = XCConfigurationList; buildConfigurations = (CROOT); defaultConfigurationName = Release; };\n"
+            "CROOT = " + configuration + ";\n"
+            "LTMAKE = {isa = XCConfigurationList; buildConfigurations = (CTMAKE); defaultConfigurationName = Release; };\n"
+            "CTMAKE = " + configuration + ";\n"
+            "TMAKE = {isa = PBXLegacyTarget; buildArgumentsString = \"$(ACTION)\"; buildConfigurationList = LTMAKE; buildPhases = (); "
+            "buildToolPath = ./" + item.tool + "; buildWorkingDirectory = \"$(PROJECT_DIR)\"; dependencies = (); name = Make; "
+            "passBuildSettingsInEnvironment = 1; productName = Make; };\n"
+            "};\nrootObject = ROOT;\n}\n");
+
+        ProgramResult result = sandbox.zendrel({ "-configuration", "Release", "-executor", GetParam() }, "../Legacy");
+        EXPECT_EQ(1, result.status) << Log(result);
+        EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
+        std::string all = result.out + result.err;
+        EXPECT_NE(std::string::npos, all.find(item.tool)) << Log(result);
+        std::string reason = GetParam() == "simple" ? item.simple : item.ninja;
+        EXPECT_NE(std::string::npos, all.find(reason)) << Log(result);
+        if (GetParam() == "simple") {
+            std::vector<std::string> errors = ErrorLines(result.err);
+            ASSERT_FALSE(errors.empty()) << Log(result);
+            EXPECT_EQ("error: unable to start " + folder + "/" + item.tool + ": " + item.simple, errors.front()) << Log(result);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, Faults, ::testing::Values("simple", "ninja"),

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,14 +74,14 @@ ext::optional<int> Wait(pid_t pid, ChildSignals *signals = nullptr)
 
 #if defined(ZENDREL_HAVE_SPAWN_ADDCHDIR_NP) && !defined(__linux__)
 
-pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp)
+pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp, int *error)
 {
     posix_spawn_file_actions_t actions;
-    if (::posix_spawn_file_actions_init(&actions) != 0) {
+    if ((*error = ::posix_spawn_file_actions_init(&actions)) != 0) {
         return -1;
     }
     posix_spawnattr_t attributes;
-    if (::posix_spawnattr_init(&attributes) != 0) {
+    if ((*error = ::posix_spawnattr_init(&attributes)) != 0) {
         ::posix_spawn_file_actions_destroy(&actions);
         return -1;
     }
@@ -101,7 +102,8 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     ready = ready && ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
 
     pid_t pid = -1;
-    if (ready && ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, envp) != 0) {
+    *error = ready ? ::posix_spawn(&pid, path.c_str(), &actions, &attributes, argv, envp) : EINVAL;
+    if (*error != 0) {
         pid = -1;
     }
 
@@ -112,10 +114,11 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
 
 #else
 
-pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp)
+pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp, int *error)
 {
     int report[2];
     if (::pipe(report) != 0) {
+        *error = errno;
         return -1;
     }
     ::fcntl(report[0], F_SETFD, FD_CLOEXEC);
@@ -124,6 +127,7 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     pid_t parent = ::getpid();
     pid_t pid = ::fork();
     if (pid < 0) {
+        *error = errno;
         ::close(report[0]);
         ::close(report[1]);
         return -1;
@@ -135,20 +139,25 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
         if (!ChildSignals::FollowParent(parent)) {
             ::_exit(127);
         }
+        /* A folder that cannot be entered is told apart from a program
+         * that cannot start: its error number comes negated. */
+        int failure;
         if (directory.empty() || ::chdir(directory.c_str()) == 0) {
             ::execve(path.c_str(), argv, envp);
+            failure = errno;
+        } else {
+            failure = -errno;
         }
-        int error = errno;
-        ssize_t ignored = ::write(report[1], &error, sizeof(error));
+        ssize_t ignored = ::write(report[1], &failure, sizeof(failure));
         (void)ignored;
         ::_exit(127);
     }
 
     ::close(report[1]);
-    int error = 0;
+    *error = 0;
     ssize_t got;
     do {
-        got = ::read(report[0], &error, sizeof(error));
+        got = ::read(report[0], error, sizeof(*error));
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
     if (got > 0) {
@@ -173,9 +182,11 @@ DefaultLauncher::~DefaultLauncher() = default;
 
 ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Context const *context)
 {
+    _startFailure.clear();
     std::string const &directory = context->currentDirectory();
     std::string path = context->executablePath();
     if (path.empty()) {
+        _startFailure = ::strerror(ENOENT);
         return ext::nullopt;
     }
     if (!libutil::FSUtil::IsAbsolutePath(path) && !directory.empty()) {
@@ -196,12 +207,23 @@ ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Cont
     CStringList envp(std::move(environment));
 
     ChildSignals signals;
-    pid_t pid = Start(path, directory, argv.data(), envp.data());
+    int error = 0;
+    pid_t pid = Start(path, directory, argv.data(), envp.data(), &error);
     signals.started(pid);
     if (pid < 0) {
+        if (error < 0) {
+            _startFailure = "cannot enter the folder " + directory + ": " + ::strerror(-error);
+        } else {
+            _startFailure = ::strerror(error != 0 ? error : EINVAL);
+        }
         return ext::nullopt;
     }
     return Wait(pid, &signals);
+}
+
+std::string DefaultLauncher::startFailure() const
+{
+    return _startFailure;
 }
 
 }

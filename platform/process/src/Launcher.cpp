@@ -4,4 +4,9 @@ namespace process {
 
 Launcher::~Launcher() = default;
 
+std::string Launcher::startFailure() const
+{
+    return std::string();
+}
+
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using process::DefaultLauncher;
@@ -28,27 +29,43 @@ TEST(DefaultLauncher, ExitStatus)
 {
     libutil::DefaultFilesystem filesystem;
     DefaultLauncher launcher;
+    testsupport::TemporaryDirectory temporary;
+    std::string garbage = temporary.path() + "/garbage";
+    std::string script = temporary.path() + "/script";
+    ASSERT_TRUE(filesystem.write(std::vector<uint8_t>{ 0, 1, 2, 3 }, garbage));
+    std::string text = "#!/nonexistent/zsh\nexit 0\n";
+    ASSERT_TRUE(filesystem.write(std::vector<uint8_t>(text.begin(), text.end()), script));
+    ASSERT_EQ(0, ::chmod(garbage.c_str(), 0755));
+    ASSERT_EQ(0, ::chmod(script.c_str(), 0755));
 
+    /* A program that did not start says why in the system's words; one
+     * that started says nothing, however it ended. */
     struct Case {
         std::string program;
         std::vector<std::string> arguments;
         ext::optional<int> expected;
+        std::string failure;
+        std::string folder = "/";
     };
     std::vector<Case> cases = {
-        {"/bin/true", {}, 0},
-        {"/bin/false", {}, 1},
-        {"/bin/sh", {"-c", "exit 3"}, 3},
+        {"/bin/true", {}, 0, ""},
+        {"/bin/false", {}, 1, ""},
+        {"/bin/sh", {"-c", "exit 3"}, 3, ""},
         /* One argument with blanks and quotes stays one argument: no shell in between. */
-        {"/bin/sh", {"-c", "test \"$#\" = 1 && test \"$1\" = \"a b 'c'\"", "sh", "a b 'c'"}, 0},
-        {"/nonexistent/program", {}, ext::nullopt},
-        {"/etc/hostname", {}, ext::nullopt},
+        {"/bin/sh", {"-c", "test \"$#\" = 1 && test \"$1\" = \"a b 'c'\"", "sh", "a b 'c'"}, 0, ""},
+        {"/nonexistent/program", {}, ext::nullopt, "No such file or directory"},
+        {garbage, {}, ext::nullopt, "Exec format error"},
+        /* The system's words for a script whose interpreter is missing. */
+        {script, {}, ext::nullopt, "No such file or directory"},
+        {"/bin/true", {}, ext::nullopt, "cannot enter the folder /nonexistent/folder: No such file or directory", "/nonexistent/folder"},
         /* Ended by a signal. */
-        {"/bin/sh", {"-c", "kill -KILL $$"}, ext::nullopt},
+        {"/bin/sh", {"-c", "kill -KILL $$"}, ext::nullopt, ""},
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.program);
-        MemoryContext context(c.program, "/", c.arguments, {{"PATH", "/usr/bin:/bin"}});
+        MemoryContext context(c.program, c.folder, c.arguments, {{"PATH", "/usr/bin:/bin"}});
         EXPECT_EQ(c.expected, launcher.launch(&filesystem, &context));
+        EXPECT_EQ(c.failure, launcher.startFailure());
     }
 }
 

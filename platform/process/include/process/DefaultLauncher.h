@@ -18,6 +18,10 @@ public:
 
 public:
     ext::optional<int> launch(libutil::Filesystem *filesystem, Context const *context) override;
+    std::string startFailure() const override;
+
+private:
+    std::string _startFailure;
 };
 
 }

@@ -3,6 +3,8 @@
 
 #include <ext/optional.h>
 
+#include <string>
+
 namespace libutil { class Filesystem; }
 
 namespace process {
@@ -21,6 +23,11 @@ public:
     /// involved. A program that cannot be started, or that is ended by a
     /// signal, gives an empty result.
     virtual ext::optional<int> launch(libutil::Filesystem *filesystem, Context const *context) = 0;
+
+    /// Why the last launch did not start its program, in the system's
+    /// words ("No such file or directory"); empty when it started, or
+    /// when the reason is not known.
+    virtual std::string startFailure() const;
 };
 
 }
