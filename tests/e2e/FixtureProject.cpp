@@ -71,8 +71,12 @@ std::string FixtureProjectText(FixtureProject const &project)
             std::string reference = "F_" + t + "_" + std::to_string(first);
             if (first == n) {
                 auto type = target.explicitFileTypes.find(source);
-                std::string explicitType = type != target.explicitFileTypes.end() ? "explicitFileType = " + Quote(type->second) + "; " : std::string();
-                objects += reference + " = {isa = PBXFileReference; " + explicitType + "path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
+                std::string types = type != target.explicitFileTypes.end() ? "explicitFileType = " + Quote(type->second) + "; " : std::string();
+                auto lastKnown = target.lastKnownFileTypes.find(source);
+                if (lastKnown != target.lastKnownFileTypes.end()) {
+                    types += "lastKnownFileType = " + Quote(lastKnown->second) + "; ";
+                }
+                objects += reference + " = {isa = PBXFileReference; " + types + "path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
                 children.push_back(reference);
             }
             objects += "B_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = " + reference + "; };\n";

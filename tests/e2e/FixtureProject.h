@@ -47,6 +47,8 @@ struct FixtureTarget {
     std::vector<std::string> sources;
     /// The type the project sets for a source itself, by its path.
     std::map<std::string, std::string> explicitFileTypes;
+    /// The type Xcode last saw for a source, by its path.
+    std::map<std::string, std::string> lastKnownFileTypes;
     /// Its Frameworks phase: names of targets of the project, whose product
     /// references it names, in this order.
     std::vector<std::string> libraries;

@@ -37,12 +37,15 @@ Type(pbxspec::Manager const &manager, std::vector<std::string> const &domains, p
     if (!fileReference.explicitFileType().empty() || !IsCompiledSource(fileType)) {
         return fileType;
     }
-    std::string name = Named(environment);
-    if (name.empty()) {
-        return fileType;
-    }
-    pbxspec::PBX::FileType::shared_ptr named = manager.fileType(name, domains);
+    pbxspec::PBX::FileType::shared_ptr named = NamedType(manager, domains, environment);
     return named != nullptr ? named : fileType;
+}
+
+pbxspec::PBX::FileType::shared_ptr CompileSourcesAs::
+NamedType(pbxspec::Manager const &manager, std::vector<std::string> const &domains, pbxsetting::Environment const &environment)
+{
+    std::string name = Named(environment);
+    return name.empty() ? nullptr : manager.fileType(name, domains);
 }
 
 ext::optional<std::string> CompileSourcesAs::

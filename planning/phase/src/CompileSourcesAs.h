@@ -23,6 +23,11 @@ pbxspec::PBX::FileType::shared_ptr
 Type(pbxspec::Manager const &manager, std::vector<std::string> const &domains, pbxsetting::Environment const &environment,
     pbxproj::PBX::FileReference const &fileReference, pbxspec::PBX::FileType::shared_ptr const &fileType);
 
+/* The type GCC_INPUT_FILETYPE names for every compiled file; null when
+ * it leaves each file its own type or names no type. */
+pbxspec::PBX::FileType::shared_ptr
+NamedType(pbxspec::Manager const &manager, std::vector<std::string> const &domains, pbxsetting::Environment const &environment);
+
 /* The error line when GCC_INPUT_FILETYPE names a type that does not
  * exist; nothing when it is fine. */
 ext::optional<std::string>

@@ -18,6 +18,12 @@ bool AssetCatalog(Context *phaseContext, Environment const &phaseEnvironment, pb
 
 bool Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input, std::string const &outputDirectory);
 
+/* Whether a build rule naming `tool` names the C-family compiler: under
+ * the proxy's name "com.apple.compilers.gcc" or as clang itself, with or
+ * without ".compiler" (or a compiler based on one of them). Such a rule
+ * goes to `Clang` under the proxy's name. */
+bool IsClang(pbxspec::PBX::Tool const &tool);
+
 bool InterfaceBuilder(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, std::vector<Tool::Input> const &inputs, bool storyboard);
 
 bool InfoPlist(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::Environment const &environment, Tool::Input const &input);

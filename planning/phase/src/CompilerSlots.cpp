@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 /*
  * The slots of the compiler resolvers, and the calls that hand a group of
@@ -118,16 +119,16 @@ AssetCatalog(Context *phaseContext, Environment const &phaseEnvironment, pbxsett
 
 namespace {
 
-/* Whether `compiler` lists the type of `input`, or a type it is based on,
- * among its input file types; a compiler that lists none takes anything. */
+/* Whether `tool` lists `fileType`, or a type it is based on, among its
+ * input file types; a tool that lists none takes anything. */
 bool
-TakesInput(pbxspec::PBX::Compiler const &compiler, Tool::Input const &input)
+TakesType(pbxspec::PBX::Tool const &tool, pbxspec::PBX::FileType::shared_ptr const &fileType)
 {
-    auto const &types = compiler.inputFileTypes();
-    if (!types || input.fileType == nullptr) {
+    auto const &types = tool.inputFileTypes();
+    if (!types || fileType == nullptr) {
         return true;
     }
-    for (pbxspec::PBX::Specification::shared_ptr type = input.fileType; type != nullptr; type = type->base()) {
+    for (pbxspec::PBX::Specification::shared_ptr type = fileType; type != nullptr; type = type->base()) {
         if (std::find(types->begin(), types->end(), type->identifier()) != types->end()) {
             return true;
         }
@@ -135,6 +136,32 @@ TakesInput(pbxspec::PBX::Compiler const &compiler, Tool::Input const &input)
     return false;
 }
 
+/* A build rule as a project shows it: the files it matches and the
+ * compiler it names. */
+std::string
+RuleName(pbxbuild::Target::BuildRules::BuildRule const &rule)
+{
+    std::string files = rule.filePatterns();
+    if (files.empty()) {
+        for (pbxspec::PBX::FileType::shared_ptr const &fileType : rule.fileTypes()) {
+            files += (files.empty() ? "" : ", ") + fileType->identifier();
+        }
+    }
+    return "the build rule for " + files + " files (" + rule.tool()->identifier() + ")";
+}
+
+}
+
+bool Phase::CompilerDispatch::
+IsClang(pbxspec::PBX::Tool const &tool)
+{
+    static char const *const names[] = { "com.apple.compilers.gcc", "com.apple.compilers.llvm.clang.1_0", "com.apple.compilers.llvm.clang.1_0.compiler" };
+    for (pbxspec::PBX::Specification const *specification = &tool; specification != nullptr; specification = specification->base().get()) {
+        if (std::find(std::begin(names), std::end(names), specification->identifier()) != std::end(names)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Phase::CompilerDispatch::
@@ -144,20 +171,38 @@ Clang(Context *phaseContext, Environment const &phaseEnvironment, pbxsetting::En
     if (clangResolver == nullptr) {
         return false;
     }
-    /* The platform's compiler may take fewer languages than the build rule
-     * that sent the source here (no Objective-C on Linux): the target
-     * fails rather than leave the source out. */
+    pbxspec::Manager const &specManager = *phaseEnvironment.buildEnvironment().specManager();
+    std::vector<std::string> const &specDomains = phaseEnvironment.targetEnvironment().specDomains();
     pbxspec::PBX::Compiler const &compiler = *clangResolver->compiler();
-    if (ext::optional<std::string> problem = CompileSourcesAs::Problem(*phaseEnvironment.buildEnvironment().specManager(), phaseEnvironment.targetEnvironment().specDomains(), environment)) {
+    if (ext::optional<std::string> problem = CompileSourcesAs::Problem(specManager, specDomains, environment)) {
         fprintf(stderr, "%s\n", problem->c_str());
         return false;
     }
-    if (!TakesInput(compiler, input)) {
-        fprintf(stderr, "error: cannot compile %s: %s does not take files of type %s\n", input.path.c_str(),
-            compiler.name().value_or(compiler.identifier()).c_str(), input.fileType->identifier().c_str());
-        return false;
+    if (TakesType(compiler, input.fileType)) {
+        return clangResolver->resolveSource(&phaseContext->toolContext(), environment, input, outputDirectory);
     }
-    return clangResolver->resolveSource(&phaseContext->toolContext(), environment, input, outputDirectory);
+
+    /* A rule hands the compiler every file it matches, whatever its type:
+     * one the compiler has no language for is compiled in the language
+     * GCC_INPUT_FILETYPE names. */
+    pbxspec::PBX::FileType::shared_ptr named = CompileSourcesAs::NamedType(specManager, specDomains, environment);
+    if (named != nullptr && TakesType(compiler, named)) {
+        Tool::Input compiled = input;
+        compiled.fileType = named;
+        return clangResolver->resolveSource(&phaseContext->toolContext(), environment, compiled, outputDirectory);
+    }
+
+    /* The platform's compiler may take fewer languages than the build rule
+     * that sent the source here (no Objective-C on Linux): the target
+     * fails rather than leave the source out. */
+    std::string name = compiler.name().value_or(compiler.identifier());
+    if (input.buildRule != nullptr && input.buildRule->tool() != nullptr && !TakesType(*input.buildRule->tool(), input.fileType)) {
+        fprintf(stderr, "error: %s cannot compile %s: %s has no language for files of type %s\n", RuleName(*input.buildRule).c_str(), input.path.c_str(),
+            name.c_str(), input.fileType->identifier().c_str());
+    } else {
+        fprintf(stderr, "error: cannot compile %s: %s does not take files of type %s\n", input.path.c_str(), name.c_str(), input.fileType->identifier().c_str());
+    }
+    return false;
 }
 
 bool Phase::CompilerDispatch::

@@ -16,16 +16,10 @@ namespace Tool = pbxbuild::Tool;
 
 namespace {
 
-/* The tool for `input`: its rule's tool when that takes the input's type,
- * else the fallback. */
+/* The rule's tool when that takes the input's type, else the fallback. */
 std::string
-ToolIdentifier(Tool::Input const &input, std::string const &fallbackToolIdentifier)
+RuleToolIdentifier(Tool::Input const &input, pbxspec::PBX::Tool::shared_ptr const &tool, std::string const &fallbackToolIdentifier)
 {
-    if (input.buildRule == nullptr || input.buildRule->tool() == nullptr) {
-        return fallbackToolIdentifier;
-    }
-
-    pbxspec::PBX::Tool::shared_ptr const &tool = input.buildRule->tool();
     if (!tool->fileTypes() && !tool->inputFileTypes()) {
         return tool->identifier();
     }
@@ -44,6 +38,29 @@ ToolIdentifier(Tool::Input const &input, std::string const &fallbackToolIdentifi
         }
     }
     return empty ? tool->identifier() : fallbackToolIdentifier;
+}
+
+/* The tool for `input`. A rule naming the C-family compiler, by any of its
+ * names, compiles every file it matches where nothing else would take the
+ * file (a C source named *.c.dist and typed as text): the compile decides
+ * the language, and says when it has none. */
+std::string
+ToolIdentifier(Tool::Input const &input, std::string const &fallbackToolIdentifier)
+{
+    if (input.buildRule == nullptr || input.buildRule->tool() == nullptr) {
+        return fallbackToolIdentifier;
+    }
+
+    pbxspec::PBX::Tool::shared_ptr const &tool = input.buildRule->tool();
+    if (!Phase::CompilerDispatch::IsClang(*tool)) {
+        return RuleToolIdentifier(input, tool, fallbackToolIdentifier);
+    }
+    std::string const clang = "com.apple.compilers.gcc";
+    if (fallbackToolIdentifier.empty()) {
+        return clang;
+    }
+    std::string chosen = RuleToolIdentifier(input, tool, fallbackToolIdentifier);
+    return chosen == tool->identifier() ? clang : chosen;
 }
 
 std::string

@@ -58,6 +58,30 @@ TEST(Resources, PlainFilesAreCopied)
     EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
 }
 
+TEST(Resources, RuleNamingClangLeavesWhatItCannotCompileToTheCopy)
+{
+    /* A rule for every file: the sources phase compiles what it matches,
+     * the resources phase copies the files the compiler takes no type of. */
+    Target target("App", "com.apple.product-type.application");
+    target.phases = {
+        Phase("PBXSourcesBuildPhase", { BuildFile("main.c", "sourcecode.c.c") }),
+        Phase("PBXResourcesBuildPhase", { BuildFile("notes.txt", "text") }),
+    };
+    target.buildRules = { "ANY" };
+    Project project;
+    project.targets = { target };
+    project.objects = {
+        "ANY = {isa = PBXBuildRule; compilerSpec = com.apple.compilers.llvm.clang.1_0; filePatterns = \"*\"; fileType = pattern.proxy; isEditable = 1; outputFiles = (); };",
+    };
+    Plan plan = phasetest::SharedPlanner().plan("ResourcesAnyRule", project, "App");
+    std::vector<pbxbuild::Tool::Invocation const *> compiles = plan.withLog("CompileC");
+    ASSERT_EQ(1u, compiles.size()) << plan.errors;
+    EXPECT_EQ("/p/main.c", compiles.front()->inputs.front());
+    EXPECT_EQ(std::vector<std::string>({ Resources + "/notes.txt" }), Outputs(plan.withLog("CpResource")));
+    EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
+    EXPECT_TRUE(plan.complete) << plan.errors;
+}
+
 TEST(Resources, StoryboardsAreCompiledAndLinked)
 {
     Plan plan = PlanApp("ResourcesStoryboards", {
