@@ -17,7 +17,8 @@
  * to the copy, as clang drives every link here. And a warning Xcode
  * passes to a C or C++ compile that the Linux compiler has no option for
  * is a difference like any other when the host's clang has that warning:
- * only a warning clang lacks is without effect as such.
+ * only a warning clang lacks, or one Xcode gives to Objective-C alone, is
+ * without effect as such.
  */
 
 #include <pbxspec/PBX/Compiler.h>
@@ -249,10 +250,7 @@ Words Lookup(Option const &option, std::string const &value)
 
 std::string const ClangDrives = "$(LINKER_DRIVER)==clang";
 
-/* A condition without blanks, a bare "$(NAME)" written as "$(NAME)==YES"
- * and "!$(NAME)" as "$(NAME)!=YES". Clang drives every link here, so
- * Xcode's asking for that driver is no condition. */
-std::string Normalized(std::string const &condition)
+std::string WithoutBlanks(std::string const &condition)
 {
     std::string text;
     for (char c : condition) {
@@ -260,6 +258,15 @@ std::string Normalized(std::string const &condition)
             text += c;
         }
     }
+    return text;
+}
+
+/* A condition without blanks, a bare "$(NAME)" written as "$(NAME)==YES"
+ * and "!$(NAME)" as "$(NAME)!=YES". Clang drives every link here, so
+ * Xcode's asking for that driver is no condition. */
+std::string Normalized(std::string const &condition)
+{
+    std::string text = WithoutBlanks(condition);
     for (std::string const &part : { "&&" + ClangDrives, ClangDrives + "&&", ClangDrives }) {
         size_t at = text.find(part);
         if (at != std::string::npos) {
@@ -314,13 +321,7 @@ bool GivesWords(Option const &option)
 /* Whether a condition of Xcode's asks for the link's `driver`. */
 bool AsksForDriver(std::string const &condition, std::string const &driver)
 {
-    std::string text;
-    for (char c : condition) {
-        if (c != ' ' && c != '\t') {
-            text += c;
-        }
-    }
-    return text.find("$(LINKER_DRIVER)==" + driver) != std::string::npos;
+    return WithoutBlanks(condition).find("$(LINKER_DRIVER)==" + driver) != std::string::npos;
 }
 
 /* Xcode's copy of `name` for the clang driver of the link: an option of
@@ -336,7 +337,8 @@ std::map<std::string, Option>::const_iterator ClangCopy(std::map<std::string, Op
     return options.end();
 }
 
-/* Whether each value's words of an option are warning switches alone. */
+/* The words of every value of an option when all of them are warning
+ * switches; none otherwise. */
 std::vector<std::string> WarningWords(Option const &option)
 {
     std::vector<std::string> words;
