@@ -288,7 +288,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "LD_EXPORT_GLOBAL_SYMBOLS=YES", "measure", { "-Wl,--export-dynamic" } },
         { "GCC_LINK_WITH_DYNAMIC_LIBRARIES=NO", "measure", { "-static" } },
         { "LINKER_DISPLAYS_MANGLED_NAMES=YES", "measure", { "-Xlinker", "--no-demangle" } },
-        { "LD_SUPPRESS_WARNINGS=YES", "libShapes.so", { "-Wl,--no-warnings" } },
+        { "LD_SUPPRESS_WARNINGS=YES", "libShapes.so", { "-w" } },
         { "LD_OPTIMIZATION_LEVEL=3", "measure", { "-O3" } },
         { "ALTERNATE_LINKER=bfd", "measure", { "-fuse-ld=bfd" } },
         { "ALTERNATE_LINKER_PATH=/usr/bin/ld.bfd", "measure", { "--ld-path=/usr/bin/ld.bfd" } },

@@ -9,6 +9,16 @@
  * they differ on Linux. An option that gives words and that Xcode's tool
  * does not have needs its reason too. A README entry for a setting that
  * does not differ fails as well, so the list stays true.
+ *
+ * A reason may not rest on a claim the tables or the host's clang refute.
+ * Where Xcode's own option passes nothing and its copy for the clang
+ * driver of the link (`CLANG_LD_SUPPRESS_WARNINGS`, `LD_ENTRY_POINT_clang`:
+ * default the setting itself) passes the words, the Linux option is held
+ * to the copy, as clang drives every link here. And a warning Xcode
+ * passes to a C or C++ compile that the Linux compiler has no option for
+ * is a difference like any other when the host's clang has that warning:
+ * only a warning clang lacks, or one Xcode gives to Objective-C alone, is
+ * without effect as such.
  */
 
 #include <pbxspec/PBX/Compiler.h>
@@ -23,6 +33,7 @@
 
 #include "SettingsCensus.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -44,10 +55,13 @@ struct Words {
 };
 
 /* An option's words by value ("<any>" where the value itself goes into
- * them, "<<otherwise>>" for the values not listed) and its condition. */
+ * them, "<<otherwise>>" for the values not listed) and its condition; in
+ * Xcode's tables also its default and the file types it is for. */
 struct Option {
     std::map<std::string, Words> values;
     std::string condition;
+    std::string defaultValue;
+    std::string fileTypes;
 };
 
 /* Tool, then setting. */
@@ -86,6 +100,8 @@ bool ReadXcodeLines(std::string const &path, Table *table)
         }
         Option &option = (*table)[tool->second][fields[0]];
         option.condition = fields[4];
+        option.defaultValue = fields[6];
+        option.fileTypes = fields[7];
         if (!fields[1].empty()) {
             option.values[fields[1]] = Words { fields[2], fields[3] };
         }
@@ -232,14 +248,30 @@ Words Lookup(Option const &option, std::string const &value)
     return Words();
 }
 
-/* A condition without blanks, a bare "$(NAME)" written as "$(NAME)==YES"
- * and "!$(NAME)" as "$(NAME)!=YES". */
-std::string Normalized(std::string const &condition)
+std::string const ClangDrives = "$(LINKER_DRIVER)==clang";
+
+std::string WithoutBlanks(std::string const &condition)
 {
     std::string text;
     for (char c : condition) {
         if (c != ' ' && c != '\t') {
             text += c;
+        }
+    }
+    return text;
+}
+
+/* A condition without blanks, a bare "$(NAME)" written as "$(NAME)==YES"
+ * and "!$(NAME)" as "$(NAME)!=YES". Clang drives every link here, so
+ * Xcode's asking for that driver is no condition. */
+std::string Normalized(std::string const &condition)
+{
+    std::string text = WithoutBlanks(condition);
+    for (std::string const &part : { "&&" + ClangDrives, ClangDrives + "&&", ClangDrives }) {
+        size_t at = text.find(part);
+        if (at != std::string::npos) {
+            text.erase(at, part.size());
+            break;
         }
     }
     std::smatch match;
@@ -286,6 +318,77 @@ bool GivesWords(Option const &option)
     });
 }
 
+/* Whether a condition of Xcode's asks for the link's `driver`. */
+bool AsksForDriver(std::string const &condition, std::string const &driver)
+{
+    return WithoutBlanks(condition).find("$(LINKER_DRIVER)==" + driver) != std::string::npos;
+}
+
+/* Xcode's copy of `name` for the clang driver of the link: an option of
+ * the same tool whose default is the setting itself and whose condition
+ * asks for that driver. */
+std::map<std::string, Option>::const_iterator ClangCopy(std::map<std::string, Option> const &options, std::string const &name)
+{
+    for (auto it = options.begin(); it != options.end(); ++it) {
+        if (it->first != name && it->second.defaultValue == "$(" + name + ")" && AsksForDriver(it->second.condition, "clang")) {
+            return it;
+        }
+    }
+    return options.end();
+}
+
+/* The words of every value of an option when all of them are warning
+ * switches; none otherwise. */
+std::vector<std::string> WarningWords(Option const &option)
+{
+    std::vector<std::string> words;
+    for (auto const &entry : option.values) {
+        std::istringstream split(entry.second.args + " " + entry.second.linker);
+        std::string word;
+        while (split >> word) {
+            if (word.compare(0, 2, "-W") != 0 || word.compare(0, 4, "-Wl,") == 0) {
+                return {};
+            }
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+/* Whether the host's clang knows the warning switch `word` on a C and a
+ * C++ compile. */
+bool ClangKnowsWarning(std::string const &word)
+{
+    for (char const *language : { "c", "c++" }) {
+        std::string command = "clang -x " + std::string(language) + " -fsyntax-only -Werror=unknown-warning-option '" + word + "' /dev/null >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HostHasClang()
+{
+    return std::system("clang --version >/dev/null 2>&1") == 0;
+}
+
+/* Whether Xcode gives the option to a compile of C or C++: it names no file
+ * types, or one of them. */
+bool ForCOrCxx(Option const &option)
+{
+    std::istringstream split(option.fileTypes);
+    std::string type;
+    bool any = false;
+    while (split >> type) {
+        any = true;
+        if (type == "sourcecode.c.c" || type == "sourcecode.cpp.cpp") {
+            return true;
+        }
+    }
+    return !any;
+}
+
 }
 
 TEST(LinuxSettingsWords, EachValueGivesXcodesWordsUnderXcodesCondition)
@@ -320,10 +423,17 @@ TEST(LinuxSettingsWords, EachValueGivesXcodesWordsUnderXcodesCondition)
         }
     }
 
+    std::set<std::string> defined;
+    for (auto const &tool : tools) {
+        ASSERT_NE(nullptr, tool.second) << tool.first;
+        for (auto const &option : tool.second->options().value_or(pbxspec::PBX::PropertyOption::vector())) {
+            defined.insert(option->name());
+        }
+    }
+
     std::string unexplained;
     std::set<std::string> differing;
     for (auto const &tool : tools) {
-        ASSERT_NE(nullptr, tool.second) << tool.first;
         for (auto const &option : tool.second->options().value_or(pbxspec::PBX::PropertyOption::vector())) {
             std::string const &name = option->name();
             Option ours = LinuxOption(*option);
@@ -334,7 +444,14 @@ TEST(LinuxSettingsWords, EachValueGivesXcodesWordsUnderXcodesCondition)
                     differences = "  " + name + ": gives words on Linux; Xcode's " + tool.first + " has no such option\n";
                 }
             } else {
-                differences = Differences(name, ours, theirs->second);
+                /* Where Xcode's option passes nothing, its copy for the
+                 * clang driver passes the words. */
+                Option const *reference = &theirs->second;
+                auto copy = ClangCopy(xcode[tool.first], name);
+                if (!GivesWords(theirs->second) && copy != xcode[tool.first].end() && defined.count(copy->first) == 0) {
+                    reference = &copy->second;
+                }
+                differences = Differences(name, ours, *reference);
                 auto reading = generic.find(name);
                 if (!differences.empty() && tool.first != "compiler" && reading != generic.end() && Differences(name, ours, reading->second).empty()) {
                     differences.clear();
@@ -348,6 +465,28 @@ TEST(LinuxSettingsWords, EachValueGivesXcodesWordsUnderXcodesCondition)
                 unexplained += differences;
             }
         }
+    }
+    /* A warning Xcode passes to a C or C++ compile that the host's clang
+     * has is a difference where the Linux compiler has no option for it. */
+    if (HostHasClang()) {
+        for (auto const &entry : xcode["compiler"]) {
+            std::string const &name = entry.first;
+            std::vector<std::string> words = WarningWords(entry.second);
+            if (defined.count(name) != 0 || words.empty() || !ForCOrCxx(entry.second)
+                || !std::all_of(words.begin(), words.end(), [](std::string const &word) { return ClangKnowsWarning(word); })) {
+                continue;
+            }
+            differing.insert(name);
+            if (!IsListed(listed, name)) {
+                std::string joined;
+                for (std::string const &word : words) {
+                    Append(&joined, word);
+                }
+                unexplained += "  " + name + ": Xcode gives \"" + joined + "\", warnings the host's clang has; the Linux compiler has no such option\n";
+            }
+        }
+    } else {
+        ADD_FAILURE() << "no clang on this machine to ask which warnings it has";
     }
     EXPECT_EQ("", unexplained) << "settings whose Linux words or condition are not Xcode's, without the reason under \"" << OtherWords << "\" in "
                                << DeveloperReadme;
