@@ -53,6 +53,23 @@ bool NamesNoFolder(std::string const &path)
     return path.empty() || libutil::FSUtil::NormalizePath(path) == "/";
 }
 
+/* Whether a level above the build system's defaults sets `name`. The
+ * defaults make each folder of another one, so a folder no such level sets
+ * is in place once the folders before it are. */
+bool SetAboveDefaults(pbxsetting::Environment const &environment, std::string const &name)
+{
+    size_t remaining = environment.nonDefaultCount();
+    for (pbxsetting::Level const &level : environment.levels()) {
+        if (remaining-- == 0) {
+            break;
+        }
+        if (level.get(name, environment.condition()).first) {
+            return true;
+        }
+    }
+    return false;
+}
+
 ext::optional<pbxsetting::Value>
 DefaultValue(pbxsetting::Environment const &defaults, std::string const &name, pbxsetting::Condition const &condition)
 {
@@ -76,8 +93,14 @@ ext::optional<pbxsetting::Level> BuildFolderLevel(
     std::string *error)
 {
     std::vector<pbxsetting::Setting> settled;
-    pbxsetting::Environment working = environment;
+    /* `environment` with the folders settled so far; copied only when the
+     * first is. */
+    ext::optional<pbxsetting::Environment> settledEnvironment;
     for (char const *name : FolderSettings) {
+        if (!SetAboveDefaults(environment, name)) {
+            continue;
+        }
+        pbxsetting::Environment const &working = settledEnvironment ? *settledEnvironment : environment;
         std::string path = working.resolve(name);
         if (NamesNoFolder(path)) {
             /* A folder of another kind of target (a legacy target's dSYM
@@ -102,7 +125,10 @@ ext::optional<pbxsetting::Level> BuildFolderLevel(
         }
         pbxsetting::Setting setting = pbxsetting::Setting::Create(name, path);
         settled.push_back(setting);
-        working.insertFront(pbxsetting::Level(std::vector<pbxsetting::Setting> { setting }), false);
+        if (!settledEnvironment) {
+            settledEnvironment = environment;
+        }
+        settledEnvironment->insertFront(pbxsetting::Level(std::vector<pbxsetting::Setting> { setting }), false);
     }
     return pbxsetting::Level(std::move(settled));
 }
