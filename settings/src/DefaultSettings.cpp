@@ -37,8 +37,12 @@ Level DefaultSettings::Environment(process::User const *user, process::Context c
     settings.push_back(Setting::Parse("USER_APPS_DIR", "$(HOME)/Applications"));
     settings.push_back(Setting::Parse("USER_LIBRARY_DIR", "$(HOME)/Library"));
 
-    std::string cacheRoot = UserCacheDirectory(user, context) + "/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode";
-    settings.push_back(Setting::Create("CACHE_ROOT", libutil::FSUtil::NormalizePath(cacheRoot)));
+    /* The cache folder is taken as it is (its text is no setting's), while
+     * the version in the name is the build level's XCODE_PRODUCT_BUILD_VERSION,
+     * so that no resolved value keeps a reference. */
+    std::string cacheRoot = libutil::FSUtil::NormalizePath(UserCacheDirectory(user, context) + "/com.apple.DeveloperTools/6.4-");
+    settings.push_back(Setting::Create("CACHE_ROOT",
+        Value::String(cacheRoot) + Value::Variable("XCODE_PRODUCT_BUILD_VERSION") + Value::String("/Xcode")));
     settings.push_back(Setting::Parse("TEMP_FILES_DIR", "$(TEMP_DIR)"));
 
     return Level(std::move(settings));

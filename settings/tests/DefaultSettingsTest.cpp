@@ -129,28 +129,38 @@ TEST(DefaultSettings, CacheRoot)
     };
     Case const cases[] = {
         { "XDG_CACHE_HOME", { { "XDG_CACHE_HOME", "/var/cache/kim/" }, { "HOME", "/home/kim" } }, std::string("/Users/kim"),
-          "/var/cache/kim/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode" },
+          "/var/cache/kim/com.apple.DeveloperTools/6.4-7C68/Xcode" },
         { "HOME variable", { { "HOME", "/home/kim" } }, std::string("/Users/kim"),
-          "/home/kim/.cache/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode" },
+          "/home/kim/.cache/com.apple.DeveloperTools/6.4-7C68/Xcode" },
         { "empty XDG_CACHE_HOME", { { "XDG_CACHE_HOME", "" }, { "HOME", "/home/kim" } }, std::string("/Users/kim"),
-          "/home/kim/.cache/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode" },
+          "/home/kim/.cache/com.apple.DeveloperTools/6.4-7C68/Xcode" },
         { "relative XDG_CACHE_HOME", { { "XDG_CACHE_HOME", "cache" }, { "HOME", "/home/kim" } }, std::string("/Users/kim"),
-          "/home/kim/.cache/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode" },
+          "/home/kim/.cache/com.apple.DeveloperTools/6.4-7C68/Xcode" },
         { "user home", {}, std::string("/Users/kim/"),
-          "/Users/kim/.cache/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode" },
+          "/Users/kim/.cache/com.apple.DeveloperTools/6.4-7C68/Xcode" },
         { "no home at all", {}, ext::nullopt,
-          "/tmp/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode" },
+          "/tmp/com.apple.DeveloperTools/6.4-7C68/Xcode" },
         { "TMPDIR", { { "TMPDIR", "/private/tmp/" } }, ext::nullopt,
-          "/private/tmp/com.apple.DeveloperTools/6.4-$(XCODE_PRODUCT_BUILD_VERSION)/Xcode" },
+          "/private/tmp/com.apple.DeveloperTools/6.4-7C68/Xcode" },
+        /* A folder name is text, whatever it looks like. */
+        { "folder named like a reference", { { "XDG_CACHE_HOME", "/var/$(cache)" } }, std::string("/Users/kim"),
+          "/var/$(cache)/com.apple.DeveloperTools/6.4-7C68/Xcode" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.description);
         auto user = User(c.home);
         auto context = Context(c.variables);
-        /* The value is literal: the reference inside it is never expanded. */
+        /* The version in the name is the build level's. */
         Environment environment = Defaults(user, context);
         EXPECT_EQ(c.cacheRoot, environment.resolve("CACHE_ROOT"));
     }
+
+    /* The version is the setting's, wherever it is set. */
+    auto user = User();
+    auto context = Context({ { "HOME", "/home/kim" } });
+    Environment environment = Defaults(user, context);
+    environment.insertFront(Level({ Setting::Create("XCODE_PRODUCT_BUILD_VERSION", std::string("15A240d")) }), false);
+    EXPECT_EQ("/home/kim/.cache/com.apple.DeveloperTools/6.4-15A240d/Xcode", environment.resolve("CACHE_ROOT"));
 }
 #endif
 

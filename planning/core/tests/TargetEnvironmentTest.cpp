@@ -193,6 +193,95 @@ TEST_F(TargetEnvironment, FoldersThatScriptsUse)
     EXPECT_EQ("/t/PrefixHeaders", moved->environment().resolve("PRECOMP_DESTINATION_DIR"));
 }
 
+/* A build folder written relative is the project's folder's, for the
+ * build's own files as for the tools; the folders inside it follow. */
+TEST_F(TargetEnvironment, RelativeBuildFoldersAreTheProjectFolders)
+{
+    struct Case {
+        std::string settings;
+        std::vector<pbxsetting::Level> overrides;
+        std::string targetTemp;
+        std::string products;
+    };
+    auto baseline = create(OneTool(""), "hello");
+    ASSERT_TRUE(baseline);
+    std::string products = baseline->environment().resolve("BUILT_PRODUCTS_DIR");
+    std::string temp = baseline->environment().resolve("TARGET_TEMP_DIR");
+    std::vector<Case> cases = {
+        { "CONFIGURATION_TEMP_DIR = build/tmp;", {}, "/src/build/tmp/hello.build", products },
+        { "CONFIGURATION_TEMP_DIR = ./build/../tmp;", {}, "/src/tmp/hello.build", products },
+        { "PROJECT_TEMP_ROOT = build/tmp;", {}, "/src/build/tmp/App.build/Debug/hello.build", products },
+        { "PROJECT_TEMP_DIR = \"$(PROJECT_NAME)-tmp\";", {}, "/src/App-tmp/Debug/hello.build", products },
+        { "TARGET_TEMP_DIR = t;", {}, "/src/t", products },
+        { "CONFIGURATION_BUILD_DIR = ../bin;", {}, temp, "/bin" },
+        { "BUILT_PRODUCTS_DIR = out; TARGET_BUILD_DIR = out;", {}, temp, "/src/out" },
+        { "", { Overrides({ { "OBJROOT", "obj" } }) }, "/src/obj/App.build/Debug/hello.build", products },
+        { "", { Overrides({ { "SYMROOT", "sym" } }) }, temp, "/src/sym/Debug" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.settings + (c.overrides.empty() ? "" : c.overrides.front().settings().front().name()));
+        auto environment = create(OneTool(c.settings), "hello", c.overrides);
+        ASSERT_TRUE(environment);
+        pbxsetting::Environment const &settings = environment->environment();
+        EXPECT_EQ(c.targetTemp, settings.resolve("TARGET_TEMP_DIR"));
+        EXPECT_EQ(c.targetTemp + "/hello.hmap", settings.resolve("CPP_HEADERMAP_FILE"));
+        EXPECT_EQ(c.targetTemp + "/Objects-normal/x86_64/hello.LinkFileList", settings.resolve("LINK_FILE_LIST_normal_x86_64"));
+        EXPECT_EQ(c.products, settings.resolve("BUILT_PRODUCTS_DIR"));
+        EXPECT_EQ(c.products, settings.resolve("TARGET_BUILD_DIR"));
+    }
+}
+
+/* A build folder that comes out empty (or as the root folder) takes its
+ * default, with a warning naming it, rather than putting the build at the
+ * root of the file system. */
+TEST_F(TargetEnvironment, EmptyBuildFoldersTakeTheirDefaults)
+{
+    auto baseline = create(OneTool(""), "hello");
+    ASSERT_TRUE(baseline);
+    std::vector<std::string> const folders = {
+        "SYMROOT", "OBJROOT", "TEMP_ROOT", "PROJECT_TEMP_ROOT", "PROJECT_TEMP_DIR", "CONFIGURATION_TEMP_DIR",
+        "TARGET_TEMP_DIR", "TEMP_DIR", "OBJECT_FILE_DIR", "LINK_FILE_LIST_normal_x86_64", "CPP_HEADERMAP_FILE",
+        "UNINSTALLED_PRODUCTS_DIR", "CONFIGURATION_BUILD_DIR", "BUILT_PRODUCTS_DIR", "TARGET_BUILD_DIR", "DWARF_DSYM_FOLDER_PATH",
+    };
+
+    struct Case {
+        std::string name;
+        std::string value;
+        bool commandLine;
+    };
+    std::vector<Case> cases = {
+        { "CONFIGURATION_TEMP_DIR", "$(A_NAME_NOBODY_SET)", false },
+        { "TEMP_ROOT", "$(A_NAME_NOBODY_SET)", false },
+        { "PROJECT_TEMP_ROOT", "$(A_NAME_NOBODY_SET)", false },
+        { "PROJECT_TEMP_DIR", "$(A_NAME_NOBODY_SET)", false },
+        { "TARGET_TEMP_DIR", "$(A_NAME_NOBODY_SET)", false },
+        { "CONFIGURATION_BUILD_DIR", "$(A_NAME_NOBODY_SET)", false },
+        { "BUILT_PRODUCTS_DIR", "$(A_NAME_NOBODY_SET)", false },
+        { "TEMP_DIR", "$(A_NAME_NOBODY_SET)/", false },
+        { "OBJECT_FILE_DIR", "/./", false },
+        { "SYMROOT", "", true },
+        { "OBJROOT", "", true },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name + " = " + c.value);
+        std::vector<pbxsetting::Level> overrides;
+        std::string settings;
+        if (c.commandLine) {
+            overrides.push_back(Overrides({ { c.name, c.value } }));
+        } else {
+            settings = c.name + " = \"" + c.value + "\";";
+        }
+        std::string errors;
+        auto environment = create(OneTool(settings), "hello", overrides, &errors);
+        ASSERT_TRUE(environment);
+        EXPECT_EQ("warning: " + c.name + " of target hello names no folder; using " + baseline->environment().resolve(c.name) + "\n", errors);
+        for (std::string const &folder : folders) {
+            SCOPED_TRACE(folder);
+            EXPECT_EQ(baseline->environment().resolve(folder), environment->environment().resolve(folder));
+        }
+    }
+}
+
 TEST_F(TargetEnvironment, ApplicationBundleLayout)
 {
     ProjectSpec spec;

@@ -9,6 +9,7 @@
  */
 
 #include <pbxbuild/Target/Environment.h>
+#include "BuildFolders.h"
 #include <pbxbuild/Build/Context.h>
 #include <pbxbuild/Build/Environment.h>
 
@@ -58,14 +59,14 @@ ConfigurationFile(WorkspaceContext const &workspaceContext, pbxproj::XC::BuildCo
     return it->second.level();
 }
 
-/* Prints `message` as an "error: " line unless it was printed before: the
- * environment of a target is asked for more than once (by the dependency
- * resolution, then the build), and the failures are not kept. */
-void ReportOnce(std::string const &message)
+/* Prints `message` as an "error: " (or `kind`) line unless it was printed
+ * before: the environment of a target is asked for more than once (by the
+ * dependency resolution, then the build), and the failures are not kept. */
+void ReportOnce(std::string const &message, char const *kind = "error")
 {
     static std::unordered_set<std::string> reported;
-    if (reported.insert(message).second) {
-        fprintf(stderr, "error: %s\n", message.c_str());
+    if (reported.insert(std::string(kind) + ": " + message).second) {
+        fprintf(stderr, "%s: %s\n", kind, message.c_str());
     }
 }
 
@@ -437,6 +438,10 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         environment.insertFront(Level(std::move(settings)), false);
     }
     size_t nonDefaultBefore = environment.nonDefaultCount();
+    /* What a build folder falls back to when the project empties it: the
+     * build system's defaults and the build's own folders. */
+    pbxsetting::Environment folderDefaults = environment;
+    folderDefaults.insertFront(buildContext.actionSettings(), false);
     InsertProjectLevels(&environment, buildContext, *project, ProductNameSettings(*target), TargetSettings(*target, productType), *projectConfiguration, projectFile, *targetConfiguration, targetFile);
 
     /* Variants and architectures, then the lookup condition of everything
@@ -495,6 +500,24 @@ Create(Build::Environment const &buildEnvironment, Build::Context const &buildCo
         path += folder;
     }
     environment.insertFront(Level(std::vector<Setting> { Setting::Create("PATH", path) }), false);
+
+    /* Build folders, where the tools and the build's own files both find
+     * them. */
+    {
+        std::vector<std::string> warnings;
+        std::string error;
+        ext::optional<Level> folders = BuildFolderLevel(environment, folderDefaults, workingDirectory, target->name(), &warnings, &error);
+        for (std::string const &warning : warnings) {
+            ReportOnce(warning, "warning");
+        }
+        if (!folders) {
+            ReportOnce(error);
+            return ext::nullopt;
+        }
+        if (!folders->settings().empty()) {
+            environment.insertFront(*folders, false);
+        }
+    }
 
     BuildRules buildRules = BuildRules::Create(buildEnvironment.specManager(), specDomains, target);
 
