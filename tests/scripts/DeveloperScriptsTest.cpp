@@ -137,6 +137,14 @@ TEST(DeveloperScripts, LinkNamesEachLibraryAsTheExactFile)
         EXPECT_EQ("error: the link input " + fifo + " is not a regular file\n", refused.err);
         EXPECT_EQ("", refused.out);
     }
+
+    /* Response files that name themselves, and a file that is not there,
+     * are read once each: the link goes on. */
+    std::string self = temporary.path() + "/self.rsp";
+    std::ofstream(self) << "@" << self << " @" << temporary.path() << "/./self.rsp @" << temporary.path() << "/none.rsp -lm\n";
+    ProgramResult linked = testsupport::RunProgram("/usr/bin/timeout", { "60", "/bin/sh", script, driver, list, "@" + self, "-o", "/out/tool" });
+    EXPECT_EQ(0, linked.status) << linked.err;
+    EXPECT_EQ("@" + self + "\n-o\n/out/tool\n", linked.out);
 }
 
 /* One archive named two ways in the group of libraries (a symbolic or a
