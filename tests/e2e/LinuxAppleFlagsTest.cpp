@@ -3,10 +3,10 @@
  * libtool, built on Linux with each executor: a C++ tool whose compiler
  * flags ask for libc++, a macOS deployment target and an architecture
  * builds and runs, linking only a static library that takes in, through
- * OTHER_LIBTOOLFLAGS, an archive named by path and one named by "-l". An
- * archive named there is an input of the archive step under Ninja. A flag
- * that lacks its operand at the end of the flags fails its target, naming
- * both.
+ * OTHER_LIBTOOLFLAGS, an archive named by path and one named by "-l" (the
+ * operand of a flag, a symbol list, is none). An archive named there is an
+ * input of the archive step under Ninja. A flag that lacks its operand at
+ * the end of the flags fails its target, naming both.
  */
 
 #include "EndToEndSupport.h"
@@ -37,7 +37,7 @@ e2e::FixtureProject FlagsProject()
     project.targets.push_back(StaticLibrary("second", { "second.c" }, ""));
     e2e::FixtureTarget outer = StaticLibrary("outer", { "outer.c" },
         "LIBRARY_SEARCH_PATHS = \"$(BUILT_PRODUCTS_DIR)\"; "
-        "OTHER_LIBTOOLFLAGS = \"-no_warning_for_no_symbols $(BUILT_PRODUCTS_DIR)/libinner.a -lsecond -arch_only x86_64\";");
+        "OTHER_LIBTOOLFLAGS = \"-no_warning_for_no_symbols $(BUILT_PRODUCTS_DIR)/libinner.a -lsecond -arch_only x86_64 -exported_symbols_list exports.txt\";");
     outer.dependencies = { "inner", "second" };
     project.targets.push_back(outer);
 
@@ -66,6 +66,7 @@ std::vector<std::pair<std::string, std::string>> const FlagsSources = {
     { "inner.c", "int inner_value(void) { return 30; }\n" },
     { "second.c", "int second_value(void) { return 4; }\n" },
     { "outer.c", "int inner_value(void);\nint second_value(void);\nint outer_value(void) { return inner_value() + second_value() + 8; }\n" },
+    { "exports.txt", "_outer_value\n" },
     { "main.cpp", "#include <iostream>\nextern \"C\" int outer_value(void);\nint main() { std::cout << \"flags \" << outer_value() << std::endl; return 0; }\n" },
 };
 
@@ -118,6 +119,8 @@ TEST_P(LinuxAppleFlags, ToolBuiltWithMacFlagsRuns)
     EXPECT_EQ(1u, Count(log, "warning: -mmacosx-version-min=10.9 is left out of the compiles of target 'flags': ")) << Log(first);
     EXPECT_EQ(1u, Count(log, "warning: -arch x86_64 is left out of the compiles of target 'outer': ")) << Log(first);
     EXPECT_EQ(1u, Count(log, "warning: -arch_only x86_64 is left out of the archive of target 'outer': ")) << Log(first);
+    /* An operand is no archive to take in. */
+    EXPECT_EQ(1u, Count(log, "warning: -exported_symbols_list exports.txt is left out of the archive of target 'outer': ")) << Log(first);
     EXPECT_EQ(std::string::npos, log.find("-stdlib")) << Log(first);
     EXPECT_EQ(std::string::npos, log.find("-no_warning_for_no_symbols")) << Log(first);
 

@@ -7,15 +7,20 @@
  * relocatable objects taking no library of their own, a Mac's own entry
  * point and Mac compiler-driver words; and links that cannot be made
  * failing with the reason: a flag missing its operand, an exported symbol
- * nothing defines, a FIFO given to the linker.
+ * nothing defines, a FIFO given to the linker in any form it reads a file.
  */
 
 #include "EndToEndSupport.h"
 #include "FixtureProject.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 using e2e::Log;
 using testsupport::ProgramResult;
@@ -117,7 +122,8 @@ e2e::FixtureProject LinkLinesProject()
 }
 
 std::vector<std::pair<std::string, std::string>> const LinkLinesSources = {
-    { "registry.c", "#include <stdio.h>\n__attribute__((constructor)) static void enrol(void) { puts(\"registered\"); }\n" },
+    { "registry.c",
+      "#include <stdio.h>\n__attribute__((constructor)) static void enrol(void) { puts(\"registered\"); }\nint registry_size(void) { return 1; }\n" },
     { "forced.c", "#include <stdio.h>\nint main(void) { puts(\"forced\"); return 0; }\n" },
     { "loaded.c", "#include <stdio.h>\nint main(void) { puts(\"loaded\"); return 0; }\n" },
     { "flagged.c", "#include <stdio.h>\nint main(void) { puts(\"flagged\"); return 0; }\n" },
@@ -144,6 +150,47 @@ std::string DynamicSymbols(std::string const &path)
     EXPECT_EQ(0, nm.status) << nm.err;
     return nm.out;
 }
+
+/*
+ * Once `patience` has passed, opens the FIFO at `path` for writing and
+ * closes it again, as long as it lives: a reader waiting on the FIFO then
+ * reads its end, so a build that would wait forever ends, and `released`
+ * says it waited. Nothing happens while nothing reads the FIFO.
+ */
+class FIFORelease {
+private:
+    std::string _path;
+    std::atomic<bool> _stop { false };
+    std::atomic<bool> _released { false };
+    std::thread _thread;
+
+public:
+    explicit FIFORelease(std::string path, std::chrono::seconds patience = std::chrono::seconds(5)) :
+        _path(std::move(path)),
+        _thread([this, patience]() {
+            auto start = std::chrono::steady_clock::now();
+            while (!_stop) {
+                if (std::chrono::steady_clock::now() - start > patience) {
+                    int fd = open(_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd >= 0) {
+                        _released = true;
+                        close(fd);
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        })
+    {
+    }
+
+    ~FIFORelease()
+    {
+        _stop = true;
+        _thread.join();
+    }
+
+    bool released() const { return _released; }
+};
 
 class LinuxLinkLines : public ::testing::TestWithParam<std::string> {
 protected:
@@ -179,8 +226,13 @@ protected:
 
     void addTarget(e2e::FixtureTarget const &target) const
     {
+        addTargets({ target });
+    }
+
+    void addTargets(std::vector<e2e::FixtureTarget> const &targets) const
+    {
         e2e::FixtureProject project = LinkLinesProject();
-        project.targets.push_back(target);
+        project.targets.insert(project.targets.end(), targets.begin(), targets.end());
         e2e::WriteFixture(folder, "LinkLines", project, {});
     }
 };
@@ -319,6 +371,14 @@ TEST_P(LinuxLinkLines, FlagMissingItsOperandFailsTheTarget)
           "error: argument to '-install_name' is missing in the linker flags of target 'named'" },
         { Tool("framed", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -framework $(NO_SUCH_FRAMEWORK)\";"),
           "error: argument to '-framework' is missing in the linker flags of target 'framed'" },
+        /* Flags the driver knows too, which would take the build's "-o". */
+        { Tool("searched", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -L\";"), "error: argument to '-L' is missing in the linker flags of target 'searched'" },
+        { Tool("named_apart", { "fifo.c" }, "OTHER_LDFLAGS = (\"-dead_strip\", \"-l\");"),
+          "error: argument to '-l' is missing in the linker flags of target 'named_apart'" },
+        { Tool("listed_files", { "fifo.c" }, "OTHER_LDFLAGS = \"-filelist\";"),
+          "error: argument to '-filelist' is missing in the linker flags of target 'listed_files'" },
+        { Tool("weak", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -weak_library $(NO_SUCH_LIBRARY)\";"),
+          "error: argument to '-weak_library' is missing in the linker flags of target 'weak'" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.target.name);
@@ -333,14 +393,76 @@ TEST_P(LinuxLinkLines, FlagMissingItsOperandFailsTheTarget)
     }
 }
 
-/* A FIFO given to the linker would hold the link forever. */
+/* A FIFO given to the linker would hold the link forever: refused in every
+ * form the driver or the linker reads a file by. */
 TEST_P(LinuxLinkLines, FIFOGivenToTheLinkerIsRefused)
 {
-    ASSERT_EQ(0, mkfifo((folder + "/input").c_str(), 0600));
-    addTarget(Tool("raw", { "fifo.c" }, "OTHER_LDFLAGS = (\"-Xlinker\", \"$(SRCROOT)/input\");"));
-    ProgramResult result = build({ "-target", "raw" });
-    EXPECT_EQ(1, result.status) << Log(result);
-    EXPECT_NE(std::string::npos, (result.out + result.err).find("error: the link input " + folder + "/input is not a regular file")) << Log(result);
+    std::string fifo = folder + "/input";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    /* Response files that name it, one inside the other. */
+    std::ofstream(folder + "/script.rsp") << "-Wl,--version-script=\"" << fifo << "\"\n";
+    std::ofstream(folder + "/outer.rsp") << "-lm '@" << folder << "/script.rsp'\n";
+    std::ofstream(folder + "/linker.rsp") << "--no-undefined\n--dynamic-list=" << fifo << "\n";
+
+    std::vector<std::pair<std::string, std::string>> const forms = {
+        { "raw", "(\"-Xlinker\", \"$(SRCROOT)/input\")" },
+        { "response", "\"@$(SRCROOT)/input\"" },
+        { "linker_response", "\"-Wl,@$(SRCROOT)/input\"" },
+        { "version_script", "\"-Wl,--version-script=$(SRCROOT)/input\"" },
+        { "dynamic_list", "(\"-Xlinker\", \"--dynamic-list=$(SRCROOT)/input\")" },
+        { "script_apart", "\"-Wl,-T,$(SRCROOT)/input\"" },
+        { "script_joined", "\"-Wl,-T$(SRCROOT)/input\"" },
+        { "nested", "\"@$(SRCROOT)/outer.rsp\"" },
+        { "linker_nested", "\"-Wl,@$(SRCROOT)/linker.rsp\"" },
+    };
+    std::vector<e2e::FixtureTarget> targets;
+    for (auto const &form : forms) {
+        targets.push_back(Tool(form.first, { "fifo.c" }, "OTHER_LDFLAGS = " + form.second + ";"));
+    }
+    addTargets(targets);
+
+    for (auto const &form : forms) {
+        SCOPED_TRACE(form.first);
+        FIFORelease release(fifo);
+        ProgramResult result = build({ "-target", form.first });
+        EXPECT_FALSE(release.released()) << "the link waited on the FIFO\n" << Log(result);
+        EXPECT_EQ(1, result.status) << Log(result);
+        EXPECT_NE(std::string::npos, (result.out + result.err).find("error: the link input " + fifo + " is not a regular file")) << Log(result);
+    }
+}
+
+/* An archive the Frameworks phase lists and a flag keeps whole, named
+ * the other way through a symbolic or a hard link: it goes in once. */
+TEST_P(LinuxLinkLines, ForceLoadOfALinkToAListedArchiveGoesInOnce)
+{
+    ProgramResult result = build({ "-target", "registry" });
+    ASSERT_EQ(0, result.status) << Log(result);
+    std::string archive = sandbox.product("Release", "libregistry.a");
+    ASSERT_FALSE(archive.empty());
+    ASSERT_EQ(0, symlink(archive.c_str(), (folder + "/libalias.a").c_str()));
+    ASSERT_EQ(0, link(archive.c_str(), (folder + "/libhard.a").c_str()));
+
+    /* The phase lists the archive, the flag its symbolic link. */
+    e2e::FixtureTarget aliased = Tool("aliased", { "loaded.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(SRCROOT)/libalias.a\");");
+    aliased.libraries = { "registry" };
+    aliased.dependencies = { "registry" };
+    /* The phase lists a hard link, the flag the archive. */
+    e2e::FixtureTarget hard = Tool("hard", { "loaded.c" }, "OTHER_LDFLAGS = \"-Wl,-force_load,$(BUILT_PRODUCTS_DIR)/libregistry.a\";");
+    hard.fileLibraries = { { "libhard.a", "<group>" } };
+    /* Every archive whole, one of them named twice. */
+    e2e::FixtureTarget all = Tool("all_aliased", { "loaded.c" }, "OTHER_LDFLAGS = (\"-all_load\", \"$(SRCROOT)/libalias.a\");");
+    all.libraries = { "registry" };
+    all.dependencies = { "registry" };
+    addTargets({ aliased, hard, all });
+
+    for (std::string const name : { "aliased", "hard", "all_aliased" }) {
+        SCOPED_TRACE(name);
+        result = build({ "-target", name });
+        ASSERT_EQ(0, result.status) << Log(result);
+        ProgramResult ran = run(name);
+        EXPECT_EQ(0, ran.status) << ran.err;
+        EXPECT_EQ("registered\nloaded\n", ran.out);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, LinuxLinkLines, ::testing::Values("simple", "ninja"),

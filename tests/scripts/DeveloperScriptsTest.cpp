@@ -2,8 +2,8 @@
  * The link and archive scripts of our developer directory keep their
  * response file in the temporary folder only while they run: also when a
  * signal stops them half-way. The link script names each library of the
- * project so that the linker takes exactly that file, and refuses one that
- * is no regular file.
+ * project so that the linker takes exactly that file, takes each archive
+ * once however it is named, and refuses a FIFO named in any way.
  */
 
 #include <gtest/gtest.h>
@@ -114,9 +114,20 @@ TEST(DeveloperScripts, LinkNamesEachLibraryAsTheExactFile)
     EXPECT_EQ("error: the library " + fifo + " is not a regular file\n", refused.err);
     EXPECT_EQ("", refused.out);
 
-    /* So would a FIFO named to the linker or the driver in any other way. */
+    /* So would a FIFO named to the linker or the driver in any other way:
+     * itself, as the file of an option, as a response file, or inside
+     * one (read as the driver reads it: quotes, escapes, nested files). */
+    std::string quoted = temporary.path() + "/with blank.rsp";
+    std::ofstream(quoted) << "-Wl,--version-script=\"" << fifo << "\"\n";
+    std::string nested = temporary.path() + "/nested.rsp";
+    std::ofstream(nested) << "-lm\t'@" << temporary.path() << "/with blank.rsp' -Wl,-z,now\n";
+    std::string escaped = temporary.path() + "/escaped.rsp";
+    std::ofstream(escaped) << "-lm \\@" << temporary.path() << "/with\\ blank.rsp\n";
     for (std::vector<std::string> const &named : std::vector<std::vector<std::string>>({
-             { "-Xlinker", fifo }, { "-Wl,-z,now," + fifo }, { "-Wl," + fifo + ",-z,now" }, { fifo } })) {
+             { "-Xlinker", fifo }, { "-Wl,-z,now," + fifo }, { "-Wl," + fifo + ",-z,now" }, { fifo }, { "@" + fifo }, { "-Wl,@" + fifo },
+             { "-Xlinker", "@" + fifo }, { "-Xlinker", "--version-script=" + fifo }, { "-Wl,--dynamic-list=" + fifo }, { "-Wl,-T," + fifo },
+             { "-Wl,-T" + fifo }, { "-Xlinker", "-dT" + fifo }, { "-T" + fifo }, { "@" + quoted }, { "@" + nested }, { "-Wl,@" + nested },
+             { "-Xlinker", "@" + escaped } })) {
         SCOPED_TRACE(::testing::PrintToString(named));
         std::vector<std::string> arguments = { script, driver, list };
         arguments.insert(arguments.end(), named.begin(), named.end());
@@ -125,6 +136,65 @@ TEST(DeveloperScripts, LinkNamesEachLibraryAsTheExactFile)
         EXPECT_NE(0, refused.status);
         EXPECT_EQ("error: the link input " + fifo + " is not a regular file\n", refused.err);
         EXPECT_EQ("", refused.out);
+    }
+
+    /* Response files that name themselves, and a file that is not there,
+     * are read once each: the link goes on. */
+    std::string self = temporary.path() + "/self.rsp";
+    std::ofstream(self) << "@" << self << " @" << temporary.path() << "/./self.rsp @" << temporary.path() << "/none.rsp -lm\n";
+    ProgramResult linked = testsupport::RunProgram("/usr/bin/timeout", { "60", "/bin/sh", script, driver, list, "@" + self, "-o", "/out/tool" });
+    EXPECT_EQ(0, linked.status) << linked.err;
+    EXPECT_EQ("@" + self + "\n-o\n/out/tool\n", linked.out);
+}
+
+/* One archive named two ways in the group of libraries (a symbolic or a
+ * hard link to it) goes in once: whole where it is whole once. */
+TEST(DeveloperScripts, LinkTakesEachArchiveOnce)
+{
+    std::string script = std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/developer/Platforms/Linux.platform/Developer/usr/bin/link-objects";
+    testsupport::TemporaryDirectory temporary;
+    std::string const real = temporary.path() + "/libr.a";
+    std::string const other = temporary.path() + "/libo.a";
+    std::string const alias = temporary.path() + "/alias.a";
+    std::string const hard = temporary.path() + "/hard.a";
+    std::ofstream(real) << "!<arch>\n";
+    std::ofstream(other) << "!<arch>\n";
+    fs::create_symlink(real, alias);
+    fs::create_hard_link(real, hard);
+    std::string list = temporary.path() + "/objects.list";
+    std::ofstream(list) << "/obj/a.o\n";
+    std::string driver = temporary.path() + "/driver";
+    std::ofstream(driver) << "#!/bin/sh\nshift\nprintf '%s\\n' \"$@\"\n";
+    fs::permissions(driver, fs::perms::owner_all);
+
+    std::string const whole = "-Wl,--whole-archive";
+    std::string const part = "-Wl,--no-whole-archive";
+    struct Case {
+        std::vector<std::string> group;
+        std::vector<std::string> kept;
+    };
+    std::vector<Case> const cases = {
+        /* Listed, and kept whole through a link: whole alone. */
+        { { real, other, whole, alias, part }, { other, whole, alias, part } },
+        { { hard, whole, real, part }, { whole, real, part } },
+        /* Named twice plainly, or twice whole: the first. */
+        { { real, other, hard }, { real, other } },
+        { { whole, alias, part, whole, real, part }, { whole, alias, part, whole, part } },
+        /* Every archive whole. */
+        { { whole, real, other, alias, part }, { whole, real, other, part } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.group));
+        std::vector<std::string> arguments = { script, driver, list, "-Wl,--start-group" };
+        arguments.insert(arguments.end(), c.group.begin(), c.group.end());
+        arguments.insert(arguments.end(), { "-Wl,--end-group", "-o", "/out/tool" });
+        ProgramResult result = testsupport::RunProgram("/bin/sh", arguments);
+        ASSERT_EQ(0, result.status) << result.err;
+        std::string expected = "-Wl,--start-group\n";
+        for (std::string const &word : c.kept) {
+            expected += word + "\n";
+        }
+        EXPECT_EQ(expected + "-Wl,--end-group\n-o\n/out/tool\n", result.out);
     }
 }
 

@@ -72,6 +72,12 @@ enum class Meaning {
     /* -framework NAME: a framework of a Mac SDK has no Linux counterpart
      * and is left out; one the build makes stays. */
     Framework,
+    /* -l NAME: the library as -lNAME names it. */
+    Library,
+    /* -L FOLDER, -filelist FILE, -weak_library PATH: the words as they
+     * are, known here only so that a word the build puts after the
+     * project's is never taken for the operand. */
+    AsGiven,
 };
 
 FlagRow<Meaning> const FlagTable[] = {
@@ -88,6 +94,10 @@ FlagRow<Meaning> const FlagTable[] = {
     { "-init", 1, Meaning::FunctionName, "" },
     { "-framework", 1, Meaning::Framework, "" },
     { "-weak_framework", 1, Meaning::Framework, "" },
+    { "-l", 1, Meaning::Library, "" },
+    { "-L", 1, Meaning::AsGiven, "" },
+    { "-filelist", 1, Meaning::AsGiven, "" },
+    { "-weak_library", 1, Meaning::AsGiven, "" },
     { "-arch", 1, Meaning::Architecture, "" },
     { "-stdlib=?*", 0, Meaning::CxxLibrary, "" },
     { "-isysroot", 1, Meaning::SystemRoot, "" },
@@ -508,6 +518,17 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
                 } else {
                     warn("framework " + operands[0], "a framework of a Mac SDK has no counterpart on Linux");
                 }
+                break;
+            case Meaning::Library:
+                if (word.linker) {
+                    word.replacement = Again(word, operands);
+                } else if (!LinuxLibraryName(operands[0]).empty()) {
+                    word.joinsGroup = true;
+                    word.replacement = { "-l" + LinuxLibraryName(operands[0]) };
+                }
+                break;
+            case Meaning::AsGiven:
+                word.replacement = Again(word, operands);
                 break;
         }
     }

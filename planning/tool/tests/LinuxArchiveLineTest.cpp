@@ -48,6 +48,12 @@ TEST(LinuxArchiveLine, LibtoolFlagsTakeTheirLinuxMeaning)
           { Warning("-filelist /b/list", "the target's Sources phase gives the archive its object files"), Warning("-o /b/out.a", "the build names the archive itself"),
               Warning("-macosx_version_min 10.9", "the oldest version of an Apple system to run on"),
               Warning("-framework Cocoa", "a framework adds nothing to a static library") } },
+        /* An operand is never an archive, whatever the file. */
+        { { "-exported_symbols_list", "exports.txt", "-unexported_symbols_list", "/b/hidden.a", "-arch_variant", "x86_64h", "/b/liba.a" }, { "/b/liba.a" },
+          { "/b/liba.a" },
+          { Warning("-exported_symbols_list exports.txt", "ar keeps every symbol of the members; the link that takes the library in decides what it exports"),
+              Warning("-unexported_symbols_list /b/hidden.a", "ar keeps every symbol of the members; the link that takes the library in decides what it exports"),
+              Warning("-arch_variant x86_64h", "the platform builds for the machine's own architecture alone") } },
         { { "-s", "-V", "-s" }, {}, {}, { Warning("-s", "a flag of Apple's libtool that ar has no counterpart for"), Warning("-V", "a flag of Apple's libtool that ar has no counterpart for") } },
         /* Dynamic libraries have no members. */
         { { "/sdk/usr/lib/libz.tbd", "/b/libk.1.dylib", "/usr/lib/libm.so.6", "/b/libp.so" }, {}, {},
@@ -68,7 +74,7 @@ TEST(LinuxArchiveLine, LibtoolFlagsTakeTheirLinuxMeaning)
 
 TEST(LinuxArchiveLine, FlagWithoutItsOperandIsAnError)
 {
-    for (std::string const flag : { "-L", "-arch_only", "-syslibroot", "-framework", "-iphoneos_version_min" }) {
+    for (std::string const flag : { "-L", "-arch_only", "-syslibroot", "-framework", "-iphoneos_version_min", "-exported_symbols_list" }) {
         SCOPED_TRACE(flag);
         LinuxArchiveFlags flags = TranslateArchiveFlags({ "/b/liba.a", flag }, "Kit");
         ASSERT_TRUE(flags.error);

@@ -80,6 +80,11 @@ TEST(LinuxLinkLine, MachOFlagsTakeTheirLinuxMeaning)
         /* Mac SDK library names. */
         { { "-lc++", "/sdk/usr/lib/libz.1.2.11.tbd", "-lSystem", "-liconv.2", "-lpython3.11", "/sdk/usr/lib/libSystem.B.dylib" },
           { "-Wl,--start-group", "/p/libb.a", "-lstdc++", "-lz", "-lpython3.11", "-Wl,--end-group" } },
+        /* Operands apart from their flag: a library by name joins the
+         * group as "-lNAME" does; a folder or a file is no library. */
+        { { "-l", "c++", "-l", "System", "-L", "/q/libq.a", "-filelist", "/p/o.a", "-weak_library", "/p/libw.so", "-Wl,-l,z" },
+          { "-Wl,--start-group", "/p/libb.a", "-lstdc++", "-Wl,--end-group", "-L", "/q/libq.a", "-filelist", "/p/o.a", "-weak_library", "/p/libw.so", "-Xlinker", "-l",
+            "-Xlinker", "z" } },
         /* What no flag means is kept as it came, "-Wl," words together. */
         { { "-Wl,--as-needed,-dead_strip,-z,now", "-Xlinker", "--no-undefined", "-pthread" },
           { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Wl,--as-needed", "-Wl,--gc-sections", "-Wl,-z,now", "-Xlinker", "--no-undefined", "-pthread" } },
@@ -276,6 +281,11 @@ TEST(LinuxLinkLine, FlagMissingItsOperandTakesNoWordOfThePlatform)
         { { "-isysroot" }, "-isysroot" },
         { { "-lz", "-Xlinker" }, "-Xlinker" },
         { { "-Xarch_x86_64" }, "-Xarch_x86_64" },
+        { { "-L" }, "-L" },
+        { { "-lz", "-l" }, "-l" },
+        { { "-filelist" }, "-filelist" },
+        { { "-weak_library" }, "-weak_library" },
+        { { "-Wl,-L" }, "-L" },
         /* Operands of the right kind only: a word of the driver is none of
          * a flag inside "-Wl,". */
         { { "-Wl,-install_name", "libKit.dylib" }, "-install_name" },
