@@ -229,6 +229,12 @@ resolve(
         linuxFacts = LinkFacts(*_linker, environment, libraries);
     }
 
+    /* Every link searches the products folder, as on a Mac: a library
+     * that another target makes is found by "-l" whether or not the
+     * Frameworks phase lists it. */
+    if (isLinker) {
+        arguments.push_back("-L" + environment.resolve("BUILT_PRODUCTS_DIR"));
+    }
     AppendLibraryArguments(&arguments, libraries);
     if ((!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") && (!linuxLink || !linuxFacts->builtFrameworks.empty())) {
         arguments.push_back("-F" + environment.resolve("BUILT_PRODUCTS_DIR"));
@@ -249,10 +255,19 @@ resolve(
         }
     }
 
+    /*
+     * What the step read, reported as it runs: Apple's ld writes its
+     * binary report when asked by these arguments. For ELF the platform's
+     * link and archive scripts write a makefile rule instead, the linker's
+     * own report of every file it read or the archives taken in, at the
+     * path their command line gives them.
+     */
     std::vector<Invocation::DependencyInfo> dependencyInfo;
-    if (isLinker && _linker->dependencyInfoFile()) {
+    if ((isLinker || (elf && isLibrarian)) && _linker->dependencyInfoFile()) {
         std::string path = environment.expand(*_linker->dependencyInfoFile());
-        if (!path.empty()) {
+        if (!path.empty() && elf) {
+            dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Makefile, FSUtil::ResolveRelativePath(path, workingDirectory)));
+        } else if (!path.empty()) {
             dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Binary, path));
             arguments.insert(arguments.end(), { "-Xlinker", "-dependency_info", "-Xlinker", path });
         }
