@@ -262,9 +262,12 @@ resolve(
      * own report of every file it read or the archives taken in, at the
      * path their command line gives them.
      */
+    /* The defaults of the tool's own options (the report's path among
+     * them) apply. */
+    Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     std::vector<Invocation::DependencyInfo> dependencyInfo;
     if ((isLinker || (elf && isLibrarian)) && _linker->dependencyInfoFile()) {
-        std::string path = environment.expand(*_linker->dependencyInfoFile());
+        std::string path = toolEnvironment.toolEnvironment().expand(*_linker->dependencyInfoFile());
         if (!path.empty() && elf) {
             dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Makefile, FSUtil::ResolveRelativePath(path, workingDirectory)));
         } else if (!path.empty()) {
@@ -273,7 +276,6 @@ resolve(
         }
     }
 
-    Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, nullptr);
     std::vector<std::string> archives;
     if (elf && isLibrarian) {
