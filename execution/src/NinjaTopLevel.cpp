@@ -72,6 +72,29 @@ std::string RegenerationInput(libutil::Filesystem const *filesystem, std::string
     return current;
 }
 
+/* A link or archive step whose report of what it read would hold a path
+ * Ninja cannot read back (a build folder named "it's") goes without the
+ * report, as it would otherwise never be current: it runs again when its
+ * inputs and the libraries it names change. */
+void DropUnreadableReports(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
+{
+    ext::optional<std::string> unreadable;
+    for (PlannedTarget &entry : *planned) {
+        std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
+        for (Invocation &invocation : entry.plan.invocations) {
+            if (!invocation.executable || !invocation.dependencyInfoOnlyTracks || invocation.dependencyInfo.empty()) {
+                continue;
+            }
+            if (!unreadable) {
+                unreadable = NinjaDepfileUnreadable(NinjaVersion(processContext, filesystem));
+            }
+            if (FindUnreadableDepfilePath(invocation, NinjaInvocationOutputs(invocation, temporaryDirectory), *unreadable)) {
+                invocation.dependencyInfo.clear();
+            }
+        }
+    }
+}
+
 /* Whether Ninja can read back every path that the depfiles of the planned
  * targets hold; one line for each target that has one it cannot. */
 bool DepfilePathsReadable(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> const &planned)
@@ -152,6 +175,7 @@ buildAction(
         return false;
     }
     ResolveLinkedLibraries(processContext, filesystem, &planned);
+    DropUnreadableReports(processContext, filesystem, &planned);
     if (!DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
     }

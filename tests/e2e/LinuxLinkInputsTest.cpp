@@ -160,6 +160,23 @@ TEST_P(LinuxLinkInputs, OutsideArchiveThatGainsAMemberIsTakenInAgain)
     EXPECT_EQ("ext 1\n", run("unpacker").out);
 }
 
+/* The linker reads the object of link-time optimisation from a temporary
+ * file that is gone once it ends: no input of the next build. */
+TEST_P(LinuxLinkInputs, LinkTimeOptimisedProgramComesUpToDate)
+{
+    if (GetParam() != "ninja") {
+        GTEST_SKIP() << "only Ninja keeps what a link read";
+    }
+    for (int n = 0; n < 2; ++n) {
+        ProgramResult result = sandbox.zendrel({ "-target", "app", "-sdk", e2e::BuildSDK, "-executor", "ninja", "LLVM_LTO=YES" }, "../Inputs");
+        ASSERT_EQ(0, result.status) << Log(result);
+        if (n == 1) {
+            EXPECT_NE(std::string::npos, result.out.find("ninja: no work to do")) << Log(result);
+        }
+    }
+    EXPECT_EQ("other 1\n", run("app").out);
+}
+
 INSTANTIATE_TEST_SUITE_P(Executors, LinuxLinkInputs, ::testing::Values("simple", "ninja"));
 
 namespace {

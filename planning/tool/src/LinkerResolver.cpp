@@ -371,6 +371,7 @@ resolve(
         invocation.inputDependencies.push_back(FSUtil::ResolveRelativePath(fileList->path, workingDirectory));
     }
     invocation.dependencyInfo = dependencyInfo;
+    invocation.dependencyInfoOnlyTracks = elf;
     invocation.logMessage = expansions.logMessage();
     invocation.priority = toolContext->currentPhaseInvocationPriority;
     toolContext->invocations.push_back(invocation);

@@ -41,7 +41,7 @@ FlagRow<Meaning> const FlagTable[] = {
     { "-l?*", 0, Meaning::Library, "" },
     { "-arch_only", 1, Meaning::LeftOut, "the platform builds for the machine's own architecture alone" },
     { "-syslibroot", 1, Meaning::LeftOut, "the libraries of an SDK of Apple's systems; \"-l\" names are looked for in the \"-L\" folders" },
-    { "-dependency_info", 1, Meaning::LeftOut, "the archive step writes no dependency information" },
+    { "-dependency_info", 1, Meaning::LeftOut, "the archive step reports what it takes in at LIBTOOL_DEPENDENCY_INFO_FILE" },
     { "-filelist", 1, Meaning::LeftOut, "the target's Sources phase gives the archive its object files" },
     { "-o", 1, Meaning::LeftOut, "the build names the archive itself" },
     { "-framework", 1, Meaning::LeftOut, "a framework adds nothing to a static library" },
