@@ -260,10 +260,9 @@ resolve(
      * binary report when asked by these arguments. For ELF the platform's
      * link and archive scripts write a makefile rule instead, the linker's
      * own report of every file it read or the archives taken in, at the
-     * path their command line gives them.
+     * path their command line gives them. The path is read with the
+     * defaults of the tool's own options, where the platform sets it.
      */
-    /* The defaults of the tool's own options (the report's path among
-     * them) apply. */
     Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     std::vector<Invocation::DependencyInfo> dependencyInfo;
     if ((isLinker || (elf && isLibrarian)) && _linker->dependencyInfoFile()) {
