@@ -102,7 +102,8 @@ std::string FindLinkedLibrary(libutil::Filesystem const *filesystem, std::string
     return std::string();
 }
 
-/* The paths some command of `planned` makes or the build writes. */
+/* The paths some command of `planned` makes or the build writes, in their
+ * normal form. */
 static std::unordered_set<std::string> ProducedPaths(std::vector<PlannedTarget> const &planned)
 {
     std::unordered_set<std::string> produced;
@@ -110,12 +111,13 @@ static std::unordered_set<std::string> ProducedPaths(std::vector<PlannedTarget> 
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
         for (Invocation const &invocation : entry.plan.invocations) {
             if (invocation.executable) {
-                std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
-                produced.insert(outputs.begin(), outputs.end());
+                for (std::string const &output : NinjaInvocationOutputs(invocation, temporaryDirectory)) {
+                    produced.insert(libutil::FSUtil::NormalizePath(output));
+                }
             }
         }
         for (pbxbuild::Tool::AuxiliaryFile const &file : entry.plan.auxiliaryFiles) {
-            produced.insert(file.path);
+            produced.insert(libutil::FSUtil::NormalizePath(file.path));
         }
     }
     return produced;
@@ -149,7 +151,7 @@ void ResolveLinkedLibraries(process::Context const *processContext, libutil::Fil
                 if (named && !produced) {
                     produced = ProducedPaths(*planned);
                 }
-                if (!named || produced->count(path) != 0 || filesystem->exists(path)) {
+                if (!named || produced->count(libutil::FSUtil::NormalizePath(path)) != 0 || filesystem->exists(path)) {
                     dependencies.push_back(path);
                     continue;
                 }

@@ -72,6 +72,29 @@ std::string RegenerationInput(libutil::Filesystem const *filesystem, std::string
     return current;
 }
 
+/* A link or archive step whose report of what it read would hold a path
+ * Ninja cannot read back (a build folder named "it's") goes without the
+ * report, as it would otherwise never be current: it runs again when its
+ * inputs and the libraries it names change. */
+void DropUnreadableReports(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
+{
+    ext::optional<std::string> unreadable;
+    for (PlannedTarget &entry : *planned) {
+        std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
+        for (Invocation &invocation : entry.plan.invocations) {
+            if (!invocation.executable || !invocation.dependencyInfoOnlyTracks || invocation.dependencyInfo.empty()) {
+                continue;
+            }
+            if (!unreadable) {
+                unreadable = NinjaDepfileUnreadable(NinjaVersion(processContext, filesystem));
+            }
+            if (FindUnreadableDepfilePath(invocation, NinjaInvocationOutputs(invocation, temporaryDirectory), *unreadable)) {
+                invocation.dependencyInfo.clear();
+            }
+        }
+    }
+}
+
 /* Whether Ninja can read back every path that the depfiles of the planned
  * targets hold; one line for each target that has one it cannot. */
 bool DepfilePathsReadable(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> const &planned)
@@ -152,6 +175,7 @@ buildAction(
         return false;
     }
     ResolveLinkedLibraries(processContext, filesystem, &planned);
+    DropUnreadableReports(processContext, filesystem, &planned);
     if (!DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
     }
@@ -187,7 +211,9 @@ writeNinjaFiles(
 
     /* What some statement of the build makes, and the phony inputs that
      * need a statement of their own: across all targets, since one
-     * target's script input may be another's output. */
+     * target's script input may be another's output. Paths are compared
+     * in their normal form, as Ninja does: "a//b", "a/./b" and "x/../a/b"
+     * are one file, which a phony statement must not claim again. */
     std::unordered_set<std::string> produced;
     std::vector<std::string> phonyInputs;
     bool alwaysOutOfDate = false;
@@ -209,7 +235,7 @@ writeNinjaFiles(
         std::vector<ninja::Value> auxiliaryInputs = { ninja::Value::String(TargetNinjaBegin(entry.target)) };
         for (pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile : entry.plan.auxiliaryFiles) {
             auxiliaryInputs.push_back(ninja::Value::String(auxiliaryFile.path));
-            produced.insert(auxiliaryFile.path);
+            produced.insert(libutil::FSUtil::NormalizePath(auxiliaryFile.path));
         }
         writer.build({ ninja::Value::String(TargetNinjaAuxiliaryFiles(entry.target)) }, "phony", auxiliaryInputs);
 
@@ -224,8 +250,9 @@ writeNinjaFiles(
             uint32_t priority = static_cast<uint32_t>(invocation.priority);
             highest = highest ? std::max(*highest, priority) : priority;
             if (invocation.executable) {
-                std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
-                produced.insert(outputs.begin(), outputs.end());
+                for (std::string const &output : NinjaInvocationOutputs(invocation, temporaryDirectory)) {
+                    produced.insert(libutil::FSUtil::NormalizePath(output));
+                }
             }
             phonyInputs.insert(phonyInputs.end(), invocation.phonyInputs.begin(), invocation.phonyInputs.end());
             alwaysOutOfDate = alwaysOutOfDate || (invocation.executable && invocation.alwaysOutOfDate);
@@ -243,8 +270,9 @@ writeNinjaFiles(
     }
     std::unordered_set<std::string> declared;
     for (std::string const &path : phonyInputs) {
-        if (produced.count(path) == 0 && declared.insert(path).second) {
-            writer.build({ ninja::Value::String(path) }, "phony");
+        std::string normal = libutil::FSUtil::NormalizePath(path);
+        if (produced.count(normal) == 0 && declared.insert(normal).second) {
+            writer.build({ ninja::Value::String(normal) }, "phony");
         }
     }
     writer.newline();
@@ -276,7 +304,8 @@ writeNinjaFiles(
              * Ninja refuses a missing input that nothing makes. Made phony,
              * it is out of date once missing, and regenerating drops it or
              * reports it where the project still names it. */
-            if (produced.count(input) == 0 && declared.insert(input).second) {
+            std::string normal = libutil::FSUtil::NormalizePath(input);
+            if (produced.count(normal) == 0 && declared.insert(normal).second) {
                 writer.build({ ninja::Value::String(input) }, "phony");
             }
         }

@@ -133,6 +133,16 @@ std::string FixtureProjectText(FixtureProject const &project)
             phases.push_back("W_" + t);
         }
 
+        if (!target.script.empty()) {
+            std::vector<std::string> inputs;
+            for (std::string const &input : target.scriptInputs) {
+                inputs.push_back(Quote(input));
+            }
+            objects += "RS_" + t + " = {isa = PBXShellScriptBuildPhase; files = (); inputPaths = " + List(inputs) +
+                "; outputPaths = (); shellPath = /bin/sh; shellScript = " + Quote(target.script) + "; };\n";
+            phases.push_back("RS_" + t);
+        }
+
         objects += "P_" + t + " = {isa = PBXFileReference; includeInIndex = 0; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };\n";
         AddConfigurations(&objects, "C_" + t, target.settings);
         std::vector<std::string> rules;

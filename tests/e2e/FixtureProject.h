@@ -61,6 +61,10 @@ struct FixtureTarget {
     std::string settings;
     /// Its own build rules: the keys of each PBXBuildRule but its isa.
     std::vector<std::string> buildRules;
+    /// A Run Script phase, last, running `script` with these input paths;
+    /// none when `script` is empty.
+    std::string script;
+    std::vector<std::string> scriptInputs;
 };
 
 struct FixtureProject {

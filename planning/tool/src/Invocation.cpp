@@ -59,6 +59,7 @@ Invocation() :
     createsProductStructure(false),
     waitsForSwiftModules   (false),
     alwaysOutOfDate        (false),
+    dependencyInfoOnlyTracks(false),
     priority               (0)
 {
 }

@@ -229,6 +229,12 @@ resolve(
         linuxFacts = LinkFacts(*_linker, environment, libraries);
     }
 
+    /* Every link searches the products folder, as on a Mac: a library
+     * that another target makes is found by "-l" whether or not the
+     * Frameworks phase lists it. */
+    if (isLinker) {
+        arguments.push_back("-L" + environment.resolve("BUILT_PRODUCTS_DIR"));
+    }
     AppendLibraryArguments(&arguments, libraries);
     if ((!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") && (!linuxLink || !linuxFacts->builtFrameworks.empty())) {
         arguments.push_back("-F" + environment.resolve("BUILT_PRODUCTS_DIR"));
@@ -249,16 +255,26 @@ resolve(
         }
     }
 
+    /*
+     * What the step read, reported as it runs: Apple's ld writes its
+     * binary report when asked by these arguments. For ELF the platform's
+     * link and archive scripts write a makefile rule instead, the linker's
+     * own report of every file it read or the archives taken in, at the
+     * path their command line gives them. The path is read with the
+     * defaults of the tool's own options, where the platform sets it.
+     */
+    Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     std::vector<Invocation::DependencyInfo> dependencyInfo;
-    if (isLinker && _linker->dependencyInfoFile()) {
-        std::string path = environment.expand(*_linker->dependencyInfoFile());
-        if (!path.empty()) {
+    if ((isLinker || (elf && isLibrarian)) && _linker->dependencyInfoFile()) {
+        std::string path = toolEnvironment.toolEnvironment().expand(*_linker->dependencyInfoFile());
+        if (!path.empty() && elf) {
+            dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Makefile, FSUtil::ResolveRelativePath(path, workingDirectory)));
+        } else if (!path.empty()) {
             dependencyInfo.push_back(Invocation::DependencyInfo(dependency::DependencyInfoFormat::Binary, path));
             arguments.insert(arguments.end(), { "-Xlinker", "-dependency_info", "-Xlinker", path });
         }
     }
 
-    Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, nullptr);
     std::vector<std::string> archives;
     if (elf && isLibrarian) {
@@ -354,6 +370,7 @@ resolve(
         invocation.inputDependencies.push_back(FSUtil::ResolveRelativePath(fileList->path, workingDirectory));
     }
     invocation.dependencyInfo = dependencyInfo;
+    invocation.dependencyInfoOnlyTracks = elf;
     invocation.logMessage = expansions.logMessage();
     invocation.priority = toolContext->currentPhaseInvocationPriority;
     toolContext->invocations.push_back(invocation);

@@ -44,7 +44,7 @@ FlagRow<Meaning> const FlagTable[] = {
     { "-exported_symbols_list", 1, Meaning::LeftOut, "ar keeps every symbol of the members; the link that takes the library in decides what it exports" },
     { "-unexported_symbols_list", 1, Meaning::LeftOut, "ar keeps every symbol of the members; the link that takes the library in decides what it exports" },
     { "-syslibroot", 1, Meaning::LeftOut, "the libraries of an SDK of Apple's systems; \"-l\" names are looked for in the \"-L\" folders" },
-    { "-dependency_info", 1, Meaning::LeftOut, "the archive step writes no dependency information" },
+    { "-dependency_info", 1, Meaning::LeftOut, "the archive step reports what it takes in at LIBTOOL_DEPENDENCY_INFO_FILE" },
     { "-filelist", 1, Meaning::LeftOut, "the target's Sources phase gives the archive its object files" },
     { "-o", 1, Meaning::LeftOut, "the build names the archive itself" },
     { "-framework", 1, Meaning::LeftOut, "a framework adds nothing to a static library" },

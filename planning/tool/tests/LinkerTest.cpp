@@ -84,11 +84,12 @@ TEST(LinkerResolver, LibraryArguments)
         Arguments arguments;
     };
     std::vector<Case> cases = {
-        { { "/a/libz.dylib", "/a/libc++.tbd", "/b/x.a" }, { "-L/a", "-L/b", "-F/p/build", "-lz", "-lc++", "-lx" } },
-        { { "/a/libx.a", "/b/liby.a", "/a/libz.a" }, { "-L/a", "-L/b", "-L/a", "-F/p/build", "-lx", "-ly", "-lz" } },
-        { { "/l/mylib.a", "/l/li.a", "/l/lib.a" }, { "-L/l", "-F/p/build", "-lmylib", "-lli", "-l" } },
-        { { "/F/Foo.framework", "/a/libz.a" }, { "-L/a", "-F/p/build", "-framework", "Foo", "-lz" } },
-        { {}, { "-F/p/build" } },
+        { { "/a/libz.dylib", "/a/libc++.tbd", "/b/x.a" }, { "-L/p/build", "-L/a", "-L/b", "-F/p/build", "-lz", "-lc++", "-lx" } },
+        { { "/a/libx.a", "/b/liby.a", "/a/libz.a" }, { "-L/p/build", "-L/a", "-L/b", "-L/a", "-F/p/build", "-lx", "-ly", "-lz" } },
+        { { "/l/mylib.a", "/l/li.a", "/l/lib.a" }, { "-L/p/build", "-L/l", "-F/p/build", "-lmylib", "-lli", "-l" } },
+        { { "/F/Foo.framework", "/a/libz.a" }, { "-L/p/build", "-L/a", "-F/p/build", "-framework", "Foo", "-lz" } },
+        /* Every link searches the products folder. */
+        { {}, { "-L/p/build", "-F/p/build" } },
     };
 
     auto linker = LinkerResolver::Create(tooltest::Manager(), tooltest::Domains(), "com.apple.pbx.linkers.ld");
@@ -151,10 +152,11 @@ TEST(LinkerResolver, ELFLinkerNamesLibrariesByPathInOneGroup)
      * build makes stays. So does a Mac SDK library the C library has. */
     std::vector<Case> cases = {
         { { "/a/libcore.a", "/b/plug.so", "/F/Foo.framework", "/a/libutil.a" },
-          { "-L/a", "-L/b", "-L/a", "-Wl,--start-group", "/a/libcore.a", "/b/plug.so", "/a/libutil.a", "-Wl,--end-group" } },
-        { { "/F/Foo.framework", "/p/build/Kit.framework" }, { "-F/p/build", "-framework", "Kit" } },
-        { { "/sdk/usr/lib/libc++.tbd", "/sdk/usr/lib/libSystem.B.dylib" }, { "-L/sdk/usr/lib", "-Wl,--start-group", "-lstdc++", "-Wl,--end-group" } },
-        { {}, {} },
+          { "-L/p/build", "-L/a", "-L/b", "-L/a", "-Wl,--start-group", "/a/libcore.a", "/b/plug.so", "/a/libutil.a", "-Wl,--end-group" } },
+        { { "/F/Foo.framework", "/p/build/Kit.framework" }, { "-L/p/build", "-F/p/build", "-framework", "Kit" } },
+        { { "/sdk/usr/lib/libc++.tbd", "/sdk/usr/lib/libSystem.B.dylib" }, { "-L/p/build", "-L/sdk/usr/lib", "-Wl,--start-group", "-lstdc++", "-Wl,--end-group" } },
+        /* A sibling's library named by "-l" alone is found there. */
+        { {}, { "-L/p/build" } },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.libraries));
@@ -183,7 +185,7 @@ TEST(LinkerResolver, LinkFileListDependencyInfoAndDriver)
     Invocation const &link = context.invocations[0];
     ASSERT_TRUE(link.executable);
     EXPECT_EQ(std::string("clang++"), link.executable->path);
-    EXPECT_EQ(Arguments({ "-arch", "x86_64", "-lc++", "-F/p/build",
+    EXPECT_EQ(Arguments({ "-arch", "x86_64", "-lc++", "-L/p/build", "-F/p/build",
         "-Xlinker", "-dependency_info", "-Xlinker", "/p/obj/x86_64/App_dependency_info.dat",
         "-filelist", "/p/obj/x86_64/App.LinkFileList", "-o", "/p/build/App" }), link.arguments);
     EXPECT_EQ(std::vector<Invocation::DependencyInfo>({
@@ -202,9 +204,63 @@ TEST(LinkerResolver, LinkFileListDependencyInfoAndDriver)
     linker->resolve(&empty, LinkSettings({ { "LD_DEPENDENCY_INFO_FILE", "" } }), {}, {}, "/p/build/App", {}, "");
     ASSERT_EQ(1u, empty.invocations.size());
     EXPECT_TRUE(empty.invocations[0].dependencyInfo.empty());
-    EXPECT_EQ(Arguments({ "-arch", "x86_64", "-F/p/build", "-filelist", "/p/obj/x86_64/App.LinkFileList", "-o", "/p/build/App" }), empty.invocations[0].arguments);
+    EXPECT_EQ(Arguments({ "-arch", "x86_64", "-L/p/build", "-F/p/build", "-filelist", "/p/obj/x86_64/App.LinkFileList", "-o", "/p/build/App" }), empty.invocations[0].arguments);
     ASSERT_EQ(1u, empty.auxiliaryFiles.size());
     EXPECT_TRUE(empty.auxiliaryFiles[0].chunks.at(0).data->empty());
+}
+
+/* For ELF the platform's scripts report what a link read or an archive
+ * took in, as a makefile rule at the path their command line gives them:
+ * no Mach-O arguments, and the report is one Ninja tracks. */
+TEST(LinkerResolver, ELFStepsReportWhatTheyReadAsAMakefileRule)
+{
+    static char const ELFTools[] = R"spec((
+        {
+            Type = Linker; Identifier = com.apple.pbx.linkers.ld; Name = "Linker"; ExecPath = "clang";
+            BinaryFormats = ( elf ); DependencyInfoFile = "$(LD_DEPENDENCY_INFO_FILE)";
+            CommandLine = "link --dependency-file=$(LD_DEPENDENCY_INFO_FILE) [exec-path] [special-args] -o $(OutputPath)";
+            Outputs = ( "$(OutputPath)" );
+        },
+        {
+            Type = Linker; Identifier = com.apple.pbx.linkers.libtool; Name = "Librarian"; ExecPath = "archive";
+            BinaryFormats = ( elf ); DependencyInfoFile = "$(LIBTOOL_DEPENDENCY_INFO_FILE)";
+            CommandLine = "[exec-path] --dependency-file=$(LIBTOOL_DEPENDENCY_INFO_FILE) ar $(OutputPath) [special-args]";
+            Outputs = ( "$(OutputPath)" );
+        },
+    ))spec";
+    libutil::MemoryFilesystem filesystem;
+    filesystem.addFile("/specs/Linkers.xcspec", std::string(ELFTools));
+    pbxspec::Manager::shared_ptr manager = pbxspec::Manager::Create();
+    manager->registerDomains(&filesystem, { { "elf", "/specs" } });
+
+    struct Case {
+        char const *identifier;
+        char const *output;
+        Arguments arguments;
+    };
+    std::vector<Case> cases = {
+        { "com.apple.pbx.linkers.ld", "/p/build/App", { "--dependency-file=obj/App deps.dat", "clang", "-L/p/build", "-o", "/p/build/App" } },
+        { "com.apple.pbx.linkers.libtool", "/p/build/libKit.a", { "--dependency-file=obj/App deps.dat", "ar", "/p/build/libKit.a" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.identifier);
+        auto tool = LinkerResolver::Create(manager, { "elf" }, c.identifier);
+        ASSERT_NE(nullptr, tool);
+        Context context = MakeContext();
+        pbxsetting::Environment settings = LinkSettings({ { "LD_DEPENDENCY_INFO_FILE", "obj/App deps.dat" }, { "LIBTOOL_DEPENDENCY_INFO_FILE", "obj/App deps.dat" } });
+        ASSERT_TRUE(tool->resolve(&context, settings, {}, {}, c.output, {}, ""));
+        ASSERT_EQ(1u, context.invocations.size());
+        Invocation const &invocation = context.invocations[0];
+        EXPECT_EQ(c.arguments, invocation.arguments);
+        EXPECT_EQ(std::vector<Invocation::DependencyInfo>({
+            Invocation::DependencyInfo(dependency::DependencyInfoFormat::Makefile, "/p/obj/App deps.dat") }), invocation.dependencyInfo);
+
+        /* An empty path asks for no report. */
+        Context empty = MakeContext();
+        ASSERT_TRUE(tool->resolve(&empty, LinkSettings({ { "LD_DEPENDENCY_INFO_FILE", "" }, { "LIBTOOL_DEPENDENCY_INFO_FILE", "" } }), {}, {}, c.output, {}, ""));
+        ASSERT_EQ(1u, empty.invocations.size());
+        EXPECT_TRUE(empty.invocations[0].dependencyInfo.empty());
+    }
 }
 
 TEST(LinkerResolver, LibrarianAndUniversalBinaryTool)

@@ -43,7 +43,7 @@ TEST(LinuxArchiveLine, LibtoolFlagsTakeTheirLinuxMeaning)
         { { "-arch_only", "x86_64", "-syslibroot", "/sdks/MacOSX.sdk", "-dependency_info", "/b/d.dat", "/b/liba.a" }, { "/b/liba.a" }, { "/b/liba.a" },
           { Warning("-arch_only x86_64", "the platform builds for the machine's own architecture alone"),
               Warning("-syslibroot /sdks/MacOSX.sdk", "the libraries of an SDK of Apple's systems; \"-l\" names are looked for in the \"-L\" folders"),
-              Warning("-dependency_info /b/d.dat", "the archive step writes no dependency information") } },
+              Warning("-dependency_info /b/d.dat", "the archive step reports what it takes in at LIBTOOL_DEPENDENCY_INFO_FILE") } },
         { { "-filelist", "/b/list", "-o", "/b/out.a", "-macosx_version_min", "10.9", "-framework", "Cocoa" }, {}, {},
           { Warning("-filelist /b/list", "the target's Sources phase gives the archive its object files"), Warning("-o /b/out.a", "the build names the archive itself"),
               Warning("-macosx_version_min 10.9", "the oldest version of an Apple system to run on"),

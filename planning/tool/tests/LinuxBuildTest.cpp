@@ -31,7 +31,10 @@ TEST_F(LinuxBuild, SampleGreeterAndGreetKit)
     Invocation const &archive = greetKit->invocations[1];
     ASSERT_TRUE(archive.executable);
     EXPECT_EQ(testsupport::FixturesDir() + "/developer/Platforms/Linux.platform/Developer/usr/bin/archive-objects", *archive.executable->path);
-    EXPECT_EQ("ar", archive.arguments.at(0));
+    /* The archive step reports what it took in where the build reads it. */
+    ASSERT_EQ(1u, archive.dependencyInfo.size());
+    EXPECT_EQ("--dependency-file=" + archive.dependencyInfo[0].path, archive.arguments.at(0));
+    EXPECT_EQ("ar", archive.arguments.at(1));
     /* A stale member of an old archive does not survive. */
     ASSERT_TRUE(filesystem.createDirectory(temporary.path() + "/build/Debug-linux", true));
     ASSERT_TRUE(testsupport::RunProgram(testsupport::FindProgram("ar"), { "crs", archive.outputs.at(0), root + "/Greeter/greet.h" }).status == 0);

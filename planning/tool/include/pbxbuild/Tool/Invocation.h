@@ -78,6 +78,11 @@ public:
     /// Runs on every build, whatever its inputs and outputs say (a script
     /// phase that asks for it, or one that declares no outputs).
     bool alwaysOutOfDate;
+    /// Its dependency information reports files read beside its inputs (a
+    /// link's libraries) and only decides when it runs again: where Ninja
+    /// could not read a path of it back, the step goes without it rather
+    /// than the target failing.
+    bool dependencyInfoOnlyTracks;
     /// The ordering tier of the build phase that planned the command.
     int priority;
 
