@@ -292,7 +292,10 @@ resolve(
         for (std::string const &word : flags.arguments) {
             bool archive = std::find(flags.archives.begin(), flags.archives.end(), word) != flags.archives.end();
             std::string path = archive ? FSUtil::ResolveRelativePath(word, workingDirectory) : word;
-            if (archive && std::find(arguments.begin(), arguments.end(), path) != arguments.end()) {
+            /* However either path is spelled, it is one file. */
+            if (archive && std::any_of(arguments.begin(), arguments.end(), [&](std::string const &argument) {
+                    return FSUtil::NormalizePath(argument) == FSUtil::NormalizePath(path);
+                })) {
                 continue;
             }
             if (archive) {

@@ -343,7 +343,7 @@ TEST(LinkerResolver, ELFLibrarianTakesInArchivesAlone)
 
 /* The librarian's flags name archives too, by path or by "-l" for the
  * archive script to look for: they come after the phase's, one the phase
- * lists already once, and an archive named by path is an input. libtool's
+ * lists already (however its path is spelled) once, and an archive named by path is an input. libtool's
  * own flags are left out, with a warning; one that lacks its operand
  * plans nothing and fails. */
 TEST(LinkerResolver, ELFLibrarianTakesInArchivesTheFlagsName)
@@ -374,7 +374,7 @@ TEST(LinkerResolver, ELFLibrarianTakesInArchivesTheFlagsName)
     std::string warnings = tooltest::Stderr([&] {
         EXPECT_TRUE(librarian->resolve(&context,
             LinkSettings({ { "MACH_O_TYPE", "staticlib" }, { "TARGET_NAME", "Kit" }, { "LIBRARY_SEARCH_PATHS", "/p/build" },
-                { "OTHER_LIBTOOLFLAGS", "-static /p/build/libinner.a -lsecond lib/libcore.a -arch_only x86_64" } }),
+                { "OTHER_LIBTOOLFLAGS", "-static /p/build/libinner.a -lsecond lib/libcore.a /p/lib//./libcore.a -arch_only x86_64" } }),
             { Input("/p/obj/a.o", nullptr) }, Libraries({ "lib/libcore.a" }), "/p/build/libKit.a", {}, ""));
     });
     EXPECT_EQ("warning: -arch_only x86_64 is left out of the archive of target 'Kit': the platform builds for the machine's own architecture alone\n", warnings);
