@@ -36,6 +36,27 @@ void AddConfigurations(std::string *objects, std::string const &list, std::strin
 
 }
 
+FixtureTarget NamedTarget(
+    std::string const &name,
+    std::string const &productType,
+    std::string const &product,
+    std::vector<std::string> const &sources,
+    std::string const &settings)
+{
+    FixtureTarget target;
+    target.name = name;
+    target.productType = productType;
+    target.product = product;
+    target.sources = sources;
+    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
+    return target;
+}
+
+FixtureTarget ToolTarget(std::string const &name, std::vector<std::string> const &sources, std::string const &settings)
+{
+    return NamedTarget(name, "com.apple.product-type.tool", name, sources, settings);
+}
+
 std::string FixtureProjectText(FixtureProject const &project)
 {
     std::string objects;

@@ -73,6 +73,19 @@ struct FixtureProject {
     std::vector<FixtureTarget> targets;
 };
 
+/// A target of `productType` named `name`, whose product reference is
+/// `product`, built from `sources`, with its product named as the target
+/// (PRODUCT_NAME = $(TARGET_NAME)) and then `settings`.
+FixtureTarget NamedTarget(
+    std::string const &name,
+    std::string const &productType,
+    std::string const &product,
+    std::vector<std::string> const &sources,
+    std::string const &settings = std::string());
+
+/// A command-line tool of that kind: its product is called `name`.
+FixtureTarget ToolTarget(std::string const &name, std::vector<std::string> const &sources, std::string const &settings = std::string());
+
 /// The text of a project.pbxproj file of `project`.
 std::string FixtureProjectText(FixtureProject const &project);
 

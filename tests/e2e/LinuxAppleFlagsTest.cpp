@@ -19,13 +19,7 @@ namespace {
 
 e2e::FixtureTarget StaticLibrary(std::string const &name, std::vector<std::string> const &sources, std::string const &settings)
 {
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.product = "lib" + name + ".a";
-    target.productType = "com.apple.product-type.library.static";
-    target.sources = sources;
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
-    return target;
+    return e2e::NamedTarget(name, "com.apple.product-type.library.static", "lib" + name + ".a", sources, settings);
 }
 
 e2e::FixtureProject FlagsProject()

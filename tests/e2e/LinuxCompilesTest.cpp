@@ -14,28 +14,18 @@ using testsupport::ProgramResult;
 
 namespace {
 
-e2e::FixtureTarget Tool(std::string const &name, std::vector<std::string> const &sources, std::string const &settings)
-{
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.product = name;
-    target.sources = sources;
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
-    return target;
-}
-
 e2e::FixtureProject CompilesProject()
 {
     e2e::FixtureProject project;
     project.settings = "SDKROOT = macosx;";
     /* Treated as errors, clang's own defaults would stop these. */
-    project.targets.push_back(Tool("defaults", { "defaults.c", "defaults.cpp", "defaults.S" }, "GCC_TREAT_WARNINGS_AS_ERRORS = YES;"));
-    project.targets.push_back(Tool("conversions", { "conversions.c" },
+    project.targets.push_back(e2e::ToolTarget("defaults", { "defaults.c", "defaults.cpp", "defaults.S" }, "GCC_TREAT_WARNINGS_AS_ERRORS = YES;"));
+    project.targets.push_back(e2e::ToolTarget("conversions", { "conversions.c" },
         "GCC_TREAT_WARNINGS_AS_ERRORS = YES; CLANG_WARN_IMPLICIT_SIGN_CONVERSION = NO; CLANG_WARN_SUSPICIOUS_IMPLICIT_CONVERSION = YES;"));
-    project.targets.push_back(Tool("quoted", { "quoted.c" }, "USER_HEADER_SEARCH_PATHS = \"$(SRCROOT)/uinc\";"));
-    project.targets.push_back(Tool("recursive", { "recursive.c" }, "HEADER_SEARCH_PATHS = \"$(SRCROOT)/**\";"));
-    project.targets.push_back(Tool("prefixed", { "prefixed.c", "answer.S" }, "GCC_PREFIX_HEADER = prefix.h; GCC_PRECOMPILE_PREFIX_HEADER = YES;"));
-    project.targets.push_back(Tool("stripped", { "stripped.c" }, "DEAD_CODE_STRIPPING = YES;"));
+    project.targets.push_back(e2e::ToolTarget("quoted", { "quoted.c" }, "USER_HEADER_SEARCH_PATHS = \"$(SRCROOT)/uinc\";"));
+    project.targets.push_back(e2e::ToolTarget("recursive", { "recursive.c" }, "HEADER_SEARCH_PATHS = \"$(SRCROOT)/**\";"));
+    project.targets.push_back(e2e::ToolTarget("prefixed", { "prefixed.c", "answer.S" }, "GCC_PREFIX_HEADER = prefix.h; GCC_PRECOMPILE_PREFIX_HEADER = YES;"));
+    project.targets.push_back(e2e::ToolTarget("stripped", { "stripped.c" }, "DEAD_CODE_STRIPPING = YES;"));
     return project;
 }
 

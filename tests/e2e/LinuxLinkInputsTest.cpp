@@ -20,13 +20,7 @@ namespace {
 
 e2e::FixtureTarget Target(std::string const &name, std::string const &product, std::string const &productType, std::vector<std::string> const &sources, std::string const &settings)
 {
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.product = product;
-    target.productType = productType;
-    target.sources = sources;
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
-    return target;
+    return e2e::NamedTarget(name, productType, product, sources, settings);
 }
 
 char const StaticLibrary[] = "com.apple.product-type.library.static";

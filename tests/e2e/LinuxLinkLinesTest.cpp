@@ -27,31 +27,14 @@ using testsupport::ProgramResult;
 
 namespace {
 
-e2e::FixtureTarget Target(std::string const &name, std::string const &productType, std::string const &product, std::vector<std::string> const &sources,
-    std::string const &settings = "")
-{
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.productType = productType;
-    target.product = product;
-    target.sources = sources;
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
-    return target;
-}
-
-e2e::FixtureTarget Tool(std::string const &name, std::vector<std::string> const &sources, std::string const &settings = "")
-{
-    return Target(name, "com.apple.product-type.tool", name, sources, settings);
-}
-
 e2e::FixtureTarget Static(std::string const &name, std::vector<std::string> const &sources)
 {
-    return Target(name, "com.apple.product-type.library.static", "lib" + name + ".a", sources);
+    return e2e::NamedTarget(name, "com.apple.product-type.library.static", "lib" + name + ".a", sources);
 }
 
 e2e::FixtureTarget Dynamic(std::string const &name, std::vector<std::string> const &sources, std::string const &settings = "")
 {
-    return Target(name, "com.apple.product-type.library.dynamic", "lib" + name + ".so", sources,
+    return e2e::NamedTarget(name, "com.apple.product-type.library.dynamic", "lib" + name + ".so", sources,
         "EXECUTABLE_PREFIX = lib; DYLIB_INSTALL_NAME_BASE = \"@rpath\"; " + settings);
 }
 
@@ -63,50 +46,50 @@ e2e::FixtureProject LinkLinesProject()
 
     /* An archive whose only object registers itself in a constructor. */
     project.targets.push_back(Static("registry", { "registry.c" }));
-    e2e::FixtureTarget forced = Tool("forced", { "forced.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(BUILT_PRODUCTS_DIR)/libregistry.a\");");
+    e2e::FixtureTarget forced = e2e::ToolTarget("forced", { "forced.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(BUILT_PRODUCTS_DIR)/libregistry.a\");");
     forced.dependencies = { "registry" };
     project.targets.push_back(forced);
-    e2e::FixtureTarget loaded = Tool("loaded", { "loaded.c" }, "OTHER_LDFLAGS = \"-all_load\";");
+    e2e::FixtureTarget loaded = e2e::ToolTarget("loaded", { "loaded.c" }, "OTHER_LDFLAGS = \"-all_load\";");
     loaded.libraries = { "registry" };
     loaded.dependencies = { "registry" };
     project.targets.push_back(loaded);
     /* The archive the flag keeps whole is the phase's too: taken once. */
-    e2e::FixtureTarget listed = Tool("listed", { "loaded.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(BUILT_PRODUCTS_DIR)/libregistry.a\");");
+    e2e::FixtureTarget listed = e2e::ToolTarget("listed", { "loaded.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(BUILT_PRODUCTS_DIR)/libregistry.a\");");
     listed.libraries = { "registry" };
     listed.dependencies = { "registry" };
     project.targets.push_back(listed);
 
     /* A Mac's own entry point, in each form. */
-    project.targets.push_back(Tool("entry", { "flagged.c" }, "LD_ENTRY_POINT = _main; OTHER_LDFLAGS = (\"-e\", \"_main\", \"-Wl,-e,_main\");"));
+    project.targets.push_back(e2e::ToolTarget("entry", { "flagged.c" }, "LD_ENTRY_POINT = _main; OTHER_LDFLAGS = (\"-e\", \"_main\", \"-Wl,-e,_main\");"));
 
     /* Words of a Mac's compiler driver on the link of a C++ program. */
-    project.targets.push_back(Tool("driver", { "sdk.cpp" },
+    project.targets.push_back(e2e::ToolTarget("driver", { "sdk.cpp" },
         "OTHER_LDFLAGS = (\"-stdlib=libc++\", \"-mmacosx-version-min=10.9\", \"-arch\", \"x86_64\", \"-lz\", \"-Xarch_arm64\", \"-lneon\", "
         "\"-isysroot\", \"/Applications/Xcode.app/Contents/Developer/Platforms/MacOSX.platform/Developer/SDKs/MacOSX.sdk\");"));
 
     /* Flags and a framework with no Linux meaning. */
-    e2e::FixtureTarget flagged = Tool("flagged", { "flagged.c" },
+    e2e::FixtureTarget flagged = e2e::ToolTarget("flagged", { "flagged.c" },
         "OTHER_LDFLAGS = (\"-Wl,-search_paths_first\", \"-Wl,-headerpad_max_install_names\", \"-ObjC\");");
     flagged.fileLibraries = { { "System/Library/Frameworks/Accelerate.framework" } };
     project.targets.push_back(flagged);
 
     /* Mac SDK libraries: the C++ library and a versioned zlib. */
-    e2e::FixtureTarget sdk = Tool("sdk", { "sdk.cpp" });
+    e2e::FixtureTarget sdk = e2e::ToolTarget("sdk", { "sdk.cpp" });
     sdk.fileLibraries = { { "usr/lib/libc++.tbd" }, { "usr/lib/libz.1.2.11.tbd" }, { "usr/lib/libSystem.B.dylib" } };
     project.targets.push_back(sdk);
 
     /* The phase links B, the flags A, which calls B. */
     project.targets.push_back(Static("A", { "a.c" }));
     project.targets.push_back(Static("B", { "b.c" }));
-    e2e::FixtureTarget ordered = Tool("ordered", { "ordered.c" }, "OTHER_LDFLAGS = \"-lA\"; LIBRARY_SEARCH_PATHS = \"$(BUILT_PRODUCTS_DIR)\";");
+    e2e::FixtureTarget ordered = e2e::ToolTarget("ordered", { "ordered.c" }, "OTHER_LDFLAGS = \"-lA\"; LIBRARY_SEARCH_PATHS = \"$(BUILT_PRODUCTS_DIR)\";");
     ordered.libraries = { "B" };
     ordered.dependencies = { "A", "B" };
     project.targets.push_back(ordered);
 
     /* Paths holding commas, and a map path left empty. */
-    project.targets.push_back(Tool("paths", { "paths.c" },
+    project.targets.push_back(e2e::ToolTarget("paths", { "paths.c" },
         "LD_RUNPATH_SEARCH_PATHS = (\"/opt/x,--version\", \"/opt/with,comma\"); LD_GENERATE_MAP_FILE = YES; LD_MAP_FILE_PATH = \"\";"));
-    project.targets.push_back(Tool("mapped", { "paths.c" },
+    project.targets.push_back(e2e::ToolTarget("mapped", { "paths.c" },
         "LD_GENERATE_MAP_FILE = YES; LD_MAP_FILE_PATH = \"$(TARGET_TEMP_DIR)/m,-o,$(SRCROOT)/hijacked\";"));
 
     /* A dynamic library made of a static one and an export list. */
@@ -117,7 +100,7 @@ e2e::FixtureProject LinkLinesProject()
     project.targets.push_back(exporting);
 
     /* A relocatable object calling the maths library. */
-    project.targets.push_back(Tool("maths", { "maths.c" }, "MACH_O_TYPE = mh_object;"));
+    project.targets.push_back(e2e::ToolTarget("maths", { "maths.c" }, "MACH_O_TYPE = mh_object;"));
     return project;
 }
 
@@ -350,7 +333,7 @@ TEST_P(LinuxLinkLines, UndefinedSymbolsFailADynamicLibrary)
 TEST_P(LinuxLinkLines, LibraryThatIsNoFileIsRefused)
 {
     ASSERT_EQ(0, mkfifo((folder + "/libfifo.a").c_str(), 0600));
-    e2e::FixtureTarget fifo = Tool("fifo", { "fifo.c" });
+    e2e::FixtureTarget fifo = e2e::ToolTarget("fifo", { "fifo.c" });
     fifo.fileLibraries = { { "libfifo.a", "<group>" } };
     addTarget(fifo);
     ProgramResult result = build({ "-target", "fifo" });
@@ -369,15 +352,15 @@ TEST_P(LinuxLinkLines, FlagMissingItsOperandFailsTheTarget)
     std::vector<Case> const cases = {
         { Dynamic("named", { "named.c" }, "OTHER_LDFLAGS = (\"-dead_strip\", \"-install_name\");"),
           "error: argument to '-install_name' is missing in the linker flags of target 'named'" },
-        { Tool("framed", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -framework $(NO_SUCH_FRAMEWORK)\";"),
+        { e2e::ToolTarget("framed", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -framework $(NO_SUCH_FRAMEWORK)\";"),
           "error: argument to '-framework' is missing in the linker flags of target 'framed'" },
         /* Flags the driver knows too, which would take the build's "-o". */
-        { Tool("searched", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -L\";"), "error: argument to '-L' is missing in the linker flags of target 'searched'" },
-        { Tool("named_apart", { "fifo.c" }, "OTHER_LDFLAGS = (\"-dead_strip\", \"-l\");"),
+        { e2e::ToolTarget("searched", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -L\";"), "error: argument to '-L' is missing in the linker flags of target 'searched'" },
+        { e2e::ToolTarget("named_apart", { "fifo.c" }, "OTHER_LDFLAGS = (\"-dead_strip\", \"-l\");"),
           "error: argument to '-l' is missing in the linker flags of target 'named_apart'" },
-        { Tool("listed_files", { "fifo.c" }, "OTHER_LDFLAGS = \"-filelist\";"),
+        { e2e::ToolTarget("listed_files", { "fifo.c" }, "OTHER_LDFLAGS = \"-filelist\";"),
           "error: argument to '-filelist' is missing in the linker flags of target 'listed_files'" },
-        { Tool("weak", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -weak_library $(NO_SUCH_LIBRARY)\";"),
+        { e2e::ToolTarget("weak", { "fifo.c" }, "OTHER_LDFLAGS = \"-lz -weak_library $(NO_SUCH_LIBRARY)\";"),
           "error: argument to '-weak_library' is missing in the linker flags of target 'weak'" },
     };
     for (Case const &c : cases) {
@@ -417,7 +400,7 @@ TEST_P(LinuxLinkLines, FIFOGivenToTheLinkerIsRefused)
     };
     std::vector<e2e::FixtureTarget> targets;
     for (auto const &form : forms) {
-        targets.push_back(Tool(form.first, { "fifo.c" }, "OTHER_LDFLAGS = " + form.second + ";"));
+        targets.push_back(e2e::ToolTarget(form.first, { "fifo.c" }, "OTHER_LDFLAGS = " + form.second + ";"));
     }
     addTargets(targets);
 
@@ -443,14 +426,14 @@ TEST_P(LinuxLinkLines, ForceLoadOfALinkToAListedArchiveGoesInOnce)
     ASSERT_EQ(0, link(archive.c_str(), (folder + "/libhard.a").c_str()));
 
     /* The phase lists the archive, the flag its symbolic link. */
-    e2e::FixtureTarget aliased = Tool("aliased", { "loaded.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(SRCROOT)/libalias.a\");");
+    e2e::FixtureTarget aliased = e2e::ToolTarget("aliased", { "loaded.c" }, "OTHER_LDFLAGS = (\"-force_load\", \"$(SRCROOT)/libalias.a\");");
     aliased.libraries = { "registry" };
     aliased.dependencies = { "registry" };
     /* The phase lists a hard link, the flag the archive. */
-    e2e::FixtureTarget hard = Tool("hard", { "loaded.c" }, "OTHER_LDFLAGS = \"-Wl,-force_load,$(BUILT_PRODUCTS_DIR)/libregistry.a\";");
+    e2e::FixtureTarget hard = e2e::ToolTarget("hard", { "loaded.c" }, "OTHER_LDFLAGS = \"-Wl,-force_load,$(BUILT_PRODUCTS_DIR)/libregistry.a\";");
     hard.fileLibraries = { { "libhard.a", "<group>" } };
     /* Every archive whole, one of them named twice. */
-    e2e::FixtureTarget all = Tool("all_aliased", { "loaded.c" }, "OTHER_LDFLAGS = (\"-all_load\", \"$(SRCROOT)/libalias.a\");");
+    e2e::FixtureTarget all = e2e::ToolTarget("all_aliased", { "loaded.c" }, "OTHER_LDFLAGS = (\"-all_load\", \"$(SRCROOT)/libalias.a\");");
     all.libraries = { "registry" };
     all.dependencies = { "registry" };
     addTargets({ aliased, hard, all });

@@ -21,12 +21,7 @@ namespace {
 
 e2e::FixtureTarget Target(std::string const &name, std::string const &product, std::vector<std::string> const &sources, std::string const &settings)
 {
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.product = product;
-    target.sources = sources;
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
-    return target;
+    return e2e::NamedTarget(name, "com.apple.product-type.tool", product, sources, settings);
 }
 
 e2e::FixtureProject ValuesProject()

@@ -13,42 +13,32 @@ using testsupport::ProgramResult;
 
 namespace {
 
-e2e::FixtureTarget Target(std::string const &name, std::vector<std::string> const &sources, std::string const &settings)
-{
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.product = name;
-    target.sources = sources;
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
-    return target;
-}
-
 e2e::FixtureProject TablesProject()
 {
     e2e::FixtureProject project;
     project.settings = "SDKROOT = macosx;";
-    project.targets.push_back(Target("dwarf", { "main.c" }, "GCC_DEBUG_INFORMATION_FORMAT = dwarf;"));
-    project.targets.push_back(Target("stabs", { "main.c" }, "GCC_DEBUG_INFORMATION_FORMAT = stabs;"));
-    project.targets.push_back(Target("unformatted", { "main.c" }, "GCC_DEBUG_INFORMATION_FORMAT = \"\";"));
-    project.targets.push_back(Target("noescapeError", { "override.cpp" }, "CLANG_WARN_MISSING_NOESCAPE = YES_ERROR;"));
-    project.targets.push_back(Target("noescapeOff", { "override.cpp" }, "CLANG_WARN_MISSING_NOESCAPE = NO;"));
-    project.targets.push_back(Target("noescapeDefault", { "override.cpp" }, ""));
+    project.targets.push_back(e2e::ToolTarget("dwarf", { "main.c" }, "GCC_DEBUG_INFORMATION_FORMAT = dwarf;"));
+    project.targets.push_back(e2e::ToolTarget("stabs", { "main.c" }, "GCC_DEBUG_INFORMATION_FORMAT = stabs;"));
+    project.targets.push_back(e2e::ToolTarget("unformatted", { "main.c" }, "GCC_DEBUG_INFORMATION_FORMAT = \"\";"));
+    project.targets.push_back(e2e::ToolTarget("noescapeError", { "override.cpp" }, "CLANG_WARN_MISSING_NOESCAPE = YES_ERROR;"));
+    project.targets.push_back(e2e::ToolTarget("noescapeOff", { "override.cpp" }, "CLANG_WARN_MISSING_NOESCAPE = NO;"));
+    project.targets.push_back(e2e::ToolTarget("noescapeDefault", { "override.cpp" }, ""));
 
-    e2e::FixtureTarget library = Target("entry", { "entry.c" }, "EXECUTABLE_PREFIX = lib; DYLIB_INSTALL_NAME_BASE = \"@rpath\"; LD_ENTRY_POINT = _entry_start;");
+    e2e::FixtureTarget library = e2e::ToolTarget("entry", { "entry.c" }, "EXECUTABLE_PREFIX = lib; DYLIB_INSTALL_NAME_BASE = \"@rpath\"; LD_ENTRY_POINT = _entry_start;");
     library.productType = "com.apple.product-type.library.dynamic";
     library.product = "libentry.so";
     project.targets.push_back(library);
-    e2e::FixtureTarget user = Target("entryUser", { "user.c" }, "LD_RUNPATH_SEARCH_PATHS = \"@executable_path\";");
+    e2e::FixtureTarget user = e2e::ToolTarget("entryUser", { "user.c" }, "LD_RUNPATH_SEARCH_PATHS = \"@executable_path\";");
     user.libraries = { "entry" };
     user.dependencies = { "entry" };
     project.targets.push_back(user);
 
     /* -nostdinc on a link is a word the driver warns about. */
     std::string const unused = "OTHER_LDFLAGS = \"-nostdinc\";";
-    project.targets.push_back(Target("gold", { "main.c" }, "SUPPRESS_WARNINGS = YES; ALTERNATE_LINKER = gold; " + unused));
-    project.targets.push_back(Target("lld", { "main.c" }, "LD_SUPPRESS_WARNINGS = YES; ALTERNATE_LINKER = lld; " + unused));
-    project.targets.push_back(Target("quiet", { "main.c" }, "CLANG_LD_SUPPRESS_WARNINGS = YES; " + unused));
-    project.targets.push_back(Target("loud", { "main.c" }, unused));
+    project.targets.push_back(e2e::ToolTarget("gold", { "main.c" }, "SUPPRESS_WARNINGS = YES; ALTERNATE_LINKER = gold; " + unused));
+    project.targets.push_back(e2e::ToolTarget("lld", { "main.c" }, "LD_SUPPRESS_WARNINGS = YES; ALTERNATE_LINKER = lld; " + unused));
+    project.targets.push_back(e2e::ToolTarget("quiet", { "main.c" }, "CLANG_LD_SUPPRESS_WARNINGS = YES; " + unused));
+    project.targets.push_back(e2e::ToolTarget("loud", { "main.c" }, unused));
     return project;
 }
 

@@ -15,26 +15,16 @@ using testsupport::ProgramResult;
 
 namespace {
 
-e2e::FixtureTarget Tool(std::string const &name, std::vector<std::string> const &sources, std::string const &settings)
-{
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.product = name;
-    target.sources = sources;
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
-    return target;
-}
-
 e2e::FixtureProject DefaultsProject()
 {
     e2e::FixtureProject project;
     project.settings = "SDKROOT = macosx;";
-    project.targets.push_back(Tool("pascal", { "pascal.c" }, ""));
-    e2e::FixtureTarget cplusplus = Tool("cplusplus", { "main.c", "helper.c", "plain.c" }, "GCC_INPUT_FILETYPE = sourcecode.cpp.cpp;");
+    project.targets.push_back(e2e::ToolTarget("pascal", { "pascal.c" }, ""));
+    e2e::FixtureTarget cplusplus = e2e::ToolTarget("cplusplus", { "main.c", "helper.c", "plain.c" }, "GCC_INPUT_FILETYPE = sourcecode.cpp.cpp;");
     cplusplus.explicitFileTypes["plain.c"] = "sourcecode.c.c";
     project.targets.push_back(cplusplus);
-    project.targets.push_back(Tool("vector", { "vector.c" }, "CLANG_X86_VECTOR_INSTRUCTIONS = avx2;"));
-    project.targets.push_back(Tool("latest", { "latest.cpp" }, "CLANG_CXX_LANGUAGE_STANDARD = \"c++23\";"));
+    project.targets.push_back(e2e::ToolTarget("vector", { "vector.c" }, "CLANG_X86_VECTOR_INSTRUCTIONS = avx2;"));
+    project.targets.push_back(e2e::ToolTarget("latest", { "latest.cpp" }, "CLANG_CXX_LANGUAGE_STANDARD = \"c++23\";"));
     return project;
 }
 

@@ -49,12 +49,8 @@ std::string Rule(std::string const &identifier, std::string const &match)
 
 e2e::FixtureTarget Tool(std::string const &name, std::vector<std::string> const &sources, std::string const &rule, std::string const &settings = std::string())
 {
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.product = name;
-    target.sources = sources;
+    e2e::FixtureTarget target = e2e::ToolTarget(name, sources, settings);
     target.buildRules = { rule };
-    target.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; " + settings;
     return target;
 }
 
