@@ -114,6 +114,15 @@ TEST(SourceSelection, MadeAndListedSourcesCompileOnceEachUnderTheirOwnNames)
     EXPECT_NE(names[1], names[2]);
     EXPECT_EQ(0u, names[2].find(objects + "value-")) << names[2];
 
+    /* Each compile reports what it read in a file named as its object, so
+     * two compiles running at once never write one report. */
+    std::vector<pbxbuild::Tool::Invocation const *> compiles = plan.withLog("CompileC");
+    ASSERT_EQ(names.size(), compiles.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(1u, compiles[i]->dependencyInfo.size()) << names[i];
+        EXPECT_EQ(names[i].substr(0, names[i].size() - 2) + ".d", compiles[i]->dependencyInfo.front().path);
+    }
+
     /* The link takes each object once. */
     pbxbuild::Tool::Invocation const *link = plan.producing("/build/Debug/Tool");
     ASSERT_NE(nullptr, link);

@@ -176,6 +176,8 @@ TEST(ClangResolver, ArgumentVectorsOfCAndObjectiveCPlusPlusSources)
     Arguments const cFlags = { "-DOTHER_C", "-DVARIANT", "-DARCH" };
     Arguments const cppFlags = { "-DOTHER_CPLUSPLUS", "-DVARIANT", "-DARCH" };
     Arguments const afterPrefix = { "-DNOT_IN_PCH", "-fno-common", "-DFILE_FLAG" };
+    /* A precompiled header's report lies beside it: one header
+     * precompiled for two languages has two. */
     std::string const pch = "/p/obj/PrefixHeaders/Kit-<hash>/Prefix.h";
 
     std::vector<Case> cases = {
@@ -190,7 +192,7 @@ TEST(ClangResolver, ArgumentVectorsOfCAndObjectiveCPlusPlusSources)
                  { "-MMD", "-MT", "dependencies", "-MF", "/p/obj/Objects-normal/x86_64/main.d" },
                  { "-c", "src/main.c", "-o", "/p/obj/Objects-normal/x86_64/main.o" } }),
           Join({ { "-x", "c-header" }, cOptions, SearchArguments, cFlags, { "-DFILE_FLAG" },
-                 { "-MMD", "-MT", "dependencies", "-MF", "/p/obj/Objects-normal/x86_64/Prefix.d" },
+                 { "-MMD", "-MT", "dependencies", "-MF", pch + ".d" },
                  { "-c", "/p/src/Prefix.h", "-o", pch + ".pch" } }),
           "CompileC /p/obj/Objects-normal/x86_64/main.o src/main.c normal x86_64 c com.apple.compilers.llvm.clang.1_0.compiler" },
         { "Objective-C++", "/p/src/View.mm", "sourcecode.cpp.objcpp", false,
@@ -204,7 +206,7 @@ TEST(ClangResolver, ArgumentVectorsOfCAndObjectiveCPlusPlusSources)
                  { "-MMD", "-MT", "dependencies", "-MF", "/p/obj/Objects-normal/x86_64/View.d" },
                  { "-c", "/p/src/View.mm", "-o", "/p/obj/Objects-normal/x86_64/View.o" } }),
           Join({ { "-x", "objective-c++-header" }, objcppOptions, SearchArguments, cppFlags, { "-DFILE_FLAG" },
-                 { "-MMD", "-MT", "dependencies", "-MF", "/p/obj/Objects-normal/x86_64/Prefix.d" },
+                 { "-MMD", "-MT", "dependencies", "-MF", pch + ".d" },
                  { "-c", "/p/src/Prefix.h", "-o", pch + ".pch" } }),
           "CompileC /p/obj/Objects-normal/x86_64/View.o src/View.mm normal x86_64 objective-c++ com.apple.compilers.llvm.clang.1_0.compiler" },
     };
