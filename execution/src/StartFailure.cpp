@@ -36,11 +36,9 @@ std::string Interpreter(libutil::Filesystem const *filesystem, std::string const
 std::string StartFailureMessage(libutil::Filesystem const *filesystem, std::string const &path, std::string const &reason)
 {
     std::string line = "error: unable to start " + path + ": ";
-    if (filesystem->isReadable(path)) {
-        std::string interpreter = Interpreter(filesystem, path);
-        if (!interpreter.empty() && !filesystem->isExecutable(interpreter)) {
-            return line + "its interpreter " + interpreter + " cannot be started: " + reason + "\n";
-        }
+    std::string interpreter = Interpreter(filesystem, path);
+    if (!interpreter.empty() && !filesystem->isExecutable(interpreter)) {
+        return line + "its interpreter " + interpreter + " cannot be started: " + reason + "\n";
     }
     return line + reason + "\n";
 }

@@ -11,7 +11,6 @@
 #include <pbxproj/PBX/ReferenceProxy.h>
 #include <pbxproj/PBX/VariantGroup.h>
 #include <pbxproj/XC/VersionGroup.h>
-#include <libutil/FSUtil.h>
 
 #include <cstdio>
 
@@ -61,11 +60,10 @@ ProductPath(Phase::Environment const &phaseEnvironment, pbxproj::PBX::Target::sh
     if (!environment) {
         return ext::nullopt;
     }
-    /* A products folder set relative (CONFIGURATION_BUILD_DIR = ../bin) is
-     * relative to the folder of the project that makes the product. */
+    /* The target's environment holds its products folder made absolute
+     * against its own project's folder (CONFIGURATION_BUILD_DIR = ../bin). */
     pbxsetting::Environment const &settings = environment->environment();
-    std::string productsDirectory = libutil::FSUtil::ResolveRelativePath(settings.resolve("BUILT_PRODUCTS_DIR"), environment->workingDirectory());
-    return productsDirectory + "/" + settings.resolve("FULL_PRODUCT_NAME");
+    return settings.resolve("BUILT_PRODUCTS_DIR") + "/" + settings.resolve("FULL_PRODUCT_NAME");
 }
 
 /* The path of a file reference of the planning target's project: the
