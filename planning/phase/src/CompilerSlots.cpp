@@ -10,6 +10,7 @@
 #include <pbxbuild/Tool/InfoPlistResolver.h>
 #include <pbxbuild/Tool/InterfaceBuilderResolver.h>
 #include <pbxbuild/Tool/LinkerResolver.h>
+#include <pbxbuild/Tool/NamedPrograms.h>
 #include <pbxbuild/Tool/SwiftResolver.h>
 #include <pbxbuild/Tool/SwiftStandardLibraryResolver.h>
 #include <pbxspec/PBX/Linker.h>
@@ -59,10 +60,12 @@ clangResolver(Phase::Environment const &phaseEnvironment)
             targetEnvironment.specDomains(),
             targetEnvironment.environment().resolve("GCC_VERSION"));
         /* The compiler asked is the one the build will run: found in the
-         * target's program folders as the executors find it. */
+         * target's program folders as the executors find it, as are the
+         * programs the target's settings name. */
         if (_clangResolver != nullptr) {
             _clangResolver->setForLinux(LinksELF(*phaseEnvironment.buildEnvironment().specManager(), targetEnvironment.specDomains()));
             std::vector<std::string> executablePaths = targetEnvironment.executablePaths();
+            _clangResolver->setPrograms(Tool::NamedPrograms(libutil::Filesystem::GetDefaultUNSAFE(), executablePaths, targetEnvironment.workingDirectory()));
             _clangResolver->setStandardProbe([executablePaths](std::string const &executable, std::string const &standard) {
                 ext::optional<std::string> path = libutil::Filesystem::GetDefaultUNSAFE()->findExecutable(executable, executablePaths);
                 return path && Tool::LanguageStandards::AskCompiler(*path, standard);

@@ -4,6 +4,7 @@
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Phase/File.h>
 #include <pbxbuild/Tool/LinkerResolver.h>
+#include <pbxbuild/Tool/NamedPrograms.h>
 #include <pbxbuild/Tool/SymlinkResolver.h>
 #include <pbxbuild/Tool/ToolResolver.h>
 #include <libutil/Filesystem.h>
@@ -103,6 +104,13 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
     Tool::LinkerResolver const *link = staticLibrary ? librarian.get() : linker.get();
     std::string executable = staticLibrary ? std::string() : toolContext->compilationInfo.linkerDriver;
     std::vector<std::string> arguments = staticLibrary ? std::vector<std::string>() : toolContext->compilationInfo.linkerArguments;
+    /* A link runs the driver LDPLUSPLUS names after a C++ compile and the
+     * one LD names otherwise, each for an architecture first; the
+     * linker's own default of LD is not the project's. */
+    Tool::NamedPrograms programs(libutil::Filesystem::GetDefaultUNSAFE(), targetEnvironment.executablePaths(), targetEnvironment.workingDirectory());
+    std::vector<std::string> driverSettings = toolContext->compilationInfo.linksCPlusPlus
+        ? std::vector<std::string> { "PER_ARCH_LDPLUSPLUS", "LDPLUSPLUS" }
+        : std::vector<std::string> { "PER_ARCH_LD", "LD" };
 
     std::string productsDirectory = environment.resolve("BUILT_PRODUCTS_DIR");
 
@@ -131,7 +139,18 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
                 continue;
             }
             std::string output = architectures.size() < 2 ? productPath : objectDirectory + "/" + arch + "/" + executableName;
-            if (!link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, executable)) {
+            std::string driver = executable;
+            if (!staticLibrary) {
+                Tool::NamedPrograms::Choice named = programs.choose(architectureEnvironment, driverSettings);
+                if (named.error) {
+                    fprintf(stderr, "%s\n", named.error->c_str());
+                    return false;
+                }
+                if (!named.path.empty()) {
+                    driver = named.path;
+                }
+            }
+            if (!link->resolve(toolContext, architectureEnvironment, objectFiles, libraries, output, arguments, driver)) {
                 return false;
             }
             if (architectures.size() < 2) {

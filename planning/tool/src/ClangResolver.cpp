@@ -222,10 +222,13 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     AppendDialectFlags(&arguments, dialect, std::string());
     size_t dialectFlagCount = arguments.size();
 
-    std::string executable = std::move(expansions).executable();
+    ext::optional<Programs> run = programs(environment, cplusplus, expansions.executable());
+    if (!run) {
+        return false;
+    }
     std::vector<std::string> templateArguments = std::move(expansions).arguments();
     if (_standardProbe) {
-        RenameStandards(&templateArguments, executable, _standardProbe);
+        RenameStandards(&templateArguments, run->compiler, _standardProbe);
     }
     arguments.insert(arguments.end(), std::make_move_iterator(templateArguments.begin()), std::make_move_iterator(templateArguments.end()));
     AppendIncludePathFlags(&arguments, resolve, toolContext->searchPaths, toolContext->headermapInfo);
@@ -286,7 +289,10 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     std::string arch = lookup.resolve("arch");
 
     Invocation invocation;
-    invocation.executable = Invocation::Executable::Determine(executable);
+    invocation.executable = Invocation::Executable::Determine(run->launcher.empty() ? run->compiler : run->launcher);
+    if (!run->launcher.empty()) {
+        arguments.insert(arguments.begin(), run->compiler);
+    }
     invocation.arguments = std::move(arguments);
     invocation.environment = options.environment();
     invocation.workingDirectory = workingDirectory;
@@ -306,11 +312,12 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
         auto &headers = toolContext->compilationInfo.precompiledHeaderInfo;
         if (headers.find(hash) == headers.end()) {
             headers.insert({ hash, *precompiledHeader });
-            resolvePrecompiledHeader(toolContext, environment, *precompiledHeader);
+            resolvePrecompiledHeader(toolContext, environment, *precompiledHeader, *run);
         }
     }
 
     CompilationInfo &compilation = toolContext->compilationInfo;
+    compilation.linksCPlusPlus = compilation.linksCPlusPlus || cplusplus;
     if (cplusplus && _compiler->execCPlusPlusLinkerPath()) {
         compilation.linkerDriver = *_compiler->execCPlusPlusLinkerPath();
     } else if (compilation.linkerDriver.empty() && _compiler->execPath()) {
@@ -325,8 +332,28 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     return true;
 }
 
+ext::optional<ClangResolver::Programs> ClangResolver::
+programs(pbxsetting::Environment const &environment, bool cplusplus, std::string const &ownCompiler) const
+{
+    NamedPrograms::Choice compiler = _programs.choose(environment, cplusplus ? std::vector<std::string> { "CPLUSPLUS", "CC" } : std::vector<std::string> { "CC" });
+    NamedPrograms::Choice launcher = _programs.choose(environment, { "C_COMPILER_LAUNCHER" });
+    for (NamedPrograms::Choice const *choice : { &compiler, &launcher }) {
+        if (choice->error) {
+            fprintf(stderr, "%s\n", choice->error->c_str());
+            return ext::nullopt;
+        }
+    }
+    Programs chosen { launcher.path, compiler.path };
+    if (chosen.compiler.empty()) {
+        /* The launcher starts the compiler: it gets the one the build
+         * would start itself. */
+        chosen.compiler = chosen.launcher.empty() ? ownCompiler : _programs.find(ownCompiler).value_or(ownCompiler);
+    }
+    return chosen;
+}
+
 void ClangResolver::
-resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &environment, PrecompiledHeaderInfo const &precompiledHeaderInfo) const
+resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &environment, PrecompiledHeaderInfo const &precompiledHeaderInfo, Programs const &run) const
 {
     std::string const &workingDirectory = toolContext->workingDirectory;
     std::string const &input = precompiledHeaderInfo.prefixHeader;
@@ -335,7 +362,6 @@ resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &en
     Environment toolEnvironment = Environment::Create(_compiler, environment, workingDirectory, { Input(input, precompiledHeaderInfo.fileType) }, { output });
     pbxsetting::Environment const &settings = toolEnvironment.toolEnvironment();
     OptionsResult options = OptionsResult::Create(toolEnvironment, workingDirectory, precompiledHeaderInfo.fileType);
-    Tokens::ToolExpansions expansions = Tokens::ExpandTool(toolEnvironment, options, std::string(), { });
 
     std::vector<std::string> arguments = precompiledHeaderInfo.arguments;
     ext::optional<std::string> dependencyInfoFile = DependencyInfoFile(_compiler, RunSettings(toolEnvironment));
@@ -349,7 +375,10 @@ resolvePrecompiledHeader(Context *toolContext, pbxsetting::Environment const &en
     std::string criteriaPath = settings.expand(precompiledHeaderInfo.serializedOutputPath());
 
     Invocation invocation;
-    invocation.executable = Invocation::Executable::Determine(expansions.executable());
+    invocation.executable = Invocation::Executable::Determine(run.launcher.empty() ? run.compiler : run.launcher);
+    if (!run.launcher.empty()) {
+        arguments.insert(arguments.begin(), run.compiler);
+    }
     invocation.arguments = arguments;
     invocation.environment = options.environment();
     invocation.workingDirectory = workingDirectory;

@@ -43,7 +43,8 @@ std::string const CompilerTables = "### What each compiler setting becomes";
 
 /* Settings that the compile and link steps read themselves, not through an
  * option of a specification: the flag settings, the search paths, the
- * header maps and the prefix header of a C-family compile. */
+ * header maps and the prefix header of a C-family compile, and the
+ * programs that run. */
 std::set<std::string> const ReadByTheSteps = {
     "WARNING_CFLAGS",
     "OPTIMIZATION_CFLAGS",
@@ -67,6 +68,13 @@ std::set<std::string> const ReadByTheSteps = {
     "CPP_HEADERMAP_FILE_FOR_PROJECT_FILES",
     "GCC_INPUT_FILETYPE",
     "GCC_PFE_FILE_C_DIALECTS",
+    /* The programs that run. */
+    "CC",
+    "CPLUSPLUS",
+    "LDPLUSPLUS",
+    "PER_ARCH_LD",
+    "PER_ARCH_LDPLUSPLUS",
+    "C_COMPILER_LAUNCHER",
 };
 
 /* Whether an option gives the tool arguments of its own. */

@@ -4,6 +4,7 @@
 #include <pbxbuild/Tool/Context.h>
 #include <pbxbuild/Tool/Input.h>
 #include <pbxbuild/Tool/LanguageStandards.h>
+#include <pbxbuild/Tool/NamedPrograms.h>
 #include <pbxbuild/Tool/PrecompiledHeaderInfo.h>
 #include <pbxsetting/Environment.h>
 #include <pbxspec/Manager.h>
@@ -25,6 +26,7 @@ class ClangResolver {
 private:
     pbxspec::PBX::Compiler::shared_ptr _compiler;
     LanguageStandards::Probe _standardProbe;
+    NamedPrograms _programs;
     bool _forLinux = false;
     /* The warnings given already: each once for the target. */
     mutable std::set<std::string> _warned;
@@ -40,6 +42,10 @@ public:
     /// the standard stays as the settings name it.
     void setStandardProbe(LanguageStandards::Probe const &probe) { _standardProbe = probe; }
 
+    /// Finds the programs that `CC`, `CPLUSPLUS` and
+    /// `C_COMPILER_LAUNCHER` name; without it they are taken as written.
+    void setPrograms(NamedPrograms const &programs) { _programs = programs; }
+
     /// Compiles for Linux: the words of the project's flag settings that
     /// only a Mac's compiler driver knows take their Linux meaning, or are
     /// left out with a warning.
@@ -49,19 +55,16 @@ public:
     /// One compile of `input` into `outputDirectory` (unless the compiler
     /// names its own folder), filed also under the current variant and
     /// architecture; plans the precompiled header it needs when no earlier
-    /// compile of the target has. False, after an error line, when the
-    /// project's flags cannot be given their Linux meaning.
+    /// compile of the target has. It runs the program `CPLUSPLUS` (for C++
+    /// and Objective-C++) or `CC` names, else the compiler's own, after
+    /// the program `C_COMPILER_LAUNCHER` names. False, after an error line,
+    /// when the project's flags cannot be given their Linux meaning or a
+    /// program a setting names cannot be found.
     bool resolveSource(
         Context *toolContext,
         pbxsetting::Environment const &environment,
         Input const &input,
         std::string const &outputDirectory) const;
-
-    /// The compile of a precompiled header and the file of its criteria.
-    void resolvePrecompiledHeader(
-        Context *toolContext,
-        pbxsetting::Environment const &environment,
-        PrecompiledHeaderInfo const &precompiledHeaderInfo) const;
 
 public:
     /// The compiler `<gccVersion>.compiler`, else the default clang
@@ -70,6 +73,24 @@ public:
         pbxspec::Manager::shared_ptr const &specManager,
         std::vector<std::string> const &specDomains,
         std::string const &gccVersion);
+
+private:
+    /* The launcher (empty for none) and the compiler a compile runs. */
+    struct Programs {
+        std::string launcher;
+        std::string compiler;
+    };
+
+    /* The programs of a compile in a dialect; none, after the error line,
+     * when a setting names one that cannot be found. */
+    ext::optional<Programs> programs(pbxsetting::Environment const &environment, bool cplusplus, std::string const &ownCompiler) const;
+
+    /* The compile of a precompiled header and the file of its criteria. */
+    void resolvePrecompiledHeader(
+        Context *toolContext,
+        pbxsetting::Environment const &environment,
+        PrecompiledHeaderInfo const &precompiledHeaderInfo,
+        Programs const &run) const;
 };
 
 }

@@ -17,6 +17,9 @@ public:
     std::unordered_map<std::string, PrecompiledHeaderInfo> precompiledHeaderInfo;
     /// The program the link runs as its compiler driver; empty until set.
     std::string linkerDriver;
+    /// Whether a C++ or Objective-C++ source was compiled: the link then
+    /// runs the program `LDPLUSPLUS` names rather than `LD`'s.
+    bool linksCPlusPlus = false;
     /// Extra link arguments the compiles contribute.
     std::vector<std::string> linkerArguments;
 
