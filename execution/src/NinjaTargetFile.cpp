@@ -17,6 +17,8 @@
 
 #include "ArgumentLimits.h"
 #include "NinjaNames.h"
+#include "NinjaStartCheck.h"
+#include "StartFailure.h"
 
 #include <dependency/DependencyInfoFormat.h>
 #include <ninja/Writer.h>
@@ -195,6 +197,7 @@ buildInvocation(
     std::string const &temporaryDirectory,
     SharedBindings const &shared,
     std::string const &phaseBegin,
+    std::string const &startCheck,
     ChunkMap *chunks)
 {
     std::string exec = ShellCommand(executablePath, invocation.arguments);
@@ -206,25 +209,29 @@ buildInvocation(
      * of its own, named by the hash of its text so that a changed command
      * runs again. One the system would not start says why and fails. */
     bool refused = false;
-    if (exec.size() + env.size() + _inheritedLength >= ArgumentLengthLimit) {
+    if (exec.size() + startCheck.size() + env.size() + _inheritedLength >= ArgumentLengthLimit) {
         std::vector<std::string> arguments = { executablePath };
         arguments.insert(arguments.end(), invocation.arguments.begin(), invocation.arguments.end());
         refused = ArgumentListTooLong(arguments, invocation.environment, _inheritedEnvironment);
     }
-    if (refused || NeedsScriptFile(exec, env)) {
+    if (refused || NeedsScriptFile(exec + startCheck, env)) {
         std::string script;
         if (refused) {
             std::string message = ArgumentListTooLongMessage(invocation.logMessage);
             message.pop_back();
             script = "echo " + Escape::Shell(message) + " >&2\nexit 1\n";
-        } else {
+        } else if (startCheck.empty()) {
             script = "exec env " + (env.empty() ? std::string() : env + " ") + exec + "\n";
+        } else {
+            script = "env " + (env.empty() ? std::string() : env + " ") + exec + startCheck + "\n";
         }
         std::string path = temporaryDirectory + "/.ninja-command-" + NinjaHash(script) + ".sh";
         _commandScripts.emplace_back(script.begin(), script.end());
         chunks->emplace(path, &_commandScripts.back());
         exec = ShellCommand("/bin/sh", { path });
         env.clear();
+    } else {
+        exec += startCheck;
     }
 
     std::string const &name = invocation.executable->builtin ? *invocation.executable->builtin : executablePath;
@@ -358,7 +365,9 @@ buildTargetInvocations(
             ext::optional<std::string> path;
             if (invocation.executable->builtin) {
                 path = NinjaBuiltinExecutablePath(processContext, filesystem, program);
-            } else if (libutil::FSUtil::IsAbsolutePath(program)) {
+            } else if (program.find('/') != std::string::npos) {
+                /* Taken from the command's folder when it runs: it may be
+                 * made by the build, and says why when it cannot start. */
                 path = program;
             } else {
                 path = filesystem->findExecutable(program, targetEnvironment.executablePaths());
@@ -367,11 +376,20 @@ buildTargetInvocations(
         }
         ext::optional<std::string> const &executablePath = found->second;
         if (!executablePath) {
-            fprintf(stderr, "unable to find executable: %s\n", program.c_str());
+            fputs(ProgramNotFoundMessage(program).c_str(), stderr);
             return false;
         }
 
-        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, shared, TargetPhaseNinjaBegin(name, invocation.priority), &chunks)) {
+        /* The programs a project names (its script phases' shells, its
+         * build tools) may not start: the command then says why. */
+        std::string startCheck;
+        if (invocation.scriptPhase) {
+            startCheck = NinjaShellStartCheck(*invocation.scriptPhase, target->name());
+        } else if (target->type() == pbxproj::PBX::Target::Type::Legacy && !invocation.executable->builtin) {
+            startCheck = NinjaToolStartCheck(*executablePath, invocation.workingDirectory);
+        }
+
+        if (!buildInvocation(&writer, invocation, *executablePath, converterPath, temporaryDirectory, shared, TargetPhaseNinjaBegin(name, invocation.priority), startCheck, &chunks)) {
             return false;
         }
     }

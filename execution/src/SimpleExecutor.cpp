@@ -136,13 +136,13 @@ buildTarget(
     }
 
     Formatter::Print(_formatter->beginCreateProductStructure(target));
-    TargetResult structure = performInvocations(processContext, processLauncher, filesystem, targetEnvironment.executablePaths(), *ordered, true);
+    TargetResult structure = performInvocations(processContext, processLauncher, filesystem, target->name(), targetEnvironment.executablePaths(), *ordered, true);
     Formatter::Print(_formatter->finishCreateProductStructure(target));
     if (!structure.first) {
         return structure;
     }
 
-    return performInvocations(processContext, processLauncher, filesystem, targetEnvironment.executablePaths(), *ordered, false);
+    return performInvocations(processContext, processLauncher, filesystem, target->name(), targetEnvironment.executablePaths(), *ordered, false);
 }
 
 bool SimpleExecutor::
@@ -214,6 +214,7 @@ performInvocations(
     process::Context const *processContext,
     process::Launcher *processLauncher,
     libutil::Filesystem *filesystem,
+    std::string const &targetName,
     std::vector<std::string> const &executablePaths,
     std::vector<Invocation const *> const &orderedInvocations,
     bool createProductStructure)
@@ -255,17 +256,20 @@ performInvocations(
             continue;
         }
 
+        /* A path names the program from the command's folder; one that is
+         * there but cannot start is run all the same, so that the system
+         * says why. A name is searched for among the programs. */
         std::string const &program = executable.path.value_or(std::string());
         ext::optional<std::string> path;
-        if (libutil::FSUtil::IsAbsolutePath(program)) {
-            if (filesystem->isExecutable(program)) {
+        if (program.find('/') != std::string::npos) {
+            if (filesystem->exists(libutil::FSUtil::ResolveRelativePath(program, invocation->workingDirectory))) {
                 path = program;
             }
         } else {
             path = filesystem->findExecutable(program, executablePaths);
         }
         if (!path) {
-            fprintf(stderr, "error: unable to find executable: %s\n", program.c_str());
+            fputs(ProgramNotFoundMessage(program).c_str(), stderr);
             return failed;
         }
 
@@ -288,8 +292,13 @@ performInvocations(
                 fputs(ArgumentListTooLongMessage(invocation->logMessage).c_str(), stderr);
             } else if (!reason.empty()) {
                 std::string program = libutil::FSUtil::ResolveRelativePath(*path, invocation->workingDirectory);
-                fputs(StartFailureMessage(filesystem, program, reason).c_str(), stderr);
+                fputs(StartFailureMessage(filesystem, program, reason, invocation->workingDirectory).c_str(), stderr);
             }
+        } else if ((*status == 126 || *status == 127) && invocation->scriptPhase) {
+            /* The shell runs the script, which the system did not start
+             * when its own shell cannot; a script that ran and failed so
+             * has a shell that starts. */
+            fputs(ShellStartFailureMessage(filesystem, *invocation->scriptPhase, targetName, invocation->workingDirectory).c_str(), stderr);
         }
         Formatter::Print(_formatter->finishInvocation(*invocation, *path, createProductStructure));
         if (!status || *status != 0) {

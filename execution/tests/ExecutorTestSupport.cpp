@@ -35,6 +35,11 @@ ext::optional<int> RecordingLauncher::launch(libutil::Filesystem *filesystem, pr
     }
     commands.push_back(command);
     environments.emplace_back(context->environmentVariables().begin(), context->environmentVariables().end());
+    auto failure = startFailures.find(context->executablePath());
+    _startFailure = failure != startFailures.end() ? failure->second : std::string();
+    if (!_startFailure.empty()) {
+        return ext::nullopt;
+    }
     if (effect) {
         effect(context, filesystem);
     }

@@ -43,16 +43,22 @@ private:
 
 /// Records each program it is asked to run ("program arg arg"), with the
 /// environment it got, and answers with the status `statuses` gives for the
-/// program (0 when not listed); `effect` runs for each launch.
+/// program (0 when not listed); `effect` runs for each launch. A program
+/// `startFailures` lists does not start, for the reason it gives.
 class RecordingLauncher : public process::Launcher {
 public:
     std::vector<std::string> commands;
     std::vector<std::map<std::string, std::string>> environments;
     std::map<std::string, ext::optional<int>> statuses;
+    std::map<std::string, std::string> startFailures;
     std::function<void(process::Context const *, libutil::Filesystem *)> effect;
+
+private:
+    std::string _startFailure;
 
 public:
     ext::optional<int> launch(libutil::Filesystem *filesystem, process::Context const *context) override;
+    std::string startFailure() const override { return _startFailure; }
 };
 
 /// An invocation of `program` (a "builtin-" name is a built-in tool).

@@ -286,6 +286,50 @@ TEST_F(NinjaTarget, CommandsOfSeveralLinesRunFromAScriptFile)
     EXPECT_EQ("first 'line'\ntwo\nlines $x\nthird\n", ReadFile(output));
 }
 
+/* A script phase's shell that cannot start is named when the command
+ * runs, whether the command is on its line or in a script file of its own
+ * (an environment or a phase name of several lines). */
+TEST_F(NinjaTarget, ScriptPhaseShellThatCannotStartIsNamed)
+{
+    std::string ninja = testsupport::FindProgram("ninja");
+    if (ninja.empty()) {
+        GTEST_SKIP() << "ninja not in PATH";
+    }
+    std::string script = temporary.path() + "/Script-1.sh";
+    std::ofstream(script) << "#!/nonexistent/sh\necho ran\n";
+    ASSERT_EQ(0, ::chmod(script.c_str(), 0755));
+
+    struct Case {
+        char const *label;
+        std::string value;
+        std::string phase;
+    };
+    Case const cases[] = {
+        { "on its line", "one", "Gen" },
+        { "environment of several lines", "one\ntwo", "Gen" },
+        { "name of several lines", "one", "Gen\nmore" },
+    };
+    for (Case const &row : cases) {
+        SCOPED_TRACE(row.label);
+        Invocation invocation;
+        invocation.executable = Invocation::Executable::External("/bin/sh");
+        invocation.arguments = { "-c", script };
+        invocation.environment = { { "VALUE", row.value } };
+        invocation.workingDirectory = temporary.path();
+        invocation.outputs = { temporary.path() + "/out" };
+        invocation.logMessage = "PhaseScriptExecution Gen " + script;
+        invocation.priority = 256;
+        invocation.scriptPhase = Invocation::ScriptPhase { "/nonexistent/sh", row.phase };
+
+        std::string error;
+        ASSERT_TRUE(write({}, { invocation }, &error)) << error;
+        testsupport::ProgramResult run = RunProgram(ninja, { "-f", writeTopLevel(), temporary.path() + "/out" });
+        EXPECT_NE(0, run.status);
+        std::string line = "error: unable to start the shell /nonexistent/sh of phase '" + row.phase + "' in target 'App': No such file or directory\n";
+        EXPECT_NE(std::string::npos, run.out.find(line)) << run.out << run.err;
+    }
+}
+
 TEST_F(NinjaTarget, MissingProgramWritesNothing)
 {
     Invocation invocation;
@@ -295,7 +339,7 @@ TEST_F(NinjaTarget, MissingProgramWritesNothing)
 
     std::string error;
     EXPECT_FALSE(write(files, { invocation }, &error));
-    EXPECT_EQ("unable to find executable: no-such-program\n", error);
+    EXPECT_EQ("error: unable to find executable: no-such-program\n", error);
     EXPECT_FALSE(disk.exists(xcexecution::TargetNinjaPath(*targetEnvironment)));
     EXPECT_TRUE(testsupport::FilesBelow(temporary.path(), {}).empty());
 

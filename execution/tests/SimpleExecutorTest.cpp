@@ -162,6 +162,20 @@ TEST_F(SimpleExecutorTest, CommandsWaitForWhatTheyOrderAfter)
 TEST_F(SimpleExecutorTest, EachFailureNamesItsCause)
 {
     planning.filesystem.addFile("/blocked", "a file");
+    /* What the system answers for programs that are there but do not start. */
+    planning.filesystem.addDirectory("/usr/bin/folder");
+    planning.filesystem.addFile("/usr/bin/zsh-script", "#!/no/zsh\necho\n", libutil::Permissions(0755));
+    planning.filesystem.addFile("/usr/bin/folder-script", "#! /usr/bin/folder -e\necho\n", libutil::Permissions(0755));
+    planning.filesystem.addFile("/usr/bin/plain-script", "#!/no/zsh\necho\n", libutil::Permissions(0644));
+    planning.filesystem.addFile("/work/tools/near-script", "#!zsh\necho\n", libutil::Permissions(0755));
+    launcher.startFailures = {
+        { "/usr/bin/plain", "Permission denied" },
+        { "/usr/bin/folder", "Permission denied" },
+        { "/usr/bin/zsh-script", "No such file or directory" },
+        { "/usr/bin/folder-script", "Permission denied" },
+        { "/usr/bin/plain-script", "Permission denied" },
+        { "tools/near-script", "No such file or directory" },
+    };
     struct Case {
         char const *label;
         Invocation invocation;
@@ -170,7 +184,28 @@ TEST_F(SimpleExecutorTest, EachFailureNamesItsCause)
     Case const cases[] = {
         { "unknown built-in", MakeInvocation("builtin-nothing", 256, {}, {}), "error: unknown built-in tool builtin-nothing\n" },
         { "program not on the path", MakeInvocation("nothere", 256, {}, {}), "error: unable to find executable: nothere\n" },
-        { "absolute path not executable", MakeInvocation("/usr/bin/plain", 256, {}, {}), "error: unable to find executable: /usr/bin/plain\n" },
+        { "absolute path of nothing", MakeInvocation("/usr/bin/nothere", 256, {}, {}), "error: unable to find executable: /usr/bin/nothere\n" },
+        { "relative path of nothing", MakeInvocation("./nothere", 256, {}, {}), "error: unable to find executable: ./nothere\n" },
+        { "absolute path not executable", MakeInvocation("/usr/bin/plain", 256, {}, {}), "error: unable to start /usr/bin/plain: Permission denied\n" },
+        { "folder", MakeInvocation("/usr/bin/folder", 256, {}, {}), "error: unable to start /usr/bin/folder: Is a directory\n" },
+        {
+            "interpreter missing",
+            MakeInvocation("/usr/bin/zsh-script", 256, {}, {}),
+            "error: unable to start /usr/bin/zsh-script: its interpreter /no/zsh cannot be started: No such file or directory\n",
+        },
+        {
+            "interpreter a folder",
+            MakeInvocation("/usr/bin/folder-script", 256, {}, {}),
+            "error: unable to start /usr/bin/folder-script: its interpreter /usr/bin/folder cannot be started: Is a directory\n",
+        },
+        /* The script itself is what the system refuses. */
+        { "script not executable", MakeInvocation("/usr/bin/plain-script", 256, {}, {}), "error: unable to start /usr/bin/plain-script: Permission denied\n" },
+        /* From the command's folder, as the system finds them. */
+        {
+            "relative interpreter missing",
+            MakeInvocation("tools/near-script", 256, {}, {}),
+            "error: unable to start /work/tools/near-script: its interpreter zsh cannot be started: No such file or directory\n",
+        },
         { "output folder", MakeInvocation("/usr/bin/cc", 256, {}, { "/blocked/sub/out" }), "error: unable to create directory /blocked/sub\n" },
         { "tool fails", MakeInvocation("/usr/bin/fail", 256, {}, {}), "" },
     };
@@ -183,6 +218,68 @@ TEST_F(SimpleExecutorTest, EachFailureNamesItsCause)
         EXPECT_FALSE(result.first);
         ASSERT_EQ(1u, result.second.size());
         EXPECT_EQ(row.invocation.logMessage, result.second.front().logMessage);
+    }
+}
+
+/* A path names the program from the command's folder, as the system
+ * finds it there, not from the folder the build was started in. */
+TEST_F(SimpleExecutorTest, ProgramPathsAreTakenFromTheCommandsFolder)
+{
+    planning.filesystem.addFile("/src/tools/gen", "", libutil::Permissions(0755));
+    planning.filesystem.addFile("/work/tools/only-here", "", libutil::Permissions(0755));
+    Invocation near = MakeInvocation("./tools/gen", 256, {}, {});
+    near.workingDirectory = "/src";
+    ASSERT_TRUE(run({ near }).first);
+    EXPECT_EQ(std::vector<std::string>({ "./tools/gen" }), launcher.commands);
+
+    Invocation far = MakeInvocation("./tools/only-here", 256, {}, {});
+    far.workingDirectory = "/src";
+    SimpleExecutor::TargetResult result;
+    std::string error = plantest::Stderr([&] { result = run({ far }); });
+    EXPECT_FALSE(result.first);
+    EXPECT_EQ("error: unable to find executable: ./tools/only-here\n", error);
+}
+
+/* The shell runs a script phase's script, which names the phase's shell:
+ * after a status of a script the system did not start, a shell that
+ * cannot start is named with the phase; a script that ran and failed
+ * stands alone. */
+TEST_F(SimpleExecutorTest, ScriptPhaseShellThatCannotStartIsNamed)
+{
+    planning.filesystem.addFile("/bin/sh", "", libutil::Permissions(0755));
+    planning.filesystem.addFile("/opt/zsh", "", libutil::Permissions(0755));
+    planning.filesystem.addFile("/opt/plain", "", libutil::Permissions(0644));
+    planning.filesystem.addSymbolicLink("/opt/gone", "/opt/nothing");
+    struct Case {
+        char const *shell;
+        int status;
+        /* The line, empty when there is none. */
+        char const *error;
+    };
+    Case const cases[] = {
+        { "/opt/missing", 127, "error: unable to start the shell /opt/missing of phase 'Write \"v\"' in target 'App': No such file or directory\n" },
+        { "/opt/gone", 127, "error: unable to start the shell /opt/gone of phase 'Write \"v\"' in target 'App': No such file or directory\n" },
+        { "/opt/plain", 126, "error: unable to start the shell /opt/plain of phase 'Write \"v\"' in target 'App': Permission denied\n" },
+        { "/opt", 126, "error: unable to start the shell /opt of phase 'Write \"v\"' in target 'App': Is a directory\n" },
+        { " /opt/missing -e", 127, "error: unable to start the shell /opt/missing of phase 'Write \"v\"' in target 'App': No such file or directory\n" },
+        /* From the command's folder, as the system takes it. */
+        { "zsh", 127, "" },
+        { "bash", 127, "error: unable to start the shell bash of phase 'Write \"v\"' in target 'App': No such file or directory\n" },
+        { "/opt/zsh", 127, "" },
+        { "/opt/zsh", 3, "" },
+        { "", 127, "" },
+    };
+    for (Case const &row : cases) {
+        SCOPED_TRACE(row.shell);
+        SCOPED_TRACE(row.status);
+        Invocation invocation = MakeInvocation("/bin/sh", 256, {}, {});
+        invocation.workingDirectory = "/opt";
+        invocation.scriptPhase = Invocation::ScriptPhase { row.shell, "Write \"v\"" };
+        launcher.statuses["/bin/sh"] = row.status;
+        SimpleExecutor::TargetResult result;
+        std::string error = plantest::Stderr([&] { result = run({ invocation }); });
+        EXPECT_FALSE(result.first);
+        EXPECT_EQ(row.error, error);
     }
 }
 

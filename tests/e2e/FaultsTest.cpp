@@ -111,31 +111,25 @@ TEST_P(Faults, LinkedProductsTakeTheirNamesFromTheirConfiguration)
 }
 
 /* A legacy target's build tool that the system cannot start (a script
- * whose interpreter is missing) fails the build with a line naming the
- * tool and the system's reason. */
+ * whose interpreter is missing, a file it may not run, a folder) fails the
+ * build with one line naming the tool, or the interpreter, and the
+ * system's reason; one that is not there says so. A tool named by a path
+ * from its folder runs whichever folder the build is started from. */
 TEST_P(Faults, ABuildToolThatCannotStartSaysWhy)
 {
     std::string folder = sandbox.root() + "/Legacy";
-    ASSERT_EQ(0, testsupport::RunProgram("/bin/mkdir", { "-p", folder + "/Legacy.xcodeproj" }).status);
-    auto writeFile = [](std::string const &path, std::string const &contents) {
+    ASSERT_EQ(0, testsupport::RunProgram("/bin/mkdir", { "-p", folder + "/Legacy.xcodeproj", folder + "/folder.sh" }).status);
+    auto writeFile = [](std::string const &path, std::string const &contents, mode_t mode) {
         FILE *file = fopen(path.c_str(), "wb");
         ASSERT_NE(nullptr, file) << path;
         fwrite(contents.data(), 1, contents.size(), file);
         fclose(file);
-        ASSERT_EQ(0, chmod(path.c_str(), 0755)) << path;
+        ASSERT_EQ(0, chmod(path.c_str(), mode)) << path;
     };
-    writeFile(folder + "/make-zsh.sh", "#!/nonexistent/zsh\necho built\n");
-
-    struct Case {
-        char const *tool;
-        char const *simple;
-        char const *ninja;
-    };
-    Case const cases[] = {
-        { "make-zsh.sh", "its interpreter /nonexistent/zsh cannot be started: No such file or directory", "No such file or directory" },
-    };
-    for (Case const &item : cases) {
-        SCOPED_TRACE(item.tool);
+    writeFile(folder + "/make-zsh.sh", "#!/nonexistent/zsh\necho built\n", 0755);
+    writeFile(folder + "/plain.sh", "#!/bin/sh\necho built\n", 0644);
+    writeFile(folder + "/make.sh", "#!/bin/sh\necho \"built $1\" > made.txt\n", 0755);
+    auto writeProject = [&](std::string const &tool) {
         std::string configuration = "{isa = XCBuildConfiguration; buildSettings = { SDKROOT = linux; }; name = Release; }";
         writeFile(folder + "/Legacy.xcodeproj/project.pbxproj",
             "// !$*UTF8*$!\n{\narchiveVersion = 1;\nclasses = {};\nobjectVersion = 46;\nobjects = {\n"
@@ -147,23 +141,36 @@ TEST_P(Faults, ABuildToolThatCannotStartSaysWhy)
             "LTMAKE = {isa = XCConfigurationList; buildConfigurations = (CTMAKE); defaultConfigurationName = Release; };\n"
             "CTMAKE = " + configuration + ";\n"
             "TMAKE = {isa = PBXLegacyTarget; buildArgumentsString = \"$(ACTION)\"; buildConfigurationList = LTMAKE; buildPhases = (); "
-            "buildToolPath = ./" + item.tool + "; buildWorkingDirectory = \"$(PROJECT_DIR)\"; dependencies = (); name = Make; "
+            "buildToolPath = \"" + tool + "\"; buildWorkingDirectory = \"$(PROJECT_DIR)\"; dependencies = (); name = Make; "
             "passBuildSettingsInEnvironment = 1; productName = Make; };\n"
-            "};\nrootObject = ROOT;\n}\n");
+            "};\nrootObject = ROOT;\n}\n", 0644);
+    };
 
+    struct Case {
+        std::string tool;
+        std::string error;
+    };
+    Case const cases[] = {
+        { "./make-zsh.sh", "error: unable to start " + folder + "/make-zsh.sh: its interpreter /nonexistent/zsh cannot be started: No such file or directory" },
+        { "./plain.sh", "error: unable to start " + folder + "/plain.sh: Permission denied" },
+        { "$(PROJECT_DIR)/plain.sh", "error: unable to start " + folder + "/plain.sh: Permission denied" },
+        { "./folder.sh", "error: unable to start " + folder + "/folder.sh: Is a directory" },
+        { "./missing.sh", "error: unable to find executable: ./missing.sh" },
+    };
+    for (Case const &item : cases) {
+        SCOPED_TRACE(item.tool);
+        writeProject(item.tool);
         ProgramResult result = sandbox.zendrel({ "-configuration", "Release", "-executor", GetParam() }, "../Legacy");
         EXPECT_EQ(1, result.status) << Log(result);
         EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
-        std::string all = result.out + result.err;
-        EXPECT_NE(std::string::npos, all.find(item.tool)) << Log(result);
-        std::string reason = GetParam() == "simple" ? item.simple : item.ninja;
-        EXPECT_NE(std::string::npos, all.find(reason)) << Log(result);
-        if (GetParam() == "simple") {
-            std::vector<std::string> errors = ErrorLines(result.err);
-            ASSERT_FALSE(errors.empty()) << Log(result);
-            EXPECT_EQ("error: unable to start " + folder + "/" + item.tool + ": " + item.simple, errors.front()) << Log(result);
-        }
+        /* Ninja shows what a command prints on its standard output. */
+        EXPECT_EQ(std::vector<std::string>({ item.error }), ErrorLines(result.out + result.err)) << Log(result);
     }
+
+    writeProject("./make.sh");
+    ProgramResult result = sandbox.zendrel({ "-project", "../Legacy/Legacy.xcodeproj", "-configuration", "Release", "-executor", GetParam() });
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_EQ("built build\n", sandbox.read("../Legacy/made.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, Faults, ::testing::Values("simple", "ninja"),

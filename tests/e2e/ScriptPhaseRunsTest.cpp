@@ -3,8 +3,9 @@
  * run on every build ("alwaysOutOfDate"), and one that declares no
  * outputs, run on each build; a phase whose build settings make a long
  * environment runs as it does with a short one, and one whose environment
- * the system refuses fails with a line that says so; and a script finds
- * Xcode's folders inside the build folders.
+ * the system refuses fails with a line that says so; a phase whose shell
+ * cannot start fails with a line naming it; and a script finds Xcode's
+ * folders inside the build folders.
  */
 
 #include "EndToEndSupport.h"
@@ -185,6 +186,66 @@ TEST_P(ScriptPhaseRuns, XcodesFoldersAreInsideTheBuildFolders)
         "SLICES=x86_64\n"
         "HOST_ARCH=x86_64\n",
         Contents(productsFolder + "/DerivedSources/FISH-BUILD-VERSION-FILE"));
+}
+
+/* A phase whose shell cannot start fails the build with one line naming
+ * the shell, the phase and its target, and the system's reason; a shell
+ * that starts runs the script, and a script that fails says only what it
+ * says itself. */
+TEST_P(ScriptPhaseRuns, AShellThatCannotStartIsNamedWithThePhase)
+{
+    struct Case {
+        std::string shell;
+        std::string script;
+        /* The line after "error: unable to start the shell ", empty for none. */
+        std::string error;
+        char const *product;
+    };
+    std::string phase = " of phase 'Write version.h' in target 'stamp': ";
+    std::string write = "echo \\\"#define VERSION 8\\\" > \\\"$SCRIPT_OUTPUT_FILE_0\\\"";
+    Case const cases[] = {
+        { "/nonexistent/sh", write, "/nonexistent/sh" + phase + "No such file or directory", nullptr },
+        { "SHELLS/plain-sh", write, "SHELLS/plain-sh" + phase + "Permission denied", nullptr },
+        { "SHELLS", write, "SHELLS" + phase + "Is a directory", nullptr },
+        /* The system takes a shell without a folder from the phase's folder. */
+        { "bash", write, "bash" + phase + "No such file or directory", nullptr },
+        { "/bin/bash", write, "", "version 8 edition 0\n" },
+        { "/bin/sh", "exit 3", "", nullptr },
+        { "/bin/sh", "no-such-command-anywhere", "", nullptr },
+    };
+    for (Case const &item : cases) {
+        SCOPED_TRACE(item.shell + " " + item.script);
+        e2e::Sandbox sandbox;
+        sandbox.copy("Stamp");
+        std::string shells = sandbox.root() + "/shells";
+        ASSERT_EQ(0, testsupport::RunProgram("/bin/mkdir", { "-p", shells }).status);
+        std::ofstream(shells + "/plain-sh") << "#!/bin/sh\n";
+        auto located = [&](std::string text) {
+            size_t at = text.find("SHELLS");
+            return at == std::string::npos ? text : text.replace(at, 6, shells);
+        };
+        sandbox.replace(ProjectFile, "shellPath = /bin/sh;", "shellPath = \"" + located(item.shell) + "\";");
+        sandbox.replace(ProjectFile, "shellScript = \"echo \\\"#define VERSION $(cat \\\"$SCRIPT_INPUT_FILE_0\\\")\\\" > \\\"$SCRIPT_OUTPUT_FILE_0\\\"\\n\";",
+            "shellScript = \"" + item.script + "\\n\";");
+
+        ProgramResult result = build(sandbox);
+        /* Ninja shows what a command prints on its standard output. */
+        std::vector<std::string> errors = e2e::ErrorLines(result.out + result.err);
+        if (item.product != nullptr) {
+            ASSERT_EQ(0, result.status) << Log(result);
+            EXPECT_EQ(std::vector<std::string>(), errors) << Log(result);
+            EXPECT_EQ(item.product, run(sandbox));
+            continue;
+        }
+        EXPECT_NE(0, result.status) << Log(result);
+        EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
+        if (item.error.empty()) {
+            EXPECT_EQ(std::vector<std::string>(), errors) << Log(result);
+        } else {
+            EXPECT_EQ(std::vector<std::string>({ "error: unable to start the shell " + located(item.error) }), errors) << Log(result);
+        }
+        EXPECT_EQ("", run(sandbox));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, ScriptPhaseRuns, ::testing::Values("simple", "ninja"),

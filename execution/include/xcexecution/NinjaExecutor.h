@@ -122,11 +122,13 @@ public:
         SharedBindings const &shared,
         ChunkMap *chunks);
 
-    /// The statement of one invocation. A command of several lines, or
-    /// longer than a shell command line may safely be, goes into a script
-    /// file of `chunks`; one the system would refuse to start becomes a
-    /// script that says so and fails. False, after its message, when its
-    /// dependency information cannot be converted.
+    /// The statement of one invocation; `startCheck` follows its program
+    /// (shell text that says why a program failing to start did not). A
+    /// command of several lines, or longer than a shell command line may
+    /// safely be, goes into a script file of `chunks`; one the system would
+    /// refuse to start becomes a script that says so and fails. False,
+    /// after its message, when its dependency information cannot be
+    /// converted.
     bool buildInvocation(
         ninja::Writer *writer,
         pbxbuild::Tool::Invocation const &invocation,
@@ -135,6 +137,7 @@ public:
         std::string const &temporaryDirectory,
         SharedBindings const &shared,
         std::string const &phaseBegin,
+        std::string const &startCheck,
         ChunkMap *chunks);
 
 public:

@@ -65,6 +65,7 @@ private:
         process::Context const *processContext,
         process::Launcher *processLauncher,
         libutil::Filesystem *filesystem,
+        std::string const &targetName,
         std::vector<std::string> const &executablePaths,
         std::vector<pbxbuild::Tool::Invocation const *> const &orderedInvocations,
         bool createProductStructure);

@@ -86,9 +86,10 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::s
 void ScriptResolver::
 resolve(Context *toolContext, pbxsetting::Environment const &environment, std::shared_ptr<pbxproj::PBX::ShellScriptBuildPhase> const &scriptPhase) const
 {
+    std::string phaseName = scriptPhase->name().empty() ? std::string("Run Script") : scriptPhase->name();
     pbxsetting::Environment phaseEnvironment = environment;
     phaseEnvironment.insertFront(pbxsetting::Level({
-        Setting::Create("BuildPhaseName", scriptPhase->name().empty() ? std::string("Run Script") : scriptPhase->name()),
+        Setting::Create("BuildPhaseName", phaseName),
         Setting::Create("BuildPhaseIdentifier", std::string(scriptPhase->identifier())),
     }), false);
 
@@ -129,6 +130,7 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::s
     /* Nothing could say such a phase is current. */
     invocation.alwaysOutOfDate = scriptPhase->alwaysOutOfDate() || outputPaths.empty();
     invocation.priority = toolContext->currentPhaseInvocationPriority;
+    invocation.scriptPhase = Invocation::ScriptPhase { scriptPhase->shellPath(), phaseName };
     toolContext->invocations.push_back(invocation);
     toolContext->auxiliaryFiles.push_back(AuxiliaryFile::Data(scriptPath, std::vector<uint8_t>(script.begin(), script.end()), true));
 }

@@ -158,6 +158,9 @@ TEST(ToolScripts, ShellScriptPhase)
     EXPECT_EQ("PhaseScriptExecution 'Run Script' /t/Script-0123.sh", invocation.logMessage);
     EXPECT_FALSE(invocation.showEnvironmentInLog);
     EXPECT_EQ(5, invocation.priority);
+    ASSERT_TRUE(invocation.scriptPhase);
+    EXPECT_EQ("/bin/bash", invocation.scriptPhase->shell);
+    EXPECT_EQ("Run Script", invocation.scriptPhase->name);
 
     std::unordered_map<std::string, std::string> const &environment = invocation.environment;
     EXPECT_EQ("2", environment.at("SCRIPT_INPUT_FILE_COUNT"));
@@ -189,6 +192,9 @@ TEST(ToolScripts, ShellScriptPhaseNamesStayLiteral)
     EXPECT_EQ("PhaseScriptExecution 'Gen $(X) '\"'\"'q'\"'\"'' /t mp/Script-P1.sh", context.invocations[0].logMessage);
     EXPECT_EQ((std::vector<uint8_t>{ 't', 'r', 'u', 'e' }), context.auxiliaryFiles[0].chunks[0].data);
     EXPECT_EQ("0", context.invocations[0].environment.at("SCRIPT_INPUT_FILE_COUNT"));
+    ASSERT_TRUE(context.invocations[0].scriptPhase);
+    EXPECT_EQ("", context.invocations[0].scriptPhase->shell);
+    EXPECT_EQ("Gen $(X) 'q'", context.invocations[0].scriptPhase->name);
 }
 
 TEST(ToolScripts, RuleScriptPerInput)
@@ -220,6 +226,7 @@ TEST(ToolScripts, RuleScriptPerInput)
         EXPECT_EQ(setting.second, first.environment.at(setting.first)) << setting.first;
     }
     EXPECT_EQ(0u, first.environment.count("SCRIPT_INPUT_FILE_COUNT"));
+    EXPECT_FALSE(first.scriptPhase);
 
     Invocation const &second = context.invocations[1];
     EXPECT_EQ((std::vector<std::string>{ "/d/other.c", "/p/gen" }), second.outputs);
@@ -256,6 +263,7 @@ TEST(ToolScripts, LegacyTargetExpandsToolAndFolder)
     EXPECT_TRUE(invocation.inputs.empty() && invocation.outputs.empty());
     EXPECT_EQ("ExternalBuildToolExecution Ext", invocation.logMessage);
     EXPECT_EQ(5, invocation.priority);
+    EXPECT_FALSE(invocation.scriptPhase);
 
     auto relative = Legacy("buildToolPath = \"\"; buildWorkingDirectory = sub; passBuildSettingsInEnvironment = 1;");
     Context second = NewContext("/p");

@@ -56,6 +56,16 @@ public:
         bool operator!=(DependencyInfo const &other) const { return !(*this == other); }
     };
 
+    /// The phase a script phase's command runs for: the shell the "#!"
+    /// line of its script names, as the project gives it, and the phase's
+    /// name ("Run Script" when it has none). A shell that cannot start is
+    /// reported with them.
+    class ScriptPhase {
+    public:
+        std::string shell;
+        std::string name;
+    };
+
 public:
     ext::optional<Executable> executable;
     std::vector<std::string> arguments;
@@ -85,6 +95,8 @@ public:
     bool dependencyInfoOnlyTracks;
     /// The ordering tier of the build phase that planned the command.
     int priority;
+    /// Set for a script phase's command.
+    ext::optional<ScriptPhase> scriptPhase;
 
 public:
     /// An empty command: no executable, shown with its environment, priority 0.
