@@ -6,6 +6,7 @@
 #include <dependency/BinaryDependencyInfo.h>
 #include <dependency/DirectoryDependencyInfo.h>
 #include <dependency/MakefileDependencyInfo.h>
+#include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
@@ -145,36 +146,36 @@ Serialize(std::string const &name, std::vector<std::string> const &inputs)
     return makefile.serialize();
 }
 
-/* The depfile text, or none after printing the first path that the makefile
- * form cannot carry (a tab or a line feed splits it; a colon ending it reads
- * as another rule): such a depfile would give other paths than the ones
- * reported, and Ninja would lose the rest. */
+/*
+ * The depfile text, or none after printing that the name cannot be written
+ * (a tab or a line feed splits it; a colon in it ends the name early).
+ * Ninja reads each input back as another path, or as several, where it
+ * cannot read it however it is written (a quote, "*", ";" or a control
+ * byte in it): such a path would be a file that never exists, and the step
+ * would run on every build. It is left out, with one line naming it: the
+ * step still runs again when its other inputs change.
+ */
 ext::optional<std::string>
 SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string const &name, std::vector<std::string> const &inputs, std::ostream &err)
 {
-    std::vector<std::string> absolute;
-    absolute.reserve(inputs.size());
+    if (!ReadsBack(Serialize(name, {}), name, {})) {
+        err << "error: cannot write path to a depfile: " << Printable(name) << "\n";
+        return ext::nullopt;
+    }
+
+    std::vector<std::string> readable;
+    readable.reserve(inputs.size());
     for (std::string const &input : inputs) {
-        absolute.push_back(libutil::FSUtil::ResolveRelativePath(input, currentDirectory));
-    }
-
-    std::string text = Serialize(name, absolute);
-    if (ReadsBack(text, name, absolute)) {
-        return text;
-    }
-
-    std::string const sample = "/";
-    std::string unwritable = name;
-    if (ReadsBack(Serialize(name, {}), name, {})) {
-        for (std::string const &input : absolute) {
-            if (!ReadsBack(Serialize(sample, { input }), sample, { input })) {
-                unwritable = input;
-                break;
-            }
+        std::string path = libutil::FSUtil::ResolveRelativePath(input, currentDirectory);
+        size_t unreadable = libutil::Escape::MakefileUnreadable(path);
+        if (unreadable != std::string::npos) {
+            err << "warning: ninja cannot read the character '" << Printable(path.substr(unreadable, 1)) << "' of the path '" << Printable(path)
+                << "' back from a depfile: a change to that file does not make " << Printable(name) << " again\n";
+            continue;
         }
+        readable.push_back(std::move(path));
     }
-    err << "error: cannot write path to a depfile: " << Printable(unwritable) << "\n";
-    return ext::nullopt;
+    return Serialize(name, readable);
 }
 
 }

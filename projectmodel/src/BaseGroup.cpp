@@ -85,6 +85,12 @@ bool BaseGroup::parseChildren(Context &context, plist::Array const *children)
         bool matched = false;
         GroupItem::shared_ptr child = ParseChild(context, identifier, &matched);
         if (!matched) {
+            /* A folder synchronized with the file system is reported, by
+             * its path, for a target that takes files from it. */
+            std::string_view isa;
+            if (context.lookup(identifier, &isa) != nullptr && isa == "PBXFileSystemSynchronizedRootGroup") {
+                continue;
+            }
             if (context.objects->value(identifier) != nullptr) {
                 fprintf(stderr, "warning: group '%s' contains unsupported child reference to '%s'\n", name().c_str(), identifier.c_str());
             }

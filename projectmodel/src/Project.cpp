@@ -106,8 +106,11 @@ bool Project::parse(Context &context, plist::Dictionary const *dictionary, plist
     plist::String const *projectRoot = unpack.cast<plist::String>("projectRoot");
     plist::Array const *projectReferences = unpack.cast<plist::Array>("projectReferences");
     plist::Array const *targets = unpack.cast<plist::Array>("targets");
-    /* The file format Xcode offers to save in, not the one it is in. */
+    /* The file format Xcode offers to save in, not the one it is in; and
+     * whether Xcode writes the proxies of other projects' products only
+     * where they are used, which the proxies it wrote show. */
     Read::Skip(&unpack, "preferredProjectObjectVersion");
+    Read::Skip(&unpack, "minimizedProjectReferenceProxies");
     Read::Complete(context, &unpack, check);
 
     if (buildConfigurationList != nullptr) {

@@ -132,7 +132,7 @@ TEST(PbxprojCorpus, KeysWithoutBuildMeaningLoadWithoutAWord)
 {
     ZENDREL_REQUIRE_CORPUS();
     /* Editor keys and comments on files, groups and phases; in Realm also
-     * empty file lists of script phases. */
+     * empty file lists of script phases; how Xcode 16 writes proxies. */
     struct Case {
         char const *bundle;
         std::string errors;
@@ -141,6 +141,8 @@ TEST(PbxprojCorpus, KeysWithoutBuildMeaningLoadWithoutAWord)
         { "pbxproj/CocoaPods-Xcodeproj/Sample Project/Cocoa Application.xcodeproj", "" },
         { "pbxproj/fltk@3e1da30/ide/Xcode3/FLTK.xcodeproj", "" },
         { "pbxproj/realm-swift/Realm.xcodeproj", "warning: object version 54 may be unsupported\n" },
+        /* Written by Xcode 16's format, with minimizedProjectReferenceProxies. */
+        { "pbxproj/XcodeGen/TestProject/AnotherProject/AnotherProject.xcodeproj", "warning: object version 77 may be unsupported\n" },
     }) {
         SCOPED_TRACE(c.bundle);
         EXPECT_EQ(c.errors, Open(c.bundle).errors);
@@ -153,7 +155,8 @@ TEST(PbxprojCorpus, KeysWithoutBuildMeaningLoadWithoutAWord)
         for (std::string const &line : projtest::Lines(Open(row.bundle).errors)) {
             EXPECT_TRUE(seen.insert(line).second) << line;
             for (char const *key : { "indentWidth", "tabWidth", "usesTabs", "wrapsLines", "comments", "includeInIndex",
-                     "preferredProjectObjectVersion", "inputFileListPaths", "outputFileListPaths", "languageSpecificationIdentifier" }) {
+                     "preferredProjectObjectVersion", "minimizedProjectReferenceProxies", "inputFileListPaths", "outputFileListPaths",
+                     "languageSpecificationIdentifier" }) {
                 EXPECT_EQ(std::string::npos, line.find(" key \"" + std::string(key) + "\"")) << line;
             }
         }
@@ -184,12 +187,12 @@ TEST(PbxprojCorpus, CircularDependenciesLoadAndHoldTheCycle)
     EXPECT_EQ(targets[1]->dependencies()[0]->target(), targets[0]);
 }
 
-TEST(PbxprojCorpus, SynchronizedGroupsAreSkippedWithTheGroupWarning)
+TEST(PbxprojCorpus, SynchronizedGroupsAreSkippedWithoutAWord)
 {
     ZENDREL_REQUIRE_CORPUS();
     Opened opened = Open("pbxproj/tuist-XcodeProj/SynchronizedRootGroups/SynchronizedRootGroups.xcodeproj");
     ASSERT_NE(opened.project, nullptr) << opened.errors;
-    EXPECT_NE(opened.errors.find("warning: group '' contains unsupported child reference to '"), std::string::npos) << opened.errors;
+    EXPECT_EQ("warning: object version 73 may be unsupported\n", opened.errors);
     EXPECT_EQ(opened.project->targets()[0]->name(), "SynchronizedRootGroups");
     /* The target still names the folders it takes files from. */
     EXPECT_EQ(opened.project->targets()[0]->synchronizedFolders(), std::vector<std::string>({ "SynchronizedRootGroups" }));

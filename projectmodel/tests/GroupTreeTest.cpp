@@ -95,9 +95,10 @@ TEST(PbxprojGroupTree, ChildrenOfOtherKindsAreSkipped)
         "BF = {isa = PBXBuildFile; fileRef = F1; };\n"
         "SYNC = {isa = PBXFileSystemSynchronizedRootGroup; path = Sources; sourceTree = \"<group>\"; };\n");
     ASSERT_NE(load.project, nullptr);
+    /* A synchronized folder is skipped without a word: the target taking
+     * files from it fails naming its path. */
     EXPECT_EQ(projtest::Lines(load.errors), std::vector<std::string>({
         "warning: group '' contains unsupported child reference to 'BF'",
-        "warning: group '' contains unsupported child reference to 'SYNC'",
     }));
     auto const &children = load.project->mainGroup()->children();
     ASSERT_EQ(children.size(), 2u);

@@ -43,7 +43,7 @@ TEST(PbxprojUnreadKeys, KeysWithoutBuildMeaningAreReadWithoutAWord)
             " languageSpecificationIdentifier = c;", "" }, "" },
         { "editor keys of a group", { "", "", "", "", "", "indentWidth = 2; tabWidth = 2; usesTabs = 1; wrapsLines = 0; includeInIndex = 1;" }, "" },
         { "comments of any object", { "comments = a;", "comments = b;", "comments = c;", "comments = d;", "", "comments = e;" }, "" },
-        { "the format Xcode offers to save in", { "preferredProjectObjectVersion = 77;", "", "", "", "", "" }, "" },
+        { "the format Xcode offers to save in", { "preferredProjectObjectVersion = 77; minimizedProjectReferenceProxies = 1;", "", "", "", "", "" }, "" },
         { "empty lists", { "", "packageProductDependencies = ( );", "inputFileListPaths = ( ); outputFileListPaths = ( );", "inputFiles = ( );", "", "" }, "" },
         { "lists that would change the build", { "", "packageProductDependencies = (PKG);", "inputFileListPaths = (in.xcfilelist); outputFileListPaths = (out.xcfilelist);",
             "inputFiles = (\"$(SRCROOT)/x\");", "", "" },

@@ -68,6 +68,10 @@ TEST_P(Faults, TargetsThatCannotBeBuiltFailTheBuild)
         std::vector<std::string> errors = ErrorLines(result.err);
         ASSERT_FALSE(errors.empty()) << Log(result);
         EXPECT_EQ(item.error, errors.front()) << Log(result);
+        /* The project's keys are read without a word, and the folder
+         * synchronized with the file system is named by the error alone. */
+        EXPECT_EQ(std::string::npos, result.err.find("was not read")) << Log(result);
+        EXPECT_EQ(std::string::npos, result.err.find("unsupported child reference")) << Log(result);
         EXPECT_NE(std::string::npos, result.out.find(std::string("The following build commands failed:\n") + item.summary + "(1 failure)\n")) << Log(result);
         EXPECT_EQ(std::string::npos, result.out.find("SUCCEEDED")) << Log(result);
         EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", item.target));

@@ -6,7 +6,7 @@
  * OTHER_LIBTOOLFLAGS, an archive named by path and one named by "-l" (the
  * operand of a flag, a symbol list, is none). An archive named there is an
  * input of the archive step under Ninja. A flag that lacks its operand at
- * the end of the flags fails its target, naming both.
+ * the end of the flags ("-l" too) fails its target, naming both.
  */
 
 #include "EndToEndSupport.h"
@@ -53,6 +53,7 @@ e2e::FixtureProject FlagsProject()
     compileFlag.settings = "PRODUCT_NAME = \"$(TARGET_NAME)\"; OTHER_CPLUSPLUSFLAGS = \"-O2 -arch\";";
     project.targets.push_back(compileFlag);
     project.targets.push_back(StaticLibrary("arch_only_last", { "second.c" }, "OTHER_LIBTOOLFLAGS = \"-arch_only\";"));
+    project.targets.push_back(StaticLibrary("library_last", { "second.c" }, "OTHER_LIBTOOLFLAGS = \"-lsecond -l\";"));
     return project;
 }
 
@@ -141,6 +142,15 @@ TEST_P(LinuxAppleFlags, FlagWithoutItsOperandFailsTheTarget)
     EXPECT_NE(0, archive.status);
     EXPECT_NE(std::string::npos, archive.err.find("error: argument to '-arch_only' is missing at the end of the archiver flags of target 'arch_only_last'\n"))
         << Log(archive);
+
+    /* "-l" with no name is no flag to leave out with a warning. */
+    ProgramResult library = build("library_last");
+    EXPECT_NE(0, library.status);
+    std::vector<std::string> errors = e2e::ErrorLines(library.out + library.err);
+    ASSERT_FALSE(errors.empty()) << Log(library);
+    EXPECT_EQ("error: argument to '-l' is missing at the end of the archiver flags of target 'library_last'", errors[0]) << Log(library);
+    EXPECT_EQ(1u, Count(library.err, "'-l'")) << Log(library);
+    EXPECT_EQ(std::string::npos, library.err.find("warning: -l ")) << Log(library);
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, LinuxAppleFlags, ::testing::Values("simple", "ninja"),

@@ -27,7 +27,9 @@ char const StaticLibrary[] = "com.apple.product-type.library.static";
 char const Tool[] = "com.apple.product-type.tool";
 
 /* other (libother.a); app links it by -lother alone, its Frameworks phase
- * empty; bundle takes it in by -lother; user links bundle. ext is an
+ * empty; bundle takes it in by -lother; user links bundle; joined and
+ * apart take it in by "-lother" and "-l other" found in the products
+ * folder alone, and joined_user and apart_user link them. ext is an
  * archive of no target, which packed takes in by -lext. */
 e2e::FixtureProject InputsProject(std::string const &external)
 {
@@ -47,6 +49,16 @@ e2e::FixtureProject InputsProject(std::string const &external)
     user.libraries = { "bundle" };
     user.dependencies = { "bundle" };
     project.targets.push_back(user);
+    for (std::string const form : { "joined", "apart" }) {
+        e2e::FixtureTarget library = Target(form, "lib" + form + ".a", StaticLibrary, { "bundle.c" },
+            std::string("OTHER_LIBTOOLFLAGS = \"") + (form == "joined" ? "-lother" : "-l other") + "\";");
+        library.dependencies = { "other" };
+        project.targets.push_back(library);
+        e2e::FixtureTarget tool = Target(form + "_user", form + "_user", Tool, { "app.c" }, "");
+        tool.libraries = { form };
+        tool.dependencies = { form };
+        project.targets.push_back(tool);
+    }
 
     project.targets.push_back(Target("packed", "libpacked.a", StaticLibrary, { "bundle.c" },
         "OTHER_LIBTOOLFLAGS = \"-lext\"; LIBRARY_SEARCH_PATHS = \"" + external + "\";"));
@@ -136,6 +148,17 @@ TEST_P(LinuxLinkInputs, ProgramLinkingASiblingByNameIsLinkedAgain)
 TEST_P(LinuxLinkInputs, StaticLibraryTakingInASiblingByNameIsArchivedAgain)
 {
     expectRebuiltAfterOtherChanges("user");
+}
+
+/* The archive step searches the products folder, as a link does. */
+TEST_P(LinuxLinkInputs, StaticLibraryFindsASiblingByNameInTheProductsFolder)
+{
+    expectRebuiltAfterOtherChanges("joined_user");
+}
+
+TEST_P(LinuxLinkInputs, StaticLibraryFindsASiblingByNameWrittenApart)
+{
+    expectRebuiltAfterOtherChanges("apart_user");
 }
 
 TEST_P(LinuxLinkInputs, OutsideArchiveThatGainsAMemberIsTakenInAgain)

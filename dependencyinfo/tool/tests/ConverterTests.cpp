@@ -186,39 +186,39 @@ TEST_F(ConverterTest, FolderThroughSymbolicLinkIsRead)
 TEST_F(ConverterTest, NamesTheDepfileCannotCarryAreRefused)
 {
     ASSERT_TRUE(filesystem.addFile("/work/out.d", "old"));
-    /* Four files in a folder, one with a line feed in its name. */
+    ASSERT_TRUE(filesystem.addFile("/work/dir/a", "x"));
+    for (std::string const name : { "x\ry", "a:b", "x\ty" }) {
+        SCOPED_TRACE(name);
+        Result result = run({ "-n", name, "-o", "/work/out.d", "directory:/work/dir" });
+        EXPECT_EQ(1, result.status);
+        EXPECT_EQ(0u, result.err.find("error: cannot write path to a depfile: ")) << result.err;
+        EXPECT_EQ("old", depfile());
+    }
+}
+
+/* Inputs Ninja would read back as other paths are left out, each with a
+ * line naming it; the others stay, in order. */
+TEST_F(ConverterTest, InputsNinjaCannotReadBackAreLeftOutWithAWarning)
+{
     for (char const *name : { "a", "b\nc", "d", "e" }) {
         ASSERT_TRUE(filesystem.addFile(std::string("/work/dir/") + name, "x"));
     }
-    dependency::BinaryDependencyInfo tab;
-    tab.version() = "ld-1";
-    tab.dependencyInfo().inputs() = { "/lib/a\tb.a" };
-    ASSERT_TRUE(filesystem.addFile("/work/tab.dat", tab.serialize()));
-    dependency::BinaryDependencyInfo colon;
-    colon.version() = "ld-1";
-    colon.dependencyInfo().inputs() = { "/lib/a:" };
-    ASSERT_TRUE(filesystem.addFile("/work/colon.dat", colon.serialize()));
+    std::vector<uint8_t> report = BinaryReport({ "/lib/a\tb.a", "/lib/a:", "/lib/it's/libz.a", "/lib/it\\'s/libz.a", "/lib/x\"y/libz.a",
+        "/lib/x*y;z/libz.a", "/lib/odd\\", "/lib/c:d/libz.a", "/lib/e\\\\", "/lib/$ #:%\\ /libz.a" });
+    ASSERT_TRUE(filesystem.addFile("/work/tab.dat", std::string(report.begin(), report.end())));
 
-    struct Case {
-        std::vector<std::string> args;
-        std::string err;
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/dir", "binary:/work/tab.dat" });
+    EXPECT_EQ(0, result.status) << result.err;
+    auto left = [](std::string const &character, std::string const &path) {
+        return "warning: ninja cannot read the character '" + character + "' of the path '" + path +
+            "' back from a depfile: a change to that file does not make x again\n";
     };
-    Case const cases[] = {
-        { { "-n", "x", "directory:/work/dir" }, "error: cannot write path to a depfile: /work/dir/b\\nc\n" },
-        { { "-n", "x", "binary:/work/tab.dat" }, "error: cannot write path to a depfile: /lib/a\\tb.a\n" },
-        { { "-n", "x", "binary:/work/colon.dat" }, "error: cannot write path to a depfile: /lib/a:\n" },
-        { { "-n", "x\ry", "directory:/work/dir" }, "error: cannot write path to a depfile: x\\ry\n" },
-        { { "-n", "a:b", "binary:/work/tab.dat" }, "error: cannot write path to a depfile: a:b\n" },
-    };
-    for (Case const &c : cases) {
-        SCOPED_TRACE(c.err);
-        std::vector<std::string> args = c.args;
-        args.insert(args.end(), { "-o", "/work/out.d" });
-        Result result = run(args);
-        EXPECT_EQ(1, result.status);
-        EXPECT_EQ(c.err, result.err);
-        EXPECT_EQ("old", depfile());
-    }
+    EXPECT_EQ(left("\\n", "/work/dir/b\\nc") + left("\\t", "/lib/a\\tb.a") + left(":", "/lib/a:") + left("'", "/lib/it's/libz.a") +
+            left("\"", "/lib/x\"y/libz.a") + left("*", "/lib/x*y;z/libz.a") + left("\\", "/lib/odd\\"),
+        result.err);
+    EXPECT_EQ("x: \\\n  /work/dir/a \\\n  /work/dir/d \\\n  /work/dir/e \\\n  /lib/it\\'s/libz.a \\\n  /lib/c:d/libz.a \\\n  /lib/e\\\\ \\\n"
+              "  /lib/$$\\ \\#:%\\\\\\ /libz.a",
+        depfile());
 }
 
 TEST_F(ConverterTest, WhatTheDepfileWritesReadsBackAsAMakefileInput)

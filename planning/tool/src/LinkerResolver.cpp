@@ -279,8 +279,16 @@ resolve(
     std::vector<std::string> archives;
     if (elf && isLibrarian) {
         /* The librarian's flags take in archives too, after those of the
-         * phase; one the phase lists already goes in once. */
-        LinuxArchiveFlags flags = TranslateArchiveFlags(options.arguments(), environment.resolve("TARGET_NAME"));
+         * phase; one the phase lists already goes in once. A "-l" name is
+         * looked for in the products folder first, as a link looks for it
+         * and as a Mac's libtool does, then in the search paths. */
+        std::vector<std::string> flagWords;
+        std::string products = environment.resolve("BUILT_PRODUCTS_DIR");
+        if (!products.empty()) {
+            flagWords.push_back("-L" + products);
+        }
+        flagWords.insert(flagWords.end(), options.arguments().begin(), options.arguments().end());
+        LinuxArchiveFlags flags = TranslateArchiveFlags(flagWords, environment.resolve("TARGET_NAME"));
         for (std::string const &warning : flags.warnings) {
             fprintf(stderr, "%s\n", warning.c_str());
         }

@@ -28,7 +28,8 @@ enum class Meaning {
     LeftOut,
     /* -L FOLDER, -LFOLDER: where "-l" names are looked for. */
     SearchFolder,
-    /* -lNAME: the archive lib<NAME>.a of the first folder holding it. */
+    /* -lNAME, -l NAME: the archive lib<NAME>.a of the first folder
+     * holding it. */
     Library,
 };
 
@@ -38,6 +39,7 @@ FlagRow<Meaning> const FlagTable[] = {
     { "-D", 0, Meaning::AlreadyDone, "" },
     { "-L", 1, Meaning::SearchFolder, "" },
     { "-L?*", 0, Meaning::SearchFolder, "" },
+    { "-l", 1, Meaning::Library, "" },
     { "-l?*", 0, Meaning::Library, "" },
     { "-arch_only", 1, Meaning::LeftOut, "the platform builds for the machine's own architecture alone" },
     { "-arch_variant", 1, Meaning::LeftOut, "the platform builds for the machine's own architecture alone" },
@@ -113,7 +115,7 @@ TranslateArchiveFlags(std::vector<std::string> const &flags, std::string const &
                 AddOnce(&folders, "-L" + (row->operands == 1 ? flags[n + 1] : word.substr(2)));
                 break;
             case Meaning::Library:
-                AddOnce(&libraries, word);
+                AddOnce(&libraries, row->operands == 1 ? word + flags[n + 1] : word);
                 break;
         }
         n += row->operands;

@@ -383,6 +383,32 @@ TEST(LinkerResolver, ELFLibrarianTakesInArchivesTheFlagsName)
     EXPECT_EQ(Arguments({ "/p/build/libKit.a", "/p/lib/libcore.a", "-L/p/build", "/p/build/libinner.a", "-lsecond" }), archive.arguments);
     EXPECT_EQ(Arguments({ "/p/lib/libcore.a", "/p/build/libinner.a" }), archive.phonyInputs);
 
+    /* A "-l" name is looked for in the products folder first, as a link
+     * looks for it, then in the search paths and the flags' folders. */
+    struct Case {
+        std::string searchPaths;
+        std::string flags;
+        Arguments arguments;
+    };
+    std::vector<Case> const cases = {
+        { "", "-lsibling", { "-L/p/build", "-lsibling" } },
+        { "/p/lib", "-L/p/more -l sibling", { "-L/p/build", "-L/p/lib", "-L/p/more", "-lsibling" } },
+        { "/p/lib $(BUILT_PRODUCTS_DIR)", "-lsibling", { "-L/p/build", "-L/p/lib", "-lsibling" } },
+        /* Folders are for "-l" names alone. */
+        { "/p/lib", "/p/lib/libcore.a", { "/p/lib/libcore.a" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.flags);
+        Context searched = MakeContext();
+        EXPECT_TRUE(librarian->resolve(&searched,
+            LinkSettings({ { "MACH_O_TYPE", "staticlib" }, { "TARGET_NAME", "Kit" }, { "LIBRARY_SEARCH_PATHS", c.searchPaths }, { "OTHER_LIBTOOLFLAGS", c.flags } }),
+            { Input("/p/obj/a.o", nullptr) }, {}, "/p/build/libKit.a", {}, ""));
+        ASSERT_EQ(1u, searched.invocations.size());
+        Arguments expected = { "/p/build/libKit.a" };
+        expected.insert(expected.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(expected, searched.invocations[0].arguments);
+    }
+
     Context failed = MakeContext();
     std::string error = tooltest::Stderr([&] {
         EXPECT_FALSE(librarian->resolve(&failed, LinkSettings({ { "MACH_O_TYPE", "staticlib" }, { "TARGET_NAME", "Kit" }, { "OTHER_LIBTOOLFLAGS", "-L" } }),

@@ -35,6 +35,8 @@ TEST(LinuxArchiveLine, LibtoolFlagsTakeTheirLinuxMeaning)
         { { "/b/libinner.a", "lib/libmore.a", "/b/libinner.a" }, { "/b/libinner.a", "lib/libmore.a" }, { "/b/libinner.a", "lib/libmore.a" }, {} },
         /* "-l" names with the folders to look in, in either spelling. */
         { { "-L/b", "-lone", "-L", "/c d", "/b/libx.a", "-ltwo" }, { "-L/b", "-L/c d", "-lone", "/b/libx.a", "-ltwo" }, { "/b/libx.a" }, {} },
+        /* "-l NAME" written apart is "-lNAME", never an archive NAME. */
+        { { "-L/b", "-l", "one", "-ltwo", "-l", "one", "-l", "/b/libx.a" }, { "-L/b", "-lone", "-ltwo", "-l/b/libx.a" }, {}, {} },
         /* Folders alone are nothing to take in. */
         { { "-L/b", "-L", "/c" }, {}, {}, {} },
         /* What ar does already. */
@@ -74,7 +76,7 @@ TEST(LinuxArchiveLine, LibtoolFlagsTakeTheirLinuxMeaning)
 
 TEST(LinuxArchiveLine, FlagWithoutItsOperandIsAnError)
 {
-    for (std::string const flag : { "-L", "-arch_only", "-syslibroot", "-framework", "-iphoneos_version_min", "-exported_symbols_list" }) {
+    for (std::string const flag : { "-L", "-l", "-arch_only", "-syslibroot", "-framework", "-iphoneos_version_min", "-exported_symbols_list" }) {
         SCOPED_TRACE(flag);
         LinuxArchiveFlags flags = TranslateArchiveFlags({ "/b/liba.a", flag }, "Kit");
         ASSERT_TRUE(flags.error);
