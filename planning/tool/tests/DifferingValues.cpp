@@ -202,19 +202,19 @@ std::vector<DifferingValue> DifferingValues(Table const &xcode, pbxspec::Manager
     return differing;
 }
 
-void AskClang(std::vector<DifferingValue> *values)
+void AskClang(std::vector<DifferingValue *> const &values)
 {
     std::vector<Probe> probes;
-    for (DifferingValue const &value : *values) {
-        if (value.asked) {
-            probes.push_back(value.probe);
+    for (DifferingValue const *value : values) {
+        if (value->asked) {
+            probes.push_back(value->probe);
         }
     }
     std::vector<bool> taken = ClangTakes(probes);
     size_t next = 0;
-    for (DifferingValue &value : *values) {
-        if (value.asked) {
-            value.taken = taken[next++];
+    for (DifferingValue *value : values) {
+        if (value->asked) {
+            value->taken = taken[next++];
         }
     }
 }

@@ -43,9 +43,9 @@ struct DifferingValue {
 /// Objective-C alone).
 std::vector<DifferingValue> DifferingValues(Table const &xcode, pbxspec::Manager const &manager);
 
-/// Asks the host's clang about the words of each value that has any of
-/// Xcode's.
-void AskClang(std::vector<DifferingValue> *values);
+/// Asks the host's clang about the words of each of `values` that has any
+/// of Xcode's.
+void AskClang(std::vector<DifferingValue *> const &values);
 
 /// Xcode's words of `values` for one line: "NAME VALUE: words".
 std::string Described(std::vector<DifferingValue> const &values);

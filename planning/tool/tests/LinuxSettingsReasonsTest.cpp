@@ -145,18 +145,6 @@ TEST(LinuxSettingsReasons, EachReasonHoldsForXcodesWords)
 
     libutil::DefaultFilesystem filesystem;
     pbxspec::Manager::shared_ptr manager = LinuxManager(&filesystem);
-    std::vector<DifferingValue> differing = DifferingValues(xcode, *manager);
-    AskClang(&differing);
-    std::map<std::string, std::vector<DifferingValue>> bySetting;
-    for (DifferingValue const &value : differing) {
-        bySetting[value.setting].push_back(value);
-    }
-    /* The host's clang says yes and no: a probe of nothing but a program
-     * builds, and one of an unknown argument does not. */
-    std::vector<bool> sanity = ClangTakes({ Probe(), Probe { false, { "-fno-such-flag-anywhere" }, {} } });
-    ASSERT_TRUE(sanity[0]) << "the host's clang does not build a small program";
-    ASSERT_FALSE(sanity[1]) << "the host's clang takes an argument it cannot know";
-
     std::set<std::string> read = MappedSettings(*manager);
     read.insert(ReadByTheSteps.begin(), ReadByTheSteps.end());
 
@@ -166,6 +154,45 @@ TEST(LinuxSettingsReasons, EachReasonHoldsForXcodesWords)
         sections[heading] = ReadmeSection(readme, heading);
         EXPECT_FALSE(sections[heading].empty()) << "no list under \"" << heading << "\" in " << DeveloperReadme;
     }
+
+    /* Clang is asked where its answer decides: about the settings listed
+     * as refused or as warnings of Apple's, and those no item explains
+     * whatever clang says (a difference made on purpose, words for Apple's
+     * systems, a copy of a setting the link reads). */
+    std::vector<DifferingValue> differing = DifferingValues(xcode, *manager);
+    std::map<std::string, std::vector<DifferingValue *>> pending;
+    for (DifferingValue &value : differing) {
+        pending[value.setting].push_back(&value);
+    }
+    std::vector<DifferingValue *> ask;
+    for (auto const &entry : pending) {
+        std::vector<DifferingValue> values;
+        for (DifferingValue const *value : entry.second) {
+            values.push_back(*value);
+        }
+        bool explained = false;
+        bool claims = false;
+        for (Listing const &listing : ListingsOf(sections, entry.first)) {
+            bool refused = listing.section == LinkerWithoutFlag || (listing.section == WithoutEffect && listing.item->category == Refused);
+            bool apple = listing.section == WithoutEffect && listing.item->category == AppleAlone;
+            claims = claims || refused || (apple && AllWarnings(values));
+            explained = explained || listing.section == OtherWords || apple
+                || (listing.section == NotCompileOrLink && CopyOfARead(xcode, values.front().tool, entry.first, read));
+        }
+        if (claims || !explained) {
+            ask.insert(ask.end(), entry.second.begin(), entry.second.end());
+        }
+    }
+    AskClang(ask);
+    std::map<std::string, std::vector<DifferingValue>> bySetting;
+    for (DifferingValue const &value : differing) {
+        bySetting[value.setting].push_back(value);
+    }
+    /* The host's clang says yes and no: a probe of nothing but a program
+     * builds, and one of an unknown argument does not. */
+    std::vector<bool> sanity = ClangTakes({ Probe(), Probe { false, { "-fno-such-flag-anywhere" }, {} } });
+    ASSERT_TRUE(sanity[0]) << "the host's clang does not build a small program";
+    ASSERT_FALSE(sanity[1]) << "the host's clang takes an argument it cannot know";
     std::set<std::string> const categories = { Refused, AppleAlone, ObjectiveCAlone, NoWords };
     for (Listed const &item : sections[WithoutEffect]) {
         EXPECT_TRUE(categories.count(item.category) != 0) << "an item under \"" << WithoutEffect << "\" in " << DeveloperReadme
