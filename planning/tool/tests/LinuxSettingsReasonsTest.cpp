@@ -59,12 +59,10 @@ std::string const AppleAlone = "For Apple's systems alone";
 std::string const ObjectiveCAlone = "Objective-C alone";
 std::string const NoWords = "No words of Xcode's for a compile or link";
 
-/* One item of the README that lists a setting: where it is, and whether it
- * names the setting exactly. */
+/* One item of the README that lists a setting, and the section it is in. */
 struct Listing {
     std::string section;
     Listed const *item;
-    bool exact;
 };
 
 /* The items of the README's sections that speak for `name`: those that
@@ -77,11 +75,11 @@ std::vector<Listing> ListingsOf(std::map<std::string, std::vector<Listed>> const
         for (Listed const &item : section.second) {
             for (std::string const &pattern : item.names) {
                 if (pattern == name) {
-                    exact.push_back({ section.first, &item, true });
+                    exact.push_back({ section.first, &item });
                     break;
                 }
                 if (Matches(pattern, name)) {
-                    patterns.push_back({ section.first, &item, false });
+                    patterns.push_back({ section.first, &item });
                     break;
                 }
             }
