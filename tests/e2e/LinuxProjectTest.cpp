@@ -274,6 +274,13 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER=YES", "measure", { "-fsanitize=undefined" } },
         { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_INTEGER=YES", "main.cpp", { "-fsanitize=integer" } },
         { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_NULLABILITY=YES", "shapes.c", { "-fsanitize=nullability" } },
+        { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_TRAP_ON_SECURITY_ISSUES=YES", "main.cpp",
+          { "-fsanitize=signed-integer-overflow,unsigned-integer-overflow,implicit-conversion,bounds,pointer-overflow",
+            "-fsanitize-trap=signed-integer-overflow,unsigned-integer-overflow,implicit-conversion,bounds,pointer-overflow" } },
+        /* With the checks above and the default optimisation, s. */
+        { "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_TRAP_ON_SECURITY_ISSUES_OPT=YES", "shapes.c", { "-fsanitize=object-size", "-fsanitize-trap=object-size" } },
+        { "GCC_ENABLE_FLOATING_POINT_LIBRARY_CALLS=YES", "scale.C", { "-msoft-float" } },
+        { "CLANG_RESOURCE_DIR=/opt/shapes/clang", "libShapes.so", { "-resource-dir", "/opt/shapes/clang" } },
         { "ENABLE_SCUDO_SANITIZER=YES", "shapes.c", { "-fsanitize=scudo" } },
         { "ENABLE_SCUDO_SANITIZER=YES", "libShapes.so", { "-fsanitize=scudo" } },
         { "ENABLE_LIBFUZZER=YES", "main.cpp", { "-fsanitize=fuzzer", "-fno-sanitize-coverage=pc-table" } },

@@ -2,12 +2,18 @@
  * Programs built on Linux with values whose words come from Xcode's own
  * tables, with each executor: -g for the two DWARF debug formats alone,
  * clang's missing-noescape warning made an error or turned off, the entry
- * point of a program alone (a library that sets one keeps its own), and
- * link warnings silenced by the driver's -w, which every linker takes.
+ * point of a program alone (a library that sets one keeps its own), link
+ * warnings silenced by the driver's -w, which every linker takes, no
+ * implicit floating point (-msoft-float), the checks of security issues
+ * that trap with no run-time library, and the link's folder of clang's
+ * own run-times (-resource-dir).
  */
 
 #include "EndToEndSupport.h"
 #include "FixtureProject.h"
+
+#include <fstream>
+#include <sstream>
 
 using testsupport::ProgramResult;
 
@@ -39,6 +45,18 @@ e2e::FixtureProject TablesProject()
     project.targets.push_back(e2e::ToolTarget("lld", { "main.c" }, "LD_SUPPRESS_WARNINGS = YES; ALTERNATE_LINKER = lld; " + unused));
     project.targets.push_back(e2e::ToolTarget("quiet", { "main.c" }, "CLANG_LD_SUPPRESS_WARNINGS = YES; " + unused));
     project.targets.push_back(e2e::ToolTarget("loud", { "main.c" }, unused));
+
+    project.targets.push_back(e2e::ToolTarget("softFloat", { "float.c" }, "GCC_ENABLE_FLOATING_POINT_LIBRARY_CALLS = YES;"));
+    std::string const traps = "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_TRAP_ON_SECURITY_ISSUES = YES; ";
+    project.targets.push_back(e2e::ToolTarget("trapUnoptimised", { "overflow.c" }, traps + "GCC_OPTIMIZATION_LEVEL = 0;"));
+    project.targets.push_back(e2e::ToolTarget("trapOptimised", { "overflow.c" }, traps + "GCC_OPTIMIZATION_LEVEL = 2;"));
+    project.targets.push_back(e2e::ToolTarget("trapOptimisedAlone", { "overflow.c" },
+        traps + "CLANG_UNDEFINED_BEHAVIOR_SANITIZER_TRAP_ON_SECURITY_ISSUES_OPT = NO; GCC_OPTIMIZATION_LEVEL = 2;"));
+    project.targets.push_back(e2e::ToolTarget("noTrap", { "overflow.c" }, "GCC_OPTIMIZATION_LEVEL = 0;"));
+    /* A folder without clang's run-times: the link of the undefined-
+     * behaviour sanitizer cannot find its library there. */
+    project.targets.push_back(
+        e2e::ToolTarget("resources", { "main.c" }, "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER = YES; CLANG_RESOURCE_DIR = \"$(SRCROOT)/noResources\";"));
     return project;
 }
 
@@ -53,7 +71,23 @@ std::vector<std::pair<std::string, std::string>> const TablesSources = {
       "int main() { int one = 1; Derived d; Base &b = d; std::printf(\"override %d\\n\", b.first(&one)); return 0; }\n" },
     { "entry.c", "int entry_start(void) { return 7; }\nint entry_value(void) { return 42; }\n" },
     { "user.c", "#include <stdio.h>\nint entry_value(void);\nint main(void) { printf(\"entry %d\\n\", entry_value()); return 0; }\n" },
+    /* A structure copied, which clang does through vector registers unless
+     * told otherwise, and arithmetic of the program's own. */
+    { "float.c",
+      "#include <stdio.h>\n"
+      "struct Four { long a, b, c, d; };\n"
+      "int main(int argc, char **argv) { (void)argv; struct Four one = { 1, 2, 3, 4 }, two = one; float half = argc * 1.5f;\n"
+      "  printf(\"soft %ld %d\\n\", two.d, (int)(half * 2)); return 0; }\n" },
+    /* A signed overflow when run without arguments. */
+    { "overflow.c",
+      "#include <limits.h>\n#include <stdio.h>\n"
+      "int main(int argc, char **argv) { (void)argv; int value = INT_MAX; value += argc; printf(\"%d\\n\", value); return 0; }\n" },
+    { "noResources/README", "Not clang's resource folder.\n" },
 };
+
+std::string const SecurityChecks = "signed-integer-overflow,unsigned-integer-overflow,implicit-conversion,bounds,pointer-overflow";
+std::string const SecurityWords = "-fsanitize=" + SecurityChecks + " -fsanitize-trap=" + SecurityChecks;
+std::string const ObjectSizeWords = "-fsanitize=object-size -fsanitize-trap=object-size";
 
 class LinuxValuesFromXcodesTables : public ::testing::TestWithParam<std::string> {
 protected:
@@ -68,19 +102,60 @@ protected:
         e2e::WriteFixture(sandbox.root() + "/Tables", "Tables", TablesProject(), TablesSources);
     }
 
-    ProgramResult build(std::string const &target)
+    ProgramResult build(std::string const &target, std::vector<std::string> const &settings = {})
     {
-        return sandbox.zendrel({ "-target", target, "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Tables");
+        std::vector<std::string> arguments = { "-target", target, "-sdk", e2e::BuildSDK, "-executor", GetParam() };
+        arguments.insert(arguments.end(), settings.begin(), settings.end());
+        return sandbox.zendrel(arguments, "../Tables");
     }
 
     /* Builds `target` and runs its product. */
-    ProgramResult buildAndRun(std::string const &target, ProgramResult *built)
+    ProgramResult buildAndRun(std::string const &target, ProgramResult *built, std::vector<std::string> const &settings = {})
     {
-        *built = build(target);
+        *built = build(target, settings);
         if (built->status != 0) {
             return *built;
         }
         return testsupport::RunProgram(sandbox.product("Release", target), {});
+    }
+
+    /* The command lines of the compiles and the link of `target`, one a
+     * line, each with a blank before and after it: as the simple executor
+     * printed them in `built`, or as the Ninja files hold them. */
+    std::string commands(std::string const &target, ProgramResult const &built)
+    {
+        std::string text = built.out;
+        if (GetParam() == "ninja") {
+            text.clear();
+            for (std::string const &file : testsupport::FilesBelow(sandbox.home(), { "/build.ninja" })) {
+                std::ifstream stream(file);
+                std::string line;
+                while (std::getline(stream, line)) {
+                    if (line.compare(0, 9, "  exec = ") == 0) {
+                        text += line.substr(9) + "\n";
+                    }
+                }
+            }
+        }
+        std::istringstream lines(text);
+        std::string line;
+        std::string found;
+        while (std::getline(lines, line)) {
+            if (line.find("/" + target + ".build/") != std::string::npos && (line.find(" -c ") != std::string::npos || line.find("/link-objects ") != std::string::npos)) {
+                found += " " + line + " \n";
+            }
+        }
+        return found;
+    }
+
+    /* Runs the product of `target` through the shell, which prints how it
+     * ended: its exit status, or 128 and the number of the signal that
+     * ended it. */
+    std::string ending(std::string const &target)
+    {
+        ProgramResult run = testsupport::RunProgram("/bin/sh", { "-c", "\"$0\" >/dev/null 2>&1; echo $?", sandbox.product("Release", target) });
+        EXPECT_EQ(0, run.status) << run.err;
+        return run.out;
     }
 
     std::string readelf(std::string const &option, std::string const &product)
@@ -170,6 +245,91 @@ TEST_P(LinuxValuesFromXcodesTables, SuppressedWarningsLinkWithEveryLinker)
         EXPECT_EQ("main\n", run.out);
         EXPECT_EQ(!c.quiet, e2e::Log(built).find("argument unused during compilation") != std::string::npos) << e2e::Log(built);
     }
+}
+
+TEST_P(LinuxValuesFromXcodesTables, SoftFloatReachesTheCompileAndTheProgramRuns)
+{
+    ProgramResult built;
+    ProgramResult run = buildAndRun("softFloat", &built);
+    ASSERT_EQ(0, built.status) << e2e::Log(built);
+    std::string lines = commands("softFloat", built);
+    EXPECT_NE(std::string::npos, lines.find(" -c ")) << lines;
+    EXPECT_NE(std::string::npos, lines.find(" -msoft-float ")) << lines;
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("soft 4 3\n", run.out);
+
+    /* Without the setting, no such word. */
+    ProgramResult plain = build("dwarf");
+    ASSERT_EQ(0, plain.status) << e2e::Log(plain);
+    lines = commands("dwarf", plain);
+    EXPECT_NE(std::string::npos, lines.find(" -c ")) << lines;
+    EXPECT_EQ(std::string::npos, lines.find("-msoft-float")) << lines;
+}
+
+/* Xcode's words on the compile: the checks of security issues, and those
+ * of object sizes only when optimising. A signed overflow stops the
+ * program with SIGILL (the illegal instruction of a trap, 128 + 4 in the
+ * shell), where without them it runs to its end. */
+TEST_P(LinuxValuesFromXcodesTables, SecurityChecksTrapWithoutARunTime)
+{
+    struct Case {
+        std::string target;
+        bool checks;
+        bool objectSize;
+    };
+    Case const cases[] = {
+        { "trapUnoptimised", true, false },
+        { "trapOptimised", true, true },
+        { "trapOptimisedAlone", true, false },
+        { "noTrap", false, false },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.target);
+        ProgramResult built = build(c.target);
+        ASSERT_EQ(0, built.status) << e2e::Log(built);
+        std::string lines = commands(c.target, built);
+        EXPECT_NE(std::string::npos, lines.find("/link-objects ")) << lines;
+        EXPECT_EQ(c.checks, lines.find(" " + SecurityWords + " ") != std::string::npos) << lines;
+        EXPECT_EQ(c.objectSize, lines.find(" " + ObjectSizeWords + " ") != std::string::npos) << lines;
+        /* Trapping needs no run-time library: the link takes none of
+         * the sanitizers' words. */
+        std::string link = lines.substr(lines.find("/link-objects "));
+        EXPECT_EQ(std::string::npos, link.find("-fsanitize")) << link;
+        EXPECT_EQ(c.checks ? "132\n" : "0\n", ending(c.target));
+    }
+}
+
+/* CLANG_RESOURCE_DIR reaches the link's driver as -resource-dir: a folder
+ * without clang's run-times fails the link of the undefined-behaviour
+ * sanitizer, which looks for its library there; clang's own folder, given
+ * on the command line, links and runs. */
+TEST_P(LinuxValuesFromXcodesTables, ResourceFolderReachesTheLink)
+{
+    ProgramResult resources = testsupport::RunProgram(testsupport::FindProgram("clang"), { "-print-resource-dir" });
+    ASSERT_EQ(0, resources.status) << resources.err;
+    std::string folder = resources.out.substr(0, resources.out.find('\n'));
+
+    ProgramResult failed = build("resources");
+    EXPECT_NE(0, failed.status) << e2e::Log(failed);
+    std::string empty = sandbox.root() + "/Tables/noResources";
+    std::string lines = commands("resources", failed);
+    EXPECT_NE(std::string::npos, lines.find(" -resource-dir " + empty + " ")) << lines;
+    EXPECT_NE(std::string::npos, e2e::Log(failed).find(empty + "/lib/linux/libclang_rt.ubsan")) << e2e::Log(failed);
+
+    ProgramResult built;
+    ProgramResult run = buildAndRun("resources", &built, { "CLANG_RESOURCE_DIR=" + folder });
+    ASSERT_EQ(0, built.status) << e2e::Log(built);
+    lines = commands("resources", built);
+    size_t link = lines.find("/link-objects ");
+    ASSERT_NE(std::string::npos, link) << lines;
+    EXPECT_NE(std::string::npos, lines.find(" -resource-dir " + folder + " ", link)) << lines;
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("main\n", run.out);
+    /* The compile gets no such word, as in Xcode. */
+    size_t compile = lines.find(" -c ");
+    ASSERT_NE(std::string::npos, compile) << lines;
+    std::string compileLine = lines.substr(lines.rfind('\n', compile) + 1, lines.find('\n', compile) - lines.rfind('\n', compile));
+    EXPECT_EQ(std::string::npos, compileLine.find("-resource-dir")) << compileLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, LinuxValuesFromXcodesTables, ::testing::Values("simple", "ninja"),

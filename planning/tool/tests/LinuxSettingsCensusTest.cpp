@@ -2,7 +2,8 @@
  * Every setting that real projects set, and every setting of Xcode's own
  * compiler, linker and archiver option lists, either reaches a tool of the
  * linux platform, or the developer directory's README says why it has no
- * effect there or is no setting of a compile or link at all. The names
+ * effect there, why its words differ there from Xcode's (which may be
+ * none), or that it is no setting of a compile or link at all. The names
  * come from the project files and configuration files of the corpus of
  * real projects and from the list of Xcode's settings beside it; a name
  * that is none of these fails, so the next such setting is a decision
@@ -38,136 +39,13 @@ using namespace census;
 std::string const WithoutEffect = "### Without effect on Linux";
 std::string const NotCompileOrLink = "### Not settings of a compile or link";
 std::string const LinkerWithoutFlag = "### Linker and archiver settings without a Linux flag";
+std::string const OtherWords = "### Words other than Xcode's";
 std::string const OtherDefaults = "### Defaults other than Xcode's";
 std::string const CompilerTables = "### What each compiler setting becomes";
-
-/* Settings that the compile and link steps read themselves, not through an
- * option of a specification: the flag settings, the search paths, the
- * header maps and the prefix header of a C-family compile, and the
- * programs that run. */
-std::set<std::string> const ReadByTheSteps = {
-    "WARNING_CFLAGS",
-    "OPTIMIZATION_CFLAGS",
-    "OTHER_CFLAGS",
-    "OTHER_CPLUSPLUSFLAGS",
-    "GCC_OTHER_CFLAGS_NOT_USED_IN_PRECOMPS",
-    "GCC_PREPROCESSOR_DEFINITIONS_NOT_USED_IN_PRECOMPS",
-    "GCC_PREFIX_HEADER",
-    "GCC_PRECOMPILE_PREFIX_HEADER",
-    "HEADER_SEARCH_PATHS",
-    "USER_HEADER_SEARCH_PATHS",
-    "ALWAYS_SEARCH_USER_PATHS",
-    "USE_HEADERMAP",
-    "USE_HEADER_SYMLINKS",
-    "CPP_HEADER_SYMLINKS_DIR",
-    "CPP_HEADERMAP_FILE",
-    "CPP_HEADERMAP_FILE_FOR_GENERATED_FILES",
-    "CPP_HEADERMAP_FILE_FOR_OWN_TARGET_HEADERS",
-    "CPP_HEADERMAP_FILE_FOR_ALL_TARGET_HEADERS",
-    "CPP_HEADERMAP_FILE_FOR_ALL_NON_FRAMEWORK_TARGET_HEADERS",
-    "CPP_HEADERMAP_FILE_FOR_PROJECT_FILES",
-    "GCC_INPUT_FILETYPE",
-    "GCC_PFE_FILE_C_DIALECTS",
-    /* The programs that run. */
-    "CC",
-    "CPLUSPLUS",
-    "LDPLUSPLUS",
-    "PER_ARCH_LD",
-    "PER_ARCH_LDPLUSPLUS",
-    "C_COMPILER_LAUNCHER",
-};
-
-/* Whether an option gives the tool arguments of its own. */
-bool GivesArguments(pbxspec::PBX::PropertyOption const &option)
-{
-    if (option.commandLineFlag() || option.commandLineFlagIfFalse() || option.commandLinePrefixFlag() || option.commandLineArgs() != nullptr
-        || option.additionalLinkerArgs() != nullptr) {
-        return true;
-    }
-    if (auto values = plist::CastTo<plist::Array>(option.values())) {
-        for (size_t n = 0; n < values->count(); ++n) {
-            auto value = values->value<plist::Dictionary>(n);
-            if (value != nullptr && (value->value("CommandLineFlag") != nullptr || value->value("CommandLineArgs") != nullptr)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-/* Calls `named` with each string of the arguments of an option, an array
- * or a dictionary of arrays. */
-template<typename Named>
-void NamedInWords(plist::Object const *words, Named const &named)
-{
-    auto strings = [&](plist::Array const *array) {
-        for (size_t n = 0; array != nullptr && n < array->count(); ++n) {
-            if (auto string = array->value<plist::String>(n)) {
-                named(std::string(string->value()));
-            }
-        }
-    };
-    if (auto array = plist::CastTo<plist::Array>(words)) {
-        strings(array);
-    } else if (auto dictionary = plist::CastTo<plist::Dictionary>(words)) {
-        for (size_t n = 0; n < dictionary->count(); ++n) {
-            strings(plist::CastTo<plist::Array>(dictionary->value(n)));
-        }
-    }
-}
 
 pbxspec::PBX::Tool::shared_ptr LinuxCompiler(pbxspec::Manager const &manager)
 {
     return manager.compiler("com.apple.compilers.llvm.clang.1_0.compiler", { "linux" });
-}
-
-/* The settings that the Linux compiler and linkers turn into arguments:
- * options that give arguments, and the settings that their conditions,
- * their defaults, their arguments and the tools' programs and command
- * lines name (LD, the linker driver; ENABLE_ADDRESS_SANITIZER, the default
- * of the compile's CLANG_ADDRESS_SANITIZER). */
-std::set<std::string> MappedSettings(pbxspec::Manager const &manager)
-{
-    std::vector<pbxspec::PBX::Tool::shared_ptr> tools = {
-        LinuxCompiler(manager),
-        manager.linker("com.apple.pbx.linkers.ld", { "linux" }),
-        manager.linker("com.apple.pbx.linkers.libtool", { "linux" }),
-    };
-    std::set<std::string> mapped;
-    std::regex reference("\\$\\(([A-Za-z_][A-Za-z0-9_]*)\\)");
-    auto named = [&](std::string const &text) {
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), reference); match != std::sregex_iterator(); ++match) {
-            mapped.insert((*match)[1]);
-        }
-    };
-    for (auto const &tool : tools) {
-        EXPECT_NE(nullptr, tool);
-        if (tool == nullptr) {
-            continue;
-        }
-        for (auto const &value : { tool->execPath(), tool->commandLine() }) {
-            if (value) {
-                named(value->raw());
-            }
-        }
-        for (auto const &option : tool->options().value_or(pbxspec::PBX::PropertyOption::vector())) {
-            if (GivesArguments(*option)) {
-                mapped.insert(option->name());
-            }
-            for (auto const &condition : { option->condition(), option->commandLineCondition() }) {
-                if (condition) {
-                    named(*condition);
-                }
-            }
-            if (option->defaultValue()) {
-                named(option->defaultValue()->raw());
-            }
-            for (plist::Object const *words : { option->commandLineArgs(), option->additionalLinkerArgs() }) {
-                NamedInWords(words, named);
-            }
-        }
-    }
-    return mapped;
 }
 
 /* The options of the Linux compiler that give arguments of their own. */
@@ -298,6 +176,7 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
 
     std::string readme = census::ReadDeveloperReadme();
     std::vector<Listed> listed = ListedSettings(readme, *manager);
+    std::vector<Listed> otherWords = ReadmeSection(readme, OtherWords);
 
     /* Every name set in the corpus, with the first file that sets it. */
     std::map<std::string, std::string> names;
@@ -327,12 +206,12 @@ TEST(LinuxSettingsCensus, EveryCorpusSettingReachesAToolOrIsListed)
         if (mapped.count(name) != 0 || ReadByTheSteps.count(name) != 0) {
             continue;
         }
-        if (!IsListed(listed, name)) {
+        if (!IsListed(listed, name) && !IsListed(otherWords, name)) {
             unaccounted += "  " + name + " (set in " + entry.second + ")\n";
         }
     }
-    EXPECT_EQ("", unaccounted) << "settings that neither reach a tool of the linux platform nor are listed under \"" << WithoutEffect << "\" or \""
-                               << NotCompileOrLink << "\" in " << DeveloperReadme << ", with the reason";
+    EXPECT_EQ("", unaccounted) << "settings that neither reach a tool of the linux platform nor are listed under \"" << WithoutEffect << "\", \""
+                               << OtherWords << "\" or \"" << NotCompileOrLink << "\" in " << DeveloperReadme << ", with the reason";
 }
 
 /* Xcode's list of the settings its compiler, linker and archiver take, one
@@ -350,10 +229,11 @@ TEST(LinuxSettingsCensus, EveryXcodeCompilerAndLinkerSettingIsDecided)
     std::set<std::string> mapped = MappedSettings(*manager);
     std::string readme = census::ReadDeveloperReadme();
     std::vector<Listed> listed = ListedSettings(readme, *manager);
+    std::vector<Listed> otherWords = ReadmeSection(readme, OtherWords);
 
     std::string unaccounted;
     for (auto const &entry : xcodeDefaults) {
-        if (mapped.count(entry.first) == 0 && ReadByTheSteps.count(entry.first) == 0 && !IsListed(listed, entry.first)) {
+        if (mapped.count(entry.first) == 0 && ReadByTheSteps.count(entry.first) == 0 && !IsListed(listed, entry.first) && !IsListed(otherWords, entry.first)) {
             unaccounted += "  " + entry.first + "\n";
         }
     }

@@ -12,6 +12,7 @@
 #include <libutil/Filesystem.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,15 +31,19 @@ std::string ReadDeveloperReadme();
 
 /// One list item of a README section: the setting names in backquotes
 /// before its reason (a trailing "*" stands for every name beginning with
-/// the rest), and whether a reason follows them after a colon.
+/// the rest), whether a reason follows them after a colon, and the
+/// heading of the part of the section it is in (empty before the first).
 struct Listed {
     std::vector<std::string> names;
     bool hasReason;
     std::string text;
+    std::string category;
 };
 
 /// The list items of the README section under `heading`, up to the next
-/// heading; none when there is no such heading.
+/// heading of its level or a higher one; none when there is no such
+/// heading. A heading of a lower level inside names the category of the
+/// items after it.
 std::vector<Listed> ReadmeSection(std::string const &readme, std::string const &heading);
 
 /// Whether `name` is `pattern`, or begins with it less its trailing "*".
@@ -50,6 +55,21 @@ bool IsListed(std::vector<Listed> const &listed, std::string const &name);
 /// The specification catalogue of the developer directory, with the
 /// default and linux domains.
 pbxspec::Manager::shared_ptr LinuxManager(libutil::Filesystem *filesystem);
+
+/// Settings that the compile and link steps read themselves, not through
+/// an option of a specification: the flag settings, the search paths, the
+/// header maps and the prefix header of a C-family compile.
+extern std::set<std::string> const ReadByTheSteps;
+
+/// Whether an option gives the tool arguments of its own.
+bool GivesArguments(pbxspec::PBX::PropertyOption const &option);
+
+/// The settings that the Linux compiler and linkers turn into arguments:
+/// options that give arguments, and the settings that their conditions,
+/// their defaults, their arguments and the tools' programs and command
+/// lines name (LD, the linker driver; ENABLE_ADDRESS_SANITIZER, the default
+/// of the compile's CLANG_ADDRESS_SANITIZER).
+std::set<std::string> MappedSettings(pbxspec::Manager const &manager);
 
 /// Each setting of Xcode's table `file` (of ../shared/xcode-settings) with
 /// the default it has in the column of that name; false when the table is
