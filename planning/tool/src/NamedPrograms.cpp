@@ -28,11 +28,21 @@ find(std::string const &name) const
     if (_filesystem == nullptr) {
         return name;
     }
+    auto known = _found.find(name);
+    if (known != _found.end()) {
+        return known->second;
+    }
+    ext::optional<std::string> found;
     if (name.find('/') != std::string::npos) {
         std::string path = FSUtil::ResolveRelativePath(name, _projectDirectory);
-        return _filesystem->isExecutable(path) ? ext::optional<std::string>(path) : ext::nullopt;
+        if (_filesystem->isExecutable(path)) {
+            found = path;
+        }
+    } else {
+        found = _filesystem->findExecutable(name, _folders);
     }
-    return _filesystem->findExecutable(name, _folders);
+    _found.emplace(name, found);
+    return found;
 }
 
 NamedPrograms::Choice NamedPrograms::

@@ -5,6 +5,7 @@
 #include <ext/optional.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace libutil { class Filesystem; }
@@ -34,6 +35,9 @@ private:
     libutil::Filesystem const *_filesystem;
     std::vector<std::string> _folders;
     std::string _projectDirectory;
+    /* What each name found: a target asks for the same programs on every
+     * compile. */
+    mutable std::unordered_map<std::string, ext::optional<std::string>> _found;
 
 public:
     /// Programs taken as the settings write them, unchecked.
