@@ -5,8 +5,10 @@
  * point of a program alone (a library that sets one keeps its own), link
  * warnings silenced by the driver's -w, which every linker takes, no
  * implicit floating point (-msoft-float), the checks of security issues
- * that trap with no run-time library, and the link's folder of clang's
- * own run-times (-resource-dir).
+ * that trap with no run-time library, the link's folder of clang's own
+ * run-times (-resource-dir), C++ exceptions that GCC_ENABLE_EXCEPTIONS
+ * turns back on, and the warnings about framework headers, found through
+ * -F and -iframework.
  */
 
 #include "EndToEndSupport.h"
@@ -57,6 +59,23 @@ e2e::FixtureProject TablesProject()
      * behaviour sanitizer cannot find its library there. */
     project.targets.push_back(
         e2e::ToolTarget("resources", { "main.c" }, "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER = YES; CLANG_RESOURCE_DIR = \"$(SRCROOT)/noResources\";"));
+
+    std::string const noCppExceptions = "GCC_ENABLE_CPP_EXCEPTIONS = NO; ";
+    project.targets.push_back(e2e::ToolTarget("exceptions", { "throw.cpp" }, noCppExceptions + "GCC_ENABLE_EXCEPTIONS = YES;"));
+    project.targets.push_back(e2e::ToolTarget("noExceptions", { "throw.cpp" }, noCppExceptions));
+    project.targets.push_back(e2e::ToolTarget("cExceptions", { "cleanup.c" }, "GCC_ENABLE_EXCEPTIONS = YES;"));
+
+    std::string const frameworks = "FRAMEWORK_SEARCH_PATHS = \"$(SRCROOT)/Frameworks\"; ";
+    std::string const quoted = "CLANG_WARN_QUOTED_INCLUDE_IN_FRAMEWORK_HEADER = ";
+    project.targets.push_back(e2e::ToolTarget("quotedError", { "framework.c" }, frameworks + quoted + "YES_ERROR;"));
+    project.targets.push_back(e2e::ToolTarget("quotedWarning", { "framework.cpp" }, frameworks + quoted + "YES;"));
+    project.targets.push_back(e2e::ToolTarget("quotedDefault", { "framework.c" }, frameworks));
+    project.targets.push_back(e2e::ToolTarget("privateFromPublic", { "private.c" }, frameworks + "CLANG_WARN_FRAMEWORK_INCLUDE_PRIVATE_FROM_PUBLIC = YES;"));
+    project.targets.push_back(e2e::ToolTarget("privateDefault", { "private.c" }, frameworks));
+    /* A system framework's headers are found, and clang keeps quiet about
+     * them as about every system header. */
+    project.targets.push_back(
+        e2e::ToolTarget("systemFramework", { "framework.c" }, "SYSTEM_FRAMEWORK_SEARCH_PATHS = \"$(SRCROOT)/Frameworks\"; " + quoted + "YES_ERROR;"));
     return project;
 }
 
@@ -83,6 +102,19 @@ std::vector<std::pair<std::string, std::string>> const TablesSources = {
       "#include <limits.h>\n#include <stdio.h>\n"
       "int main(int argc, char **argv) { (void)argv; int value = INT_MAX; value += argc; printf(\"%d\\n\", value); return 0; }\n" },
     { "noResources/README", "Not clang's resource folder.\n" },
+    { "throw.cpp",
+      "#include <cstdio>\n"
+      "static int thrower(int value) { if (value > 0) throw value; return 0; }\n"
+      "int main(int argc, char **) { try { thrower(argc + 6); } catch (int caught) { std::printf(\"caught %d\\n\", caught); } return 0; }\n" },
+    /* C takes -fexceptions too. */
+    { "cleanup.c", "#include <stdio.h>\nint main(void) { printf(\"main\\n\"); return 0; }\n" },
+    { "Frameworks/Foo.framework/Headers/Foo.h", "#include \"Bar.h\"\n#define FOO_VALUE (BAR_VALUE + 1)\n" },
+    { "Frameworks/Foo.framework/Headers/Bar.h", "#define BAR_VALUE 41\n" },
+    { "Frameworks/Foo.framework/Headers/Public.h", "#include <Foo/Private.h>\n#define PUBLIC_VALUE (PRIVATE_VALUE * 2)\n" },
+    { "Frameworks/Foo.framework/PrivateHeaders/Private.h", "#define PRIVATE_VALUE 21\n" },
+    { "framework.c", "#include <Foo/Foo.h>\n#include <stdio.h>\nint main(void) { printf(\"foo %d\\n\", FOO_VALUE); return 0; }\n" },
+    { "framework.cpp", "#include <Foo/Foo.h>\n#include <cstdio>\nint main() { std::printf(\"foo %d\\n\", FOO_VALUE); return 0; }\n" },
+    { "private.c", "#include <Foo/Public.h>\n#include <stdio.h>\nint main(void) { printf(\"public %d\\n\", PUBLIC_VALUE); return 0; }\n" },
 };
 
 std::string const SecurityChecks = "signed-integer-overflow,unsigned-integer-overflow,implicit-conversion,bounds,pointer-overflow";
@@ -330,6 +362,73 @@ TEST_P(LinuxValuesFromXcodesTables, ResourceFolderReachesTheLink)
     ASSERT_NE(std::string::npos, compile) << lines;
     std::string compileLine = lines.substr(lines.rfind('\n', compile) + 1, lines.find('\n', compile) - lines.rfind('\n', compile));
     EXPECT_EQ(std::string::npos, compileLine.find("-resource-dir")) << compileLine;
+}
+
+/* GCC_ENABLE_EXCEPTIONS reaches every C-family compile, after the
+ * -fno-exceptions of GCC_ENABLE_CPP_EXCEPTIONS, so that a C++ throw
+ * compiles with both, as in Xcode. */
+TEST_P(LinuxValuesFromXcodesTables, ExceptionsTurnedBackOnForCPlusPlus)
+{
+    ProgramResult built;
+    ProgramResult run = buildAndRun("exceptions", &built);
+    ASSERT_EQ(0, built.status) << e2e::Log(built);
+    std::string lines = commands("exceptions", built);
+    size_t off = lines.find(" -fno-exceptions ");
+    ASSERT_NE(std::string::npos, off) << lines;
+    EXPECT_NE(std::string::npos, lines.find(" -fexceptions ", off)) << lines;
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("caught 7\n", run.out);
+
+    ProgramResult failed = build("noExceptions");
+    EXPECT_NE(0, failed.status) << e2e::Log(failed);
+    EXPECT_NE(std::string::npos, e2e::Log(failed).find("exceptions disabled")) << e2e::Log(failed);
+
+    run = buildAndRun("cExceptions", &built);
+    ASSERT_EQ(0, built.status) << e2e::Log(built);
+    EXPECT_NE(std::string::npos, commands("cExceptions", built).find(" -fexceptions ")) << commands("cExceptions", built);
+    EXPECT_EQ("main\n", run.out);
+}
+
+/* The warnings about framework headers: a framework's headers are found
+ * through -F (and -iframework for a system one), and clang warns about
+ * how they include each other when told to. */
+TEST_P(LinuxValuesFromXcodesTables, FrameworkHeaderWarnings)
+{
+    ProgramResult failed = build("quotedError");
+    EXPECT_NE(0, failed.status) << e2e::Log(failed);
+    EXPECT_NE(std::string::npos, e2e::Log(failed).find("-Werror,-Wquoted-include-in-framework-header")) << e2e::Log(failed);
+    EXPECT_EQ(std::string::npos, e2e::Log(failed).find("BUILD SUCCEEDED")) << e2e::Log(failed);
+
+    struct Case {
+        std::string target;
+        std::string output;
+        std::string warning;
+    };
+    Case const cases[] = {
+        { "quotedWarning", "foo 42\n", "[-Wquoted-include-in-framework-header]" },
+        { "quotedDefault", "foo 42\n", "" },
+        { "privateFromPublic", "public 42\n", "[-Wframework-include-private-from-public]" },
+        /* Clang has this one on anyway, and Xcode's NO gives nothing. */
+        { "privateDefault", "public 42\n", "[-Wframework-include-private-from-public]" },
+        { "systemFramework", "foo 42\n", "" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.target);
+        ProgramResult built;
+        ProgramResult run = buildAndRun(c.target, &built);
+        ASSERT_EQ(0, built.status) << e2e::Log(built);
+        if (c.warning.empty()) {
+            EXPECT_EQ(std::string::npos, e2e::Log(built).find("framework header")) << e2e::Log(built);
+        } else {
+            EXPECT_NE(std::string::npos, e2e::Log(built).find(c.warning)) << e2e::Log(built);
+        }
+        if (c.target == "systemFramework") {
+            std::string lines = commands(c.target, built);
+            EXPECT_NE(std::string::npos, lines.find(" -iframework " + sandbox.root() + "/Tables/Frameworks ")) << lines;
+        }
+        EXPECT_EQ(0, run.status) << run.err;
+        EXPECT_EQ(c.output, run.out);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, LinuxValuesFromXcodesTables, ::testing::Values("simple", "ninja"),
