@@ -157,6 +157,7 @@ buildAction(
 
     std::vector<Invocation> failures;
     std::vector<PlannedTarget> planned;
+    bool saidDeploymentLocation = false;
     for (pbxproj::PBX::Target::shared_ptr const &target : targets) {
         ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext.targetEnvironment(buildEnvironment, target);
         if (!targetEnvironment) {
@@ -164,6 +165,7 @@ buildAction(
             failures.push_back(EnvironmentFailure(*target));
             continue;
         }
+        NoteDeploymentLocation(*targetEnvironment, &saidDeploymentLocation);
         planned.push_back({ target, *targetEnvironment, PlanTarget(buildEnvironment, buildContext, target, *targetEnvironment) });
         std::vector<Invocation> targetFailures = PlanFailures(*target, planned.back().plan);
         failures.insert(failures.end(), targetFailures.begin(), targetFailures.end());

@@ -77,6 +77,7 @@ build(
         return false;
     }
 
+    bool saidDeploymentLocation = false;
     for (pbxproj::PBX::Target::shared_ptr const &target : *targets) {
         Formatter::Print(_formatter->beginTarget(*buildContext, target));
 
@@ -87,6 +88,8 @@ build(
             Formatter::Print(_formatter->failure(*buildContext, { EnvironmentFailure(*target) }));
             return false;
         }
+
+        NoteDeploymentLocation(*targetEnvironment, &saidDeploymentLocation);
 
         Formatter::Print(_formatter->beginCheckDependencies(target));
         TargetPlan plan = PlanTarget(buildEnvironment, *buildContext, target, *targetEnvironment);

@@ -3,6 +3,10 @@
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Phase/PhaseInvocations.h>
 #include <pbxproj/PBX/Project.h>
+#include <pbxsetting/Type.h>
+#include <libutil/FSUtil.h>
+
+#include <cstdio>
 
 namespace xcexecution {
 
@@ -15,6 +19,19 @@ TargetPlan PlanTarget(
     pbxbuild::Phase::Environment phaseEnvironment(buildEnvironment, buildContext, target, targetEnvironment);
     pbxbuild::Phase::PhaseInvocations plan = pbxbuild::Phase::PhaseInvocations::Create(phaseEnvironment, target);
     return TargetPlan { plan.invocations(), plan.auxiliaryFiles(), plan.failures() };
+}
+
+void NoteDeploymentLocation(pbxbuild::Target::Environment const &targetEnvironment, bool *said)
+{
+    pbxsetting::Environment const &settings = targetEnvironment.environment();
+    if (*said || !pbxsetting::Type::ParseBoolean(settings.resolve("DEPLOYMENT_LOCATION"))) {
+        return;
+    }
+    *said = true;
+    /* The folder the copies go below, as the planner makes it. */
+    std::string root = settings.resolve("INSTALL_ROOT");
+    root = root.empty() ? "empty" : libutil::FSUtil::ResolveRelativePath(root, targetEnvironment.workingDirectory());
+    fprintf(stderr, "warning: DEPLOYMENT_LOCATION = YES: products stay in the build folder; only copies to absolute folders go below INSTALL_ROOT (%s)\n", root.c_str());
 }
 
 namespace {

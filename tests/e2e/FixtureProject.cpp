@@ -154,6 +154,21 @@ std::string FixtureProjectText(FixtureProject const &project)
             phases.push_back("W_" + t);
         }
 
+        for (CopyFilesPhase const &copy : target.copyFiles) {
+            std::string phase = "CF_" + t + "_" + std::to_string(&copy - target.copyFiles.data());
+            std::vector<std::string> files;
+            for (std::string const &file : copy.files) {
+                std::string number = std::to_string(files.size());
+                objects += phase + "_F" + number + " = {isa = PBXFileReference; path = " + Quote(file) + "; sourceTree = \"<group>\"; };\n";
+                objects += phase + "_B" + number + " = {isa = PBXBuildFile; fileRef = " + phase + "_F" + number + "; };\n";
+                children.push_back(phase + "_F" + number);
+                files.push_back(phase + "_B" + number);
+            }
+            objects += phase + " = {isa = PBXCopyFilesBuildPhase; dstPath = " + Quote(copy.path) + "; dstSubfolderSpec = " + std::to_string(copy.destination) +
+                "; files = " + List(files) + "; runOnlyForDeploymentPostprocessing = " + (copy.deploymentOnly ? "1" : "0") + "; };\n";
+            phases.push_back(phase);
+        }
+
         if (!target.script.empty()) {
             std::vector<std::string> inputs;
             for (std::string const &input : target.scriptInputs) {

@@ -32,6 +32,17 @@ struct FileLibrary {
     std::string sourceTree = "SDKROOT";
 };
 
+/// A Copy Files phase of a target.
+struct CopyFilesPhase {
+    /// Its destination code (dstSubfolderSpec) and path (dstPath).
+    int destination = 0;
+    std::string path;
+    /// The files it copies, relative to the project's folder.
+    std::vector<std::string> files;
+    /// Whether it runs only for deployment post-processing.
+    bool deploymentOnly = false;
+};
+
 /// One target of a small project written for a test. Its identifier is
 /// "T_<name>", its product reference's "P_<name>".
 struct FixtureTarget {
@@ -61,6 +72,8 @@ struct FixtureTarget {
     std::string settings;
     /// Its own build rules: the keys of each PBXBuildRule but its isa.
     std::vector<std::string> buildRules;
+    /// After the Frameworks phase, before the Run Script phase.
+    std::vector<CopyFilesPhase> copyFiles;
     /// A Run Script phase, last, running `script` with these input paths;
     /// none when `script` is empty.
     std::string script;

@@ -40,6 +40,13 @@ TargetPlan PlanTarget(
     pbxproj::PBX::Target::shared_ptr const &target,
     pbxbuild::Target::Environment const &targetEnvironment);
 
+/// Says once per build, on standard error, what a build with
+/// DEPLOYMENT_LOCATION = YES does here: its products stay in the build
+/// folder, and only copies to absolute folders go below INSTALL_ROOT. Says
+/// nothing for a target without that setting, nor once `*said` is true;
+/// sets it when it speaks.
+void NoteDeploymentLocation(pbxbuild::Target::Environment const &targetEnvironment, bool *said);
+
 /// The failures of the plan as entries of the build's list of failed
 /// commands, one for each, naming the target, its project and what could
 /// not be planned ("Plan Sources phase (in target 'tool' from project

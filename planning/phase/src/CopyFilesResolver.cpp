@@ -4,6 +4,7 @@
 #include <pbxbuild/Phase/Environment.h>
 #include <pbxbuild/Phase/File.h>
 #include <pbxbuild/Tool/CopyResolver.h>
+#include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <pbxsetting/Type.h>
 
@@ -26,7 +27,8 @@ Phase::CopyFilesResolver::
 namespace {
 
 /* The folder a destination code names, below the products folder; nothing
- * for an unknown code. Code 0 is the empty base: the path alone. */
+ * for an unknown code. Code 0 is the empty base: the path alone, counted
+ * from the file-system root (or from the install root, see below). */
 ext::optional<pbxsetting::Value>
 DestinationBase(int32_t code)
 {
@@ -75,6 +77,19 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         return false;
     }
     std::string destination = environment.expand(*base) + "/" + path;
+    /* With DEPLOYMENT_LOCATION on, an absolute folder counts from the
+     * install root, so that a build staged below DSTROOT never writes the
+     * host's own folders; an empty root would count from the file-system
+     * root after all. A relative root is the project's, as the tools that
+     * run in its folder see it. */
+    if (_buildPhase->dstSubfolderSpec() == 0 && pbxsetting::Type::ParseBoolean(environment.resolve("DEPLOYMENT_LOCATION"))) {
+        std::string root = environment.resolve("INSTALL_ROOT");
+        if (root.empty()) {
+            fprintf(stderr, "error: copy files destination '%s' goes below INSTALL_ROOT, which is empty\n", path.c_str());
+            return false;
+        }
+        destination = libutil::FSUtil::ResolveRelativePath(root, phaseEnvironment.targetEnvironment().workingDirectory()) + "/" + path;
+    }
 
     std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
 

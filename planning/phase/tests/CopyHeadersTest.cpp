@@ -91,6 +91,58 @@ TEST(CopyFiles, DestinationsThatWouldWriteBelowTheRoot)
     }
 }
 
+TEST(CopyFiles, AbsoluteFolderBelowTheInstallRoot)
+{
+    /* With DEPLOYMENT_LOCATION on, an absolute folder counts from
+     * INSTALL_ROOT (DSTROOT unless set; a relative one the project's);
+     * without it, from the file-system root. Other codes stay put. */
+    struct Case {
+        int code;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::string output;
+    };
+    int count = 0;
+    for (Case const &c : std::vector<Case>{
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage//usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "true" }, { "DSTROOT", "/stage" }, { "INSTALL_ROOT", "/install" } }, "/install//usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "INSTALL_ROOT", "$(DSTROOT)/sub" }, { "DSTROOT", "/stage" } }, "/stage/sub//usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" } }, "/tmp/Install3.dst//usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "stage/../root" } }, "/p/root//usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "NO" }, { "DSTROOT", "/stage" } }, "//usr/share/man/man1/f.1" },
+        { 0, { { "DSTROOT", "/stage" } }, "//usr/share/man/man1/f.1" },
+        { 16, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/build/Debug///usr/share/man/man1/f.1" },
+    }) {
+        Plan plan = PlanPhases("Install" + std::to_string(count++), "com.apple.product-type.tool", {
+            Phase("PBXCopyFilesBuildPhase", { BuildFile("f.1", "text.man") },
+                "dstSubfolderSpec = " + std::to_string(c.code) + "; dstPath = /usr/share/man/man1; "),
+        }, c.settings);
+        EXPECT_EQ(std::vector<std::string>({ c.output }), Outputs(plan.withLog("PBXCp"))) << c.output;
+        EXPECT_EQ("", plan.errors) << c.output;
+    }
+
+    /* An empty install root would put the copy at the root after all; a
+     * relative path is refused as before. */
+    struct Refused {
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::string error;
+    };
+    for (Refused const &c : std::vector<Refused>{
+        { "/usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "INSTALL_ROOT", "" } },
+            "error: copy files destination '/usr/share/man/man1' goes below INSTALL_ROOT, which is empty\n" },
+        { "/usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "$(UNSET_SETTING)" } },
+            "error: copy files destination '/usr/share/man/man1' goes below INSTALL_ROOT, which is empty\n" },
+        { "usr/share", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } },
+            "error: copy files destination path 'usr/share' is not absolute\n" },
+    }) {
+        Plan plan = PlanPhases("InstallRefused" + std::to_string(count++), "com.apple.product-type.tool", {
+            Phase("PBXCopyFilesBuildPhase", { BuildFile("f.1", "text.man") }, "dstSubfolderSpec = 0; dstPath = \"" + c.path + "\"; "),
+        }, c.settings);
+        EXPECT_EQ(0u, plan.withLog("PBXCp").size()) << c.error;
+        EXPECT_EQ(c.error + "error: unable to resolve copy files\n", plan.errors);
+    }
+}
+
 TEST(CopyFiles, RulesAndLocalizedFiles)
 {
     std::vector<std::string> variantGroup = {
