@@ -175,9 +175,13 @@ buildAction(
         return false;
     }
     ResolveLinkedLibraries(processContext, filesystem, &planned);
+    std::vector<LineBreakLibrary> leftOut = LeaveOutLineBreakLibraries(&planned);
     DropUnreadableReports(processContext, filesystem, &planned);
     if (!DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
+    }
+    for (std::string const &warning : UnreportedLibraryWarnings(filesystem, planned, leftOut)) {
+        fputs(warning.c_str(), stderr);
     }
 
     return writeNinjaFiles(processContext, filesystem, buildParameters, buildContext, targetGraph, planned, converterPath, ninjaPath, configurationHashPath, intermediatesDirectory);
