@@ -74,10 +74,6 @@ std::vector<std::string> LibraryNames(std::string const &path)
     return names;
 }
 
-}
-
-namespace {
-
 /* A link or archive step: its report of what it read only tracks. */
 bool TracksLibraries(Invocation const &invocation)
 {
@@ -123,11 +119,11 @@ std::string LeftOutWarning(std::string const &path, std::string const &made)
         "' back from a depfile: a change to that file does not make " + Printable(made) + " again\n";
 }
 
-/* The files the step's "-l" words find in its "-L" folders: lib<name>.a
- * for a step that makes a static library, as its script looks for no
- * other; for a link what the linker takes, and the file itself for
- * "-l:<file>". */
-std::vector<std::string> SearchedLibraries(libutil::Filesystem const *filesystem, Invocation const &invocation, bool archive)
+/* The files holding a line feed that the step's "-l" words find in its
+ * "-L" folders: lib<name>.a for a step that makes a static library, as
+ * its script looks for no other; for a link what the linker takes, and
+ * the file itself for "-l:<file>". */
+std::vector<std::string> LineFeedLibrariesFound(libutil::Filesystem const *filesystem, Invocation const &invocation, bool archive)
 {
     std::vector<std::string> folders;
     std::vector<std::string> names;
@@ -144,6 +140,10 @@ std::vector<std::string> SearchedLibraries(libutil::Filesystem const *filesystem
     }
 
     std::vector<std::string> found;
+    auto holdsLineFeed = [](std::string const &text) { return text.find('\n') != std::string::npos; };
+    if (std::none_of(folders.begin(), folders.end(), holdsLineFeed) && std::none_of(names.begin(), names.end(), holdsLineFeed)) {
+        return found;
+    }
     for (std::string const &name : names) {
         std::string path;
         if (archive || (!name.empty() && name[0] == ':')) {
@@ -156,7 +156,7 @@ std::vector<std::string> SearchedLibraries(libutil::Filesystem const *filesystem
         } else {
             path = FindLinkedLibrary(filesystem, name, folders);
         }
-        if (!path.empty()) {
+        if (holdsLineFeed(path)) {
             found.push_back(path);
         }
     }
@@ -321,11 +321,8 @@ std::vector<std::string> UnreportedLibraryWarnings(
             if (reported) {
                 /* A step that makes a static library makes a ".a" file. */
                 bool archive = libutil::FSUtil::GetFileExtension(made) == "a";
-                for (std::string const &path : SearchedLibraries(filesystem, invocation, archive)) {
-                    if (path.find('\n') != std::string::npos) {
-                        paths.push_back(path);
-                    }
-                }
+                std::vector<std::string> found = LineFeedLibrariesFound(filesystem, invocation, archive);
+                paths.insert(paths.end(), found.begin(), found.end());
             }
 
             std::unordered_set<std::string> warned;
