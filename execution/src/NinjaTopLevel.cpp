@@ -175,6 +175,8 @@ buildAction(
         return false;
     }
     ResolveLinkedLibraries(processContext, filesystem, &planned);
+    /* Before the reports are judged: a path no Ninja file can hold, left
+     * among the step's inputs, would cost the step its report. */
     std::vector<LineBreakLibrary> leftOut = LeaveOutLineBreakLibraries(&planned);
     DropUnreadableReports(processContext, filesystem, &planned);
     if (!DepfilePathsReadable(processContext, filesystem, planned)) {
