@@ -74,6 +74,95 @@ std::vector<std::string> LibraryNames(std::string const &path)
     return names;
 }
 
+/* A link or archive step: its report of what it read only tracks. */
+bool TracksLibraries(Invocation const &invocation)
+{
+    return invocation.executable && invocation.dependencyInfoOnlyTracks;
+}
+
+bool HoldsLineBreak(std::string const &path)
+{
+    return path.find_first_of("\r\n") != std::string::npos;
+}
+
+/* The text with control characters as C escapes, as the report's
+ * converter shows them. */
+std::string Printable(std::string const &text)
+{
+    static char const digits[] = "0123456789abcdef";
+    std::string result;
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            result += "\\t";
+        } else if (c == '\n') {
+            result += "\\n";
+        } else if (c == '\r') {
+            result += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            result += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xf];
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+/* The line the report's converter gives a path it leaves out. */
+std::string LeftOutWarning(std::string const &path, std::string const &made)
+{
+    size_t unreadable = libutil::Escape::MakefileUnreadable(path);
+    if (unreadable == std::string::npos) {
+        unreadable = path.find_first_of("\r\n");
+    }
+    return "warning: ninja cannot read the character '" + Printable(path.substr(unreadable, 1)) + "' of the path '" + Printable(path) +
+        "' back from a depfile: a change to that file does not make " + Printable(made) + " again\n";
+}
+
+/* The files holding a line feed that the step's "-l" words find in its
+ * "-L" folders: lib<name>.a for a step that makes a static library, as
+ * its script looks for no other; for a link what the linker takes, and
+ * the file itself for "-l:<file>". */
+std::vector<std::string> LineFeedLibrariesFound(libutil::Filesystem const *filesystem, Invocation const &invocation, bool archive)
+{
+    std::vector<std::string> folders;
+    std::vector<std::string> names;
+    std::vector<std::string> const &arguments = invocation.arguments;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string const &argument = arguments[i];
+        for (auto kind : { std::make_pair("-L", &folders), std::make_pair("-l", &names) }) {
+            if (argument == kind.first && i + 1 < arguments.size()) {
+                kind.second->push_back(arguments[++i]);
+            } else if (argument.size() > 2 && argument.compare(0, 2, kind.first) == 0) {
+                kind.second->push_back(argument.substr(2));
+            }
+        }
+    }
+
+    std::vector<std::string> found;
+    auto holdsLineFeed = [](std::string const &text) { return text.find('\n') != std::string::npos; };
+    if (std::none_of(folders.begin(), folders.end(), holdsLineFeed) && std::none_of(names.begin(), names.end(), holdsLineFeed)) {
+        return found;
+    }
+    for (std::string const &name : names) {
+        std::string path;
+        if (archive || (!name.empty() && name[0] == ':')) {
+            std::string file = archive ? "lib" + name + ".a" : name.substr(1);
+            for (std::string const &folder : folders) {
+                if (path.empty() && filesystem->exists(folder + "/" + file)) {
+                    path = libutil::FSUtil::NormalizePath(folder + "/" + file);
+                }
+            }
+        } else {
+            path = FindLinkedLibrary(filesystem, name, folders);
+        }
+        if (holdsLineFeed(path)) {
+            found.push_back(path);
+        }
+    }
+    return found;
+}
+
 }
 
 std::vector<std::string> HostLibraryFolders(process::Context const *processContext, libutil::Filesystem const *filesystem)
@@ -178,6 +267,73 @@ void ResolveLinkedLibraries(process::Context const *processContext, libutil::Fil
             invocation.phonyInputs = std::move(phonyInputs);
         }
     }
+}
+
+std::vector<LineBreakLibrary> LeaveOutLineBreakLibraries(std::vector<PlannedTarget> *planned)
+{
+    std::vector<LineBreakLibrary> leftOut;
+    for (size_t t = 0; t < planned->size(); ++t) {
+        std::vector<Invocation> &invocations = (*planned)[t].plan.invocations;
+        for (size_t i = 0; i < invocations.size(); ++i) {
+            Invocation &invocation = invocations[i];
+            if (!TracksLibraries(invocation)) {
+                continue;
+            }
+            std::vector<std::string> phonyInputs;
+            for (std::string const &path : invocation.phonyInputs) {
+                if (!HoldsLineBreak(path)) {
+                    phonyInputs.push_back(path);
+                    continue;
+                }
+                auto &dependencies = invocation.inputDependencies;
+                dependencies.erase(std::remove(dependencies.begin(), dependencies.end(), path), dependencies.end());
+                leftOut.push_back({ t, i, path });
+            }
+            invocation.phonyInputs = std::move(phonyInputs);
+        }
+    }
+    return leftOut;
+}
+
+std::vector<std::string> UnreportedLibraryWarnings(
+    libutil::Filesystem const *filesystem,
+    std::vector<PlannedTarget> const &planned,
+    std::vector<LineBreakLibrary> const &leftOut)
+{
+    std::vector<std::string> warnings;
+    for (size_t t = 0; t < planned.size(); ++t) {
+        std::string temporaryDirectory = TargetTemporaryDirectory(planned[t].environment);
+        std::vector<Invocation> const &invocations = planned[t].plan.invocations;
+        for (size_t i = 0; i < invocations.size(); ++i) {
+            Invocation const &invocation = invocations[i];
+            if (!TracksLibraries(invocation)) {
+                continue;
+            }
+            /* The report names a library with any other character itself. */
+            bool reported = !invocation.dependencyInfo.empty();
+            std::vector<std::string> paths;
+            for (LineBreakLibrary const &library : leftOut) {
+                if (library.target == t && library.invocation == i && (!reported || library.path.find('\n') != std::string::npos)) {
+                    paths.push_back(library.path);
+                }
+            }
+            std::string made = NinjaInvocationOutputs(invocation, temporaryDirectory).front();
+            if (reported) {
+                /* A step that makes a static library makes a ".a" file. */
+                bool archive = libutil::FSUtil::GetFileExtension(made) == "a";
+                std::vector<std::string> found = LineFeedLibrariesFound(filesystem, invocation, archive);
+                paths.insert(paths.end(), found.begin(), found.end());
+            }
+
+            std::unordered_set<std::string> warned;
+            for (std::string const &path : paths) {
+                if (warned.insert(path).second) {
+                    warnings.push_back(LeftOutWarning(path, made));
+                }
+            }
+        }
+    }
+    return warnings;
 }
 
 }

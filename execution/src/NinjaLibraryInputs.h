@@ -29,6 +29,32 @@ std::string FindLinkedLibrary(libutil::Filesystem const *filesystem, std::string
 /// none (the link then says what is missing).
 void ResolveLinkedLibraries(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned);
 
+/// A library a link or archive step names by a path that holds a line
+/// break, and the step: its target's and its own place in the plans.
+struct LineBreakLibrary {
+    size_t target;
+    size_t invocation;
+    std::string path;
+};
+
+/// Leaves out of the inputs of each link and archive step of `planned` the
+/// libraries it names by a path holding a line break, which no Ninja file
+/// can hold: a change to one of them does not run the step again. Gives
+/// those it left out.
+std::vector<LineBreakLibrary> LeaveOutLineBreakLibraries(std::vector<PlannedTarget> *planned);
+
+/// One warning line for each library whose change Ninja does not see and
+/// that no report of what a step read names with a warning of its own:
+/// of each link and archive step, the libraries left out above (those
+/// with a line feed, which no report can hold, or all when the step has no
+/// report), and, when the step has a report, those its "-l" words find in
+/// its "-L" folders whose path holds a line feed. Each in the words the
+/// report's converter uses.
+std::vector<std::string> UnreportedLibraryWarnings(
+    libutil::Filesystem const *filesystem,
+    std::vector<PlannedTarget> const &planned,
+    std::vector<LineBreakLibrary> const &leftOut);
+
 }
 
 #endif

@@ -177,9 +177,15 @@ buildAction(
         return false;
     }
     ResolveLinkedLibraries(processContext, filesystem, &planned);
+    /* Before the reports are judged: a path no Ninja file can hold, left
+     * among the step's inputs, would cost the step its report. */
+    std::vector<LineBreakLibrary> leftOut = LeaveOutLineBreakLibraries(&planned);
     DropUnreadableReports(processContext, filesystem, &planned);
     if (!DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
+    }
+    for (std::string const &warning : UnreportedLibraryWarnings(filesystem, planned, leftOut)) {
+        fputs(warning.c_str(), stderr);
     }
 
     return writeNinjaFiles(processContext, filesystem, buildParameters, buildContext, targetGraph, planned, converterPath, ninjaPath, configurationHashPath, intermediatesDirectory);

@@ -1,12 +1,17 @@
 /*
- * A library found by "-l" in a search folder whose name holds a character
- * that a depfile treats specially, with each executor: a program links it,
- * and a static library takes it in, for a program that links only that.
- * Under Ninja a second build has nothing to do: the link's and the archive
- * step's reports name the library as Ninja reads it back, so replacing the
- * library makes both again; or, where Ninja cannot read such a path back
- * from a depfile at all, the report leaves it out with one warning naming
- * it.
+ * A library in a folder whose name holds a character that a depfile or a
+ * Ninja file treats specially, with each executor: a program links it, and
+ * a static library takes it in, for a program that links only that. The
+ * library is found by "-l" in a search folder, or named by its path in the
+ * Frameworks phase.
+ *
+ * Under Ninja a second build has nothing to do. A library named by its path
+ * is an input of the Ninja statement, written so that Ninja reads it back,
+ * and replacing it makes both again; so is one found by "-l", which the
+ * link's and the archive step's reports name as Ninja reads them back.
+ * Where Ninja cannot read the path back (from a depfile for "-l", from a
+ * Ninja file at all for a line break), the step leaves the library out with
+ * one warning naming it.
  */
 
 #include "EndToEndSupport.h"
@@ -24,8 +29,12 @@ struct Folder {
      * test (gtest names allow letters and digits alone). */
     std::string character;
     std::string name;
+    /* How a warning shows it. */
+    std::string shown;
     /* Whether Ninja reads a path holding it back from a depfile. */
     bool readable;
+    /* Whether a Ninja file can hold a path holding it. */
+    bool written;
 };
 
 void PrintTo(Folder const &folder, std::ostream *out)
@@ -33,35 +42,57 @@ void PrintTo(Folder const &folder, std::ostream *out)
     *out << folder.name;
 }
 
+/* How the project names the library. */
+enum class Naming {
+    /* OTHER_LDFLAGS and OTHER_LIBTOOLFLAGS "-lval", found in the folder of
+     * LIBRARY_SEARCH_PATHS. */
+    Flag,
+    /* The Frameworks phase's file reference to the folder's libval.a. */
+    Path,
+};
+
+void PrintTo(Naming naming, std::ostream *out)
+{
+    *out << (naming == Naming::Flag ? "Flag" : "Path");
+}
+
+/* The text inside the project file's quotes: quotes and backslashes after
+ * a backslash. */
+std::string ProjectText(std::string const &text)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
 /* The text of a setting's list of one path: each character that the list
- * reads itself (blanks, quotes, backslashes) after a backslash, and the
- * whole in the project file's quotes. */
+ * reads itself (white space, quotes, backslashes) after a backslash, and
+ * the whole in the project file's quotes. */
 std::string QuotedListOfOne(std::string const &path)
 {
     std::string item;
     for (char c : path) {
-        if (c == ' ' || c == '"' || c == '\'' || c == '\\') {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '"' || c == '\'' || c == '\\') {
             item += '\\';
         }
         item += c;
     }
-    std::string quoted = "\"";
-    for (char c : item) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-        }
-        quoted += c;
-    }
-    return quoted + "\"";
+    return "\"" + ProjectText(item) + "\"";
 }
 
-class LinuxLibraryFolderNames : public ::testing::TestWithParam<std::tuple<Folder, std::string>> {
+class LinuxLibraryFolderNames : public ::testing::TestWithParam<std::tuple<Folder, Naming, std::string>> {
 protected:
     e2e::Sandbox sandbox;
     std::string folder;
 
     Folder const &param() const { return std::get<0>(GetParam()); }
-    std::string const &executor() const { return std::get<1>(GetParam()); }
+    Naming naming() const { return std::get<1>(GetParam()); }
+    std::string const &executor() const { return std::get<2>(GetParam()); }
 
     void SetUp() override
     {
@@ -70,12 +101,21 @@ protected:
         ASSERT_EQ(0, testsupport::RunProgram("/bin/mkdir", { "-p", folder }).status);
         library(1);
 
-        std::string search = "LIBRARY_SEARCH_PATHS = " + QuotedListOfOne(folder) + ";";
         e2e::FixtureProject project;
         project.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
-        project.targets.push_back(e2e::ToolTarget("prog", { "main.c" }, "OTHER_LDFLAGS = -lval; " + search));
-        project.targets.push_back(e2e::NamedTarget("packed", "com.apple.product-type.library.static", "libpacked.a", { "packed.c" },
-            "OTHER_LIBTOOLFLAGS = -lval; " + search));
+        e2e::FixtureTarget prog = e2e::ToolTarget("prog", { "main.c" });
+        e2e::FixtureTarget packed = e2e::NamedTarget("packed", "com.apple.product-type.library.static", "libpacked.a", { "packed.c" });
+        if (naming() == Naming::Flag) {
+            std::string search = "LIBRARY_SEARCH_PATHS = " + QuotedListOfOne(folder) + ";";
+            prog.settings += " OTHER_LDFLAGS = -lval; " + search;
+            packed.settings += " OTHER_LIBTOOLFLAGS = -lval; " + search;
+        } else {
+            e2e::FileLibrary val { ProjectText(folder + "/libval.a"), "<absolute>" };
+            prog.fileLibraries = { val };
+            packed.fileLibraries = { val };
+        }
+        project.targets.push_back(prog);
+        project.targets.push_back(packed);
         e2e::FixtureTarget user = e2e::ToolTarget("user", { "main.c" });
         user.libraries = { "packed" };
         user.dependencies = { "packed" };
@@ -100,6 +140,13 @@ protected:
         ProgramResult archived = testsupport::RunProgram(testsupport::FindProgram("ar"), { "crs", made, object });
         ASSERT_EQ(0, archived.status) << archived.err;
         ASSERT_EQ(0, testsupport::RunProgram("/bin/mv", { "-f", made, folder + "/libval.a" }).status);
+    }
+
+    /* The folder as a warning shows it. */
+    std::string shownFolder() const
+    {
+        std::string shown = folder;
+        return shown.replace(shown.rfind(param().character), param().character.size(), param().shown);
     }
 
     ProgramResult build() const
@@ -128,16 +175,19 @@ protected:
 TEST_P(LinuxLibraryFolderNames, LinkAndArchiveComeUpToDateAndTakeAReplacedLibrary)
 {
     bool ninja = executor() == "ninja";
+    bool tracked = naming() == Naming::Flag ? param().readable : param().written;
     ProgramResult first = build();
     ASSERT_EQ(0, first.status) << Log(first);
     EXPECT_EQ("val 1\n", run("prog"));
     EXPECT_EQ("val 1\n", run("user"));
 
-    /* The link and the archive step each say so once, naming the file. */
+    /* The link and the archive step each say so once, naming the file (a
+     * file reference to an absolute path gives it a slash more). */
     std::string log = first.out + first.err;
-    std::string left = "warning: ninja cannot read the character '" + param().character + "' of the path '" + folder + "/libval.a' back from a depfile";
-    EXPECT_EQ(ninja && !param().readable ? 2u : 0u, count(log, left)) << Log(first);
-    EXPECT_EQ(ninja && !param().readable ? 2u : 0u, count(log, "warning: ninja cannot read")) << Log(first);
+    std::string named = (naming() == Naming::Path ? "/" : "") + shownFolder() + "/libval.a";
+    std::string left = "warning: ninja cannot read the character '" + param().shown + "' of the path '" + named + "' back from a depfile";
+    EXPECT_EQ(ninja && !tracked ? 2u : 0u, count(log, left)) << Log(first);
+    EXPECT_EQ(ninja && !tracked ? 2u : 0u, count(log, "warning: ninja cannot read")) << Log(first);
 
     if (ninja) {
         ProgramResult second = build();
@@ -145,7 +195,7 @@ TEST_P(LinuxLibraryFolderNames, LinkAndArchiveComeUpToDateAndTakeAReplacedLibrar
         EXPECT_NE(std::string::npos, second.out.find("ninja: no work to do")) << Log(second);
     }
 
-    if (!ninja || param().readable) {
+    if (!ninja || tracked) {
         library(2);
         ProgramResult replaced = build();
         ASSERT_EQ(0, replaced.status) << Log(replaced);
@@ -157,23 +207,27 @@ TEST_P(LinuxLibraryFolderNames, LinkAndArchiveComeUpToDateAndTakeAReplacedLibrar
 INSTANTIATE_TEST_SUITE_P(Characters, LinuxLibraryFolderNames,
     ::testing::Combine(
         ::testing::Values(
-            Folder { "\"", "DoubleQuote", false },
-            Folder { "*", "Star", false },
-            Folder { ";", "Semicolon", false },
-            Folder { "'", "Apostrophe", false },
-            Folder { "&", "Ampersand", false },
-            Folder { "|", "Bar", false },
-            Folder { "?", "Question", false },
-            Folder { "#", "Hash", true },
-            Folder { "$", "Dollar", true },
-            Folder { " ", "Blank", true },
-            Folder { ":", "Colon", true },
-            Folder { "\\", "Backslash", true },
-            Folder { "%", "Percent", true },
-            Folder { "!", "Exclamation", true },
-            Folder { "[", "Bracket", true },
-            Folder { "=", "Equals", true }),
+            Folder { "\"", "DoubleQuote", "\"", false, true },
+            Folder { "*", "Star", "*", false, true },
+            Folder { ";", "Semicolon", ";", false, true },
+            Folder { "'", "Apostrophe", "'", false, true },
+            Folder { "&", "Ampersand", "&", false, true },
+            Folder { "|", "Bar", "|", false, true },
+            Folder { "?", "Question", "?", false, true },
+            Folder { "#", "Hash", "#", true, true },
+            Folder { "$", "Dollar", "$", true, true },
+            Folder { " ", "Blank", " ", true, true },
+            Folder { ":", "Colon", ":", true, true },
+            Folder { "\\", "Backslash", "\\", true, true },
+            Folder { "%", "Percent", "%", true, true },
+            Folder { "!", "Exclamation", "!", true, true },
+            Folder { "[", "Bracket", "[", true, true },
+            Folder { "=", "Equals", "=", true, true },
+            Folder { "\t", "Tab", "\\t", false, true },
+            Folder { "\r", "CarriageReturn", "\\r", false, false },
+            Folder { "\n", "LineFeed", "\\n", false, false }),
+        ::testing::Values(Naming::Flag, Naming::Path),
         ::testing::Values("simple", "ninja")),
-    [](::testing::TestParamInfo<std::tuple<Folder, std::string>> const &info) {
-        return std::get<0>(info.param).name + "_" + std::get<1>(info.param);
+    [](::testing::TestParamInfo<std::tuple<Folder, Naming, std::string>> const &info) {
+        return std::get<0>(info.param).name + (std::get<1>(info.param) == Naming::Flag ? "_Flag_" : "_Path_") + std::get<2>(info.param);
     });

@@ -2,7 +2,8 @@
  * The reports of what the link and archive scripts of our developer
  * directory read (one makefile rule each) name every library as the file
  * it is, whatever characters its folder's name holds: the build reads
- * them back as exactly those paths.
+ * them back as exactly those paths. A path holding a line feed, which no
+ * makefile rule can hold, is left out, and the others stay.
  */
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <testsupport/Paths.h>
 #include <testsupport/RunProgram.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +32,11 @@ std::vector<std::string> const Folders = {
     /* Blanks that are no spaces. */
     "k\tl", "m\rn", "o\vp", "q\fr",
 };
+
+/* Folder names that no makefile rule can hold: one among the others, and
+ * the last. */
+std::string const LineFeedFolder = "w\nx";
+std::string const LastLineFeedFolder = "y\n  z \\";
 
 std::string ReadFile(std::string const &path)
 {
@@ -64,14 +71,21 @@ TEST(DependencyReports, ArchiveReportNamesEachLibraryTakenIn)
     std::ofstream(t + "/a.o") << "own\n";
     std::ofstream(t + "/list") << t << "/a.o\n";
 
+    std::vector<std::string> folders = Folders;
+    folders.insert(folders.begin() + 3, LineFeedFolder);
+    folders.push_back(LastLineFeedFolder);
     std::vector<std::string> libraries;
-    for (size_t n = 0; n < Folders.size(); ++n) {
-        std::string folder = t + "/" + Folders[n];
+    std::vector<std::string> reported;
+    for (size_t n = 0; n < folders.size(); ++n) {
+        std::string folder = t + "/" + folders[n];
         fs::create_directories(folder);
         std::string member = t + "/m" + std::to_string(n) + ".o";
         std::ofstream(member) << "member " << n << "\n";
         libraries.push_back(folder + "/libm.a");
         ASSERT_EQ(0, testsupport::RunProgram(ar, { "qc", libraries.back(), member }).status);
+        if (folders[n].find('\n') == std::string::npos) {
+            reported.push_back(libraries.back());
+        }
     }
 
     std::string report = t + "/report.d";
@@ -79,7 +93,12 @@ TEST(DependencyReports, ArchiveReportNamesEachLibraryTakenIn)
     arguments.insert(arguments.end(), libraries.begin(), libraries.end());
     ProgramResult result = testsupport::RunProgram("/bin/sh", arguments);
     ASSERT_EQ(0, result.status) << result.err;
-    EXPECT_EQ(libraries, ReportInputs(report));
+    EXPECT_EQ(reported, ReportInputs(report));
+
+    /* Every library went in, the one of the line feed among them. */
+    ProgramResult members = testsupport::RunProgram(ar, { "t", t + "/libout.a" });
+    ASSERT_EQ(0, members.status) << members.err;
+    EXPECT_EQ(folders.size() + 1, static_cast<size_t>(std::count(members.out.begin(), members.out.end(), '\n'))) << members.out;
 }
 
 TEST(DependencyReports, LinkReportNamesEachFileTheLinkerRead)
@@ -88,18 +107,35 @@ TEST(DependencyReports, LinkReportNamesEachFileTheLinkerRead)
     std::string const t = temporary.path();
     std::ofstream(t + "/list") << t << "/a.o\n";
 
+    std::vector<std::string> folders = Folders;
+    folders.insert(folders.begin() + 3, LineFeedFolder);
+    folders.push_back(LastLineFeedFolder);
     std::vector<std::string> libraries;
-    std::string read;
-    for (std::string const &name : Folders) {
+    std::vector<std::string> expected;
+    for (std::string const &name : folders) {
         fs::create_directories(t + "/" + name);
         libraries.push_back(t + "/" + name + "/libm.a");
         std::ofstream(libraries.back()) << "!<arch>\n";
-        read += libraries.back() + "\n";
+        if (name.find('\n') == std::string::npos) {
+            expected.push_back(libraries.back());
+        }
     }
-    std::ofstream(t + "/read") << read;
+    libraries.insert(libraries.end() - 1, t + "/list");
+    expected.push_back(t + "/list");
 
-    /* A driver that reports the files of "read" as GNU ld does: the
-     * output, then each path as it is after two blanks. */
+    /* What GNU ld reports: the output, then each path as it is after two
+     * blanks, all but the last followed by " \", then an empty line and
+     * a rule of each path alone. */
+    std::string reported = "out: \\\n";
+    for (size_t n = 0; n < libraries.size(); ++n) {
+        reported += "  " + libraries[n] + (n + 1 < libraries.size() ? " \\\n" : "\n");
+    }
+    for (std::string const &path : libraries) {
+        reported += "\n" + path + ":\n";
+    }
+    std::ofstream(t + "/reported") << reported;
+
+    /* A driver that writes that report where the link asks for one. */
     std::string driver = t + "/driver";
     std::ofstream(driver) << "#!/bin/sh\n"
                              "for argument do\n"
@@ -107,17 +143,11 @@ TEST(DependencyReports, LinkReportNamesEachFileTheLinkerRead)
                              "        --dependency-file=*) report=\"${argument#--dependency-file=}\" ;;\n"
                              "    esac\n"
                              "done\n"
-                             "{\n"
-                             "    printf '%s: \\\\\\n' out\n"
-                             "    while IFS= read -r path; do printf '  %s \\\\\\n' \"$path\"; done <'" + t + "/read'\n"
-                             "    printf '  %s\\n' '" + t + "/list'\n"
-                             "} >\"$report\"\n";
+                             "cat '" + t + "/reported' >\"$report\"\n";
     fs::permissions(driver, fs::perms::owner_all);
 
     std::string report = t + "/report.d";
     ProgramResult result = testsupport::RunProgram("/bin/sh", { Scripts + "link-objects", "--dependency-file=" + report, driver, t + "/list", "-o", t + "/out" });
     ASSERT_EQ(0, result.status) << result.err;
-    std::vector<std::string> expected = libraries;
-    expected.push_back(t + "/list");
     EXPECT_EQ(expected, ReportInputs(report));
 }

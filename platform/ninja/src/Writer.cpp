@@ -5,6 +5,9 @@ using ninja::Writer;
 
 namespace {
 
+/* The variable that holds the '|' of paths. */
+char const BarVariable[] = "ninja_writer_bar";
+
 bool IsLineBreak(char c)
 {
     return c == '\n' || c == '\r';
@@ -87,11 +90,8 @@ appendPath(Value const &path)
     if (path.text().empty()) {
         return fail("empty path");
     }
-    /* Ninja splits paths at '|' and has no escape for it. */
-    if (path.text().find('|') != std::string::npos) {
-        return fail("'|' in path '" + path.text() + "'");
-    }
-    /* Copy the runs between characters to escape whole. */
+    /* Copy the runs between characters to escape whole. Ninja ends a path
+     * at '|' and has no escape for it, but takes it from a variable. */
     std::string const &text = path.text();
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -100,6 +100,11 @@ appendPath(Value const &path)
             _text.append(text, start, i - start);
             _text += '$';
             _text += c;
+            start = i + 1;
+        } else if (c == '|') {
+            _text.append(text, start, i - start);
+            _text += "${" + std::string(BarVariable) + "}";
+            _usesBar = true;
             start = i + 1;
         }
     }
@@ -153,6 +158,9 @@ newline()
 void Writer::
 binding(Binding const &binding, unsigned int indentation)
 {
+    if (binding.first == BarVariable) {
+        fail("reserved variable name '" + binding.first + "'");
+    }
     _text.append(indentation * 2, ' ');
     appendName(binding.first, "variable");
     _text += " = ";
@@ -237,6 +245,10 @@ serialize(std::string *error) const
             *error = _error;
         }
         return ext::nullopt;
+    }
+    /* First, so that every path below reads it. */
+    if (_usesBar) {
+        return std::string(BarVariable) + " = |\n" + _text;
     }
     return _text;
 }

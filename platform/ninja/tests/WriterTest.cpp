@@ -94,6 +94,27 @@ TEST(Writer, EscapesLiterals)
     }
 }
 
+/* Ninja ends a path at '|' whatever comes before it, but takes one from a
+ * variable, which the file binds before anything else. */
+TEST(Writer, WritesABarInAPathThroughAVariable)
+{
+    Writer writer;
+    writer.comment("zendrel ninja");
+    writer.build({ Value::String("out") }, "phony", { Value::String("a|b") }, { { "v", Value::String("x|y") } }, { Value::String("|c||") });
+    writer.subninja(Value::String("/t|u/build.ninja"));
+    EXPECT_EQ(
+        "ninja_writer_bar = |\n"
+        "# zendrel ninja\n"
+        "build out: phony a${ninja_writer_bar}b | ${ninja_writer_bar}c${ninja_writer_bar}${ninja_writer_bar}\n"
+        "  v = x|y\n"
+        "subninja /t${ninja_writer_bar}u/build.ninja\n",
+        Serialized(writer));
+
+    Writer plain;
+    plain.build({ Value::String("out") }, "phony", {}, { { "v", Value::String("x|y") } });
+    EXPECT_EQ("build out: phony\n  v = x|y\n", Serialized(plain));
+}
+
 TEST(Writer, RefusesWhatNinjaCannotHold)
 {
     struct Case {
@@ -110,7 +131,8 @@ TEST(Writer, RefusesWhatNinjaCannotHold)
             "line break or NUL byte in comment 'Project: /a\\nb'" },
         { "line feed in expression", [](Writer &w) { w.rule("r", Value::Expression("a\nb")); },
             "line break or NUL byte in value 'a\\nb'" },
-        { "pipe in path", [](Writer &w) { w.subninja(Value::String("a|b")); }, "'|' in path 'a|b'" },
+        { "reserved variable", [](Writer &w) { w.binding({ "ninja_writer_bar", Value::String("x") }, 1); },
+            "reserved variable name 'ninja_writer_bar'" },
         { "empty path", [](Writer &w) { w.build({ Value::String("out") }, "phony", { Value::String("") }); }, "empty path" },
         { "no outputs", [](Writer &w) { w.build({}, "phony"); }, "build statement for rule 'phony' without outputs" },
         { "bad rule name", [](Writer &w) { w.rule("a b", Value::Expression("true")); }, "invalid rule name 'a b'" },
@@ -137,9 +159,9 @@ TEST(Writer, NinjaReadsBackPathsAndValues)
     }
 
     testsupport::TemporaryDirectory temporary;
-    std::string const folder = temporary.path() + "/dir with: $ and 'quotes'";
+    std::string const folder = temporary.path() + "/dir with: $ and 'quotes' | bar";
     std::vector<std::string> const texts = {
-        "plain", "with space", "co:lon", "dol$lar", "$(NAME)", " lead", "quo\"te's", "back\\slash", "semi;colon&amp",
+        "plain", "with space", "co:lon", "dol$lar", "$(NAME)", " lead", "quo\"te's", "back\\slash", "semi;colon&amp", "ba|r||",
     };
 
     Writer writer;

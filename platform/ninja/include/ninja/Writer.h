@@ -13,12 +13,15 @@ namespace ninja {
 /// Writes a Ninja build file construct by construct.
 ///
 /// Literal values are escaped so that Ninja reads back exactly the text
-/// given: in paths `$`, blanks and `:` (a `|` cannot be escaped and is refused); in binding values `$` and leading
-/// blanks. The format has no way to carry a line feed, carriage return or NUL byte
-/// inside a value, a path or a comment, and names of rules and variables
-/// are limited to letters, digits, `_`, `.` and `-`: a construct that would
-/// need either is refused, and the first such refusal makes `serialize`
-/// fail, so a broken file is never produced.
+/// given: in paths `$`, blanks and `:`; in binding values `$` and leading
+/// blanks. A `|` in a path, which Ninja has no escape for, is written as a
+/// reference to the variable `ninja_writer_bar`, which the file then binds
+/// to `|` first; no other binding may take that name. The format has no
+/// way to carry a line feed, carriage return or NUL byte inside a value, a
+/// path or a comment, and names of rules and variables are limited to
+/// letters, digits, `_`, `.` and `-`: a construct that would need either
+/// is refused, and the first such refusal makes `serialize` fail, so a
+/// broken file is never produced.
 class Writer {
 public:
     using Binding = std::pair<std::string, Value>;
@@ -26,6 +29,7 @@ public:
 private:
     std::string _text;
     std::string _error;
+    bool _usesBar = false;
 
 public:
     Writer();
