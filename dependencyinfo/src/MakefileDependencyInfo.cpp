@@ -248,3 +248,10 @@ Deserialize(std::string const &contents)
     result._dependencyInfo = std::move(reader.rules());
     return result;
 }
+
+std::string MakefileDependencyInfo::
+LeftOutWarning(std::string const &path, size_t unreadable, std::string const &made)
+{
+    return "warning: ninja cannot read the character '" + libutil::Escape::Printable(path.substr(unreadable, 1)) + "' of the path '" +
+        libutil::Escape::Printable(path) + "' back from a depfile: a change to that file does not make " + libutil::Escape::Printable(made) + " again\n";
+}

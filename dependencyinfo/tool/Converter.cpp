@@ -105,29 +105,6 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
     return true;
 }
 
-/* The name with control characters shown as C escapes, for a one-line message. */
-std::string
-Printable(std::string const &name)
-{
-    static char const digits[] = "0123456789abcdef";
-    std::string result;
-    for (char c : name) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            result += "\\t";
-        } else if (c == '\n') {
-            result += "\\n";
-        } else if (c == '\r') {
-            result += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            result += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xf];
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
 /* Whether the depfile of one rule reads back as exactly that rule. */
 bool
 ReadsBack(std::string const &text, std::string const &name, std::vector<std::string> const &inputs)
@@ -159,7 +136,7 @@ ext::optional<std::string>
 SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string const &name, std::vector<std::string> const &inputs, std::ostream &err)
 {
     if (!ReadsBack(Serialize(name, {}), name, {})) {
-        err << "error: cannot write path to a depfile: " << Printable(name) << "\n";
+        err << "error: cannot write path to a depfile: " << libutil::Escape::Printable(name) << "\n";
         return ext::nullopt;
     }
 
@@ -169,8 +146,7 @@ SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string
         std::string path = libutil::FSUtil::ResolveRelativePath(input, currentDirectory);
         size_t unreadable = libutil::Escape::MakefileUnreadable(path);
         if (unreadable != std::string::npos) {
-            err << "warning: ninja cannot read the character '" << Printable(path.substr(unreadable, 1)) << "' of the path '" << Printable(path)
-                << "' back from a depfile: a change to that file does not make " << Printable(name) << " again\n";
+            err << dependency::MakefileDependencyInfo::LeftOutWarning(path, unreadable, name);
             continue;
         }
         readable.push_back(std::move(path));

@@ -43,24 +43,6 @@ std::string const Ninja111Unreadable = std::string("\"&'*;<>?\\^`|\x7f") +
     "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f" +
     "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1a\x1b\x1c\x1d\x1e\x1f";
 
-std::string Printable(char c)
-{
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-        char text[8];
-        snprintf(text, sizeof(text), "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        return text;
-    }
-    return std::string(1, c);
-}
-
-std::string Printable(std::string const &text)
-{
-    std::string printable;
-    for (char c : text) {
-        printable += Printable(c);
-    }
-    return printable;
-}
 
 }
 
@@ -215,11 +197,11 @@ ext::optional<UnreadableDepfilePath> FindUnreadablePath(std::vector<std::string>
 std::string UnreadableDepfilePathMessage(std::string const &targetName, std::string const &version, UnreadableDepfilePath const &found)
 {
     if (found.character == ':') {
-        return "error: a depfile cannot hold the character ':' of the path '" + Printable(found.path) + "'; build target '" + targetName +
+        return "error: a depfile cannot hold the character ':' of the path '" + libutil::Escape::Printable(found.path) + "'; build target '" + targetName +
             "' with -executor simple\n";
     }
     std::string ninja = version.empty() ? std::string("ninja") : "ninja " + version;
-    return "error: " + ninja + " cannot read the character '" + Printable(found.character) + "' of the path '" + Printable(found.path) +
+    return "error: " + ninja + " cannot read the character '" + libutil::Escape::Printable(std::string(1, found.character)) + "' of the path '" + libutil::Escape::Printable(found.path) +
         "' back from a depfile; build target '" + targetName + "' with -executor simple\n";
 }
 

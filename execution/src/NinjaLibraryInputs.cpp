@@ -2,6 +2,7 @@
 #include "NinjaNames.h"
 
 #include <pbxbuild/Tool/LinuxLinkLine.h>
+#include <dependency/MakefileDependencyInfo.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
@@ -85,29 +86,6 @@ bool HoldsLineBreak(std::string const &path)
     return path.find_first_of("\r\n") != std::string::npos;
 }
 
-/* The text with control characters as C escapes, as the report's
- * converter shows them. */
-std::string Printable(std::string const &text)
-{
-    static char const digits[] = "0123456789abcdef";
-    std::string result;
-    for (char c : text) {
-        unsigned char byte = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            result += "\\t";
-        } else if (c == '\n') {
-            result += "\\n";
-        } else if (c == '\r') {
-            result += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            result += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xf];
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
 /* The line the report's converter gives a path it leaves out. */
 std::string LeftOutWarning(std::string const &path, std::string const &made)
 {
@@ -115,8 +93,7 @@ std::string LeftOutWarning(std::string const &path, std::string const &made)
     if (unreadable == std::string::npos) {
         unreadable = path.find_first_of("\r\n");
     }
-    return "warning: ninja cannot read the character '" + Printable(path.substr(unreadable, 1)) + "' of the path '" + Printable(path) +
-        "' back from a depfile: a change to that file does not make " + Printable(made) + " again\n";
+    return dependency::MakefileDependencyInfo::LeftOutWarning(path, unreadable, made);
 }
 
 /* The files holding a line feed that the step's "-l" words find in its

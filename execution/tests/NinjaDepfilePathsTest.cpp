@@ -116,7 +116,7 @@ TEST(NinjaDepfilePaths, FirstUnreadablePathOfAnInvocation)
         xcexecution::UnreadableDepfilePathMessage("T", "1.11.1", *found));
 
     /* A tab is shown as an escape, so the message stays one line. */
-    EXPECT_EQ("error: ninja 1.11.1 cannot read the character '\\x09' of the path '/p/a\\x09b.c' back from a depfile; "
+    EXPECT_EQ("error: ninja 1.11.1 cannot read the character '\\t' of the path '/p/a\\tb.c' back from a depfile; "
               "build target 'T' with -executor simple\n",
         xcexecution::UnreadableDepfilePathMessage("T", "1.11.1", { "/p/a\tb.c", '\t' }));
 }

@@ -33,6 +33,11 @@ public:
     /// dependency makefile (a target without a colon, a second colon, an
     /// unescaped "%", a comment inside a target).
     static ext::optional<MakefileDependencyInfo> Deserialize(std::string const &contents);
+
+    /// The one line that says an input is left out of a depfile, as Ninja
+    /// cannot read `path` back (at its byte `unreadable`): a change to it
+    /// does not make `made` again.
+    static std::string LeftOutWarning(std::string const &path, size_t unreadable, std::string const &made);
 };
 
 }

@@ -136,4 +136,25 @@ size_t Escape::MakefileUnreadable(std::string const &value)
     return std::string::npos;
 }
 
+std::string Escape::Printable(std::string const &value)
+{
+    static char const digits[] = "0123456789abcdef";
+    std::string result;
+    for (char c : value) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            result += "\\t";
+        } else if (c == '\n') {
+            result += "\\n";
+        } else if (c == '\r') {
+            result += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            result += std::string("\\x") + digits[byte >> 4] + digits[byte & 0xf];
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 }

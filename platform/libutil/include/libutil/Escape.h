@@ -29,6 +29,9 @@ public:
     /// std::string::npos when `Makefile` gives a spelling it reads back as
     /// the text.
     static size_t MakefileUnreadable(std::string const &value);
+    /// The text for a one-line message: tab, line feed and carriage return
+    /// as \t, \n and \r, other control bytes as \xNN.
+    static std::string Printable(std::string const &value);
 };
 
 }
