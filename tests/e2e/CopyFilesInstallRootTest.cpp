@@ -3,9 +3,10 @@
  * projects install their man pages: run only for deployment
  * post-processing, to /usr/share/man/man1. With DEPLOYMENT_LOCATION on the
  * pages land below INSTALL_ROOT (DSTROOT unless set), without it at the
- * absolute folder itself; the products stay in the build folder and run,
- * and the build says so in one warning. With each executor, built, built
- * again and dry run. Nothing may be written at the host's own folder: the
+ * absolute folder itself; a folder written without its leading slash
+ * (usr/share/man/man1) counts from the same base. The products stay in
+ * the build folder and run, and the build says so in one warning. With
+ * each executor, built, built again and dry run. Nothing may be written at the host's own folder: the
  * pages have names no system has, and one found there after a build is
  * removed again (and fails the test).
  */
@@ -199,6 +200,57 @@ TEST_P(CopyFilesInstallRoot, AbsoluteFolderGoesBelowTheInstallRoot)
         std::error_code error;
         std::filesystem::remove_all(c.root, error);
     }
+}
+
+TEST_P(CopyFilesInstallRoot, FolderWithoutItsSlashCountsFromTheSameBase)
+{
+    /* "usr/share/man/man1", as Xcode's editor takes it: below the install
+     * root with DEPLOYMENT_LOCATION on. */
+    writeProject("usr/share/man/man1");
+    std::vector<std::string> settings = { "DEPLOYMENT_LOCATION=YES", "DSTROOT=" + stage };
+    ProgramResult result = build(settings);
+    ASSERT_EQ(0, result.status) << Log(result);
+    removeFromRealFolder();
+    std::map<std::string, std::string> expected = expectedPages("usr/share/man/man1/");
+    EXPECT_EQ(expected, FilesBelow(stage));
+    expectProductsRun();
+
+    ProgramResult again = build(settings);
+    ASSERT_EQ(0, again.status) << Log(again);
+    removeFromRealFolder();
+    if (GetParam() == "ninja") {
+        EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
+    }
+    EXPECT_EQ(expected, FilesBelow(stage));
+    expectProductsRun();
+
+    /* Without it, from the file-system root: shown by a dry run, and
+     * built into a folder of the sandbox named from the root. */
+    sandbox.removeDerivedData();
+    std::error_code error;
+    std::filesystem::remove_all(stage, error);
+    ProgramResult dry = build({ "DSTROOT=" + stage, "-dryrun" });
+    ASSERT_EQ(0, dry.status) << Log(dry);
+    std::string shown = dry.out + dry.err;
+    for (auto const &page : pages) {
+        std::istringstream lines(shown);
+        bool found = false;
+        for (std::string line; std::getline(lines, line);) {
+            found = found || (line.find(page.second) != std::string::npos && line.find(" " + RealFolder) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << page.second << "\n" << Log(dry);
+    }
+    EXPECT_EQ(0u, Count(shown, "/" + RealFolder)) << Log(dry);
+    EXPECT_EQ(0u, Count(shown, stage + "/")) << Log(dry);
+
+    std::string folder = sandbox.root() + "/relative/man1";
+    writeProject(folder.substr(1));
+    result = build({ "DSTROOT=" + stage });
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_EQ(expectedPages(""), FilesBelow(folder));
+    EXPECT_EQ((std::map<std::string, std::string>()), FilesBelow(stage));
+    expectProductsRun();
+    std::filesystem::remove_all(folder, error);
 }
 
 TEST_P(CopyFilesInstallRoot, WithoutDeploymentLocationTheFolderItself)

@@ -164,6 +164,11 @@ std::string FixtureProjectText(FixtureProject const &project)
                 children.push_back(phase + "_F" + number);
                 files.push_back(phase + "_B" + number);
             }
+            for (std::string const &product : copy.products) {
+                std::string number = std::to_string(files.size());
+                objects += phase + "_B" + number + " = {isa = PBXBuildFile; fileRef = P_" + product + "; };\n";
+                files.push_back(phase + "_B" + number);
+            }
             objects += phase + " = {isa = PBXCopyFilesBuildPhase; dstPath = " + Quote(copy.path) + "; dstSubfolderSpec = " + std::to_string(copy.destination) +
                 "; files = " + List(files) + "; runOnlyForDeploymentPostprocessing = " + (copy.deploymentOnly ? "1" : "0") + "; };\n";
             phases.push_back(phase);

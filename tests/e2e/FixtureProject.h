@@ -39,6 +39,9 @@ struct CopyFilesPhase {
     std::string path;
     /// The files it copies, relative to the project's folder.
     std::vector<std::string> files;
+    /// Targets of the project whose products it copies (their product
+    /// references), after `files`.
+    std::vector<std::string> products;
     /// Whether it runs only for deployment post-processing.
     bool deploymentOnly = false;
 };

@@ -151,3 +151,43 @@ TEST(DependencyReports, LinkReportNamesEachFileTheLinkerRead)
     ASSERT_EQ(0, result.status) << result.err;
     EXPECT_EQ(expected, ReportInputs(report));
 }
+
+TEST(DependencyReports, LinkReportNamesTheOutputWhateverTheScriptAdds)
+{
+    /* The words the script adds after the line (a version script, the
+     * names it requires, the cache's option) leave the report's rule
+     * about the output. */
+    testsupport::TemporaryDirectory temporary;
+    std::string const t = temporary.path();
+    std::ofstream(t + "/list") << t << "/a.o\n";
+    std::ofstream(t + "/a.o") << "object\n";
+    std::ofstream(t + "/exported") << "_visible\n";
+    std::string driver = t + "/driver";
+    std::ofstream(driver) << "#!/bin/sh\n"
+                             "for argument do\n"
+                             "    case \"$argument\" in\n"
+                             "        -###) echo ' \"/usr/bin/ld.lld\" \"-o\" \"out\"' >&2; exit 0 ;;\n"
+                             "        --dependency-file=*) report=\"${argument#--dependency-file=}\" ;;\n"
+                             "    esac\n"
+                             "done\n"
+                             "printf 'out: \\\\\\n  " + t + "/a.o\\n' >\"$report\"\n";
+    fs::permissions(driver, fs::perms::owner_all);
+
+    std::string report = t + "/report.d";
+    for (std::vector<std::string> const &words : std::vector<std::vector<std::string>>{
+        {},
+        { "-exported_symbols_list", t + "/exported" },
+        { "-cache_path_lto", t + "/cache" },
+    }) {
+        SCOPED_TRACE(::testing::PrintToString(words));
+        std::vector<std::string> arguments = { Scripts + "link-objects", "--dependency-file=" + report, driver, t + "/list" };
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        arguments.insert(arguments.end(), { "-o", t + "/out" });
+        ProgramResult result = testsupport::RunProgram("/bin/sh", arguments);
+        ASSERT_EQ(0, result.status) << result.err;
+        ext::optional<dependency::MakefileDependencyInfo> read = dependency::MakefileDependencyInfo::Deserialize(ReadFile(report));
+        ASSERT_TRUE(read && read->dependencyInfo().size() == 1) << ReadFile(report);
+        EXPECT_EQ(std::vector<std::string>({ t + "/out" }), read->dependencyInfo()[0].outputs());
+        EXPECT_EQ(std::vector<std::string>({ t + "/a.o" }), read->dependencyInfo()[0].inputs());
+    }
+}

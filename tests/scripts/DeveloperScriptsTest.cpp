@@ -299,3 +299,84 @@ TEST(DeveloperScripts, SymbolListsBecomeAVersionScript)
     EXPECT_EQ(0, map.status) << map.err;
     EXPECT_TRUE(fs::is_directory(temporary.path() + "/maps/deep"));
 }
+
+TEST(DeveloperScripts, ThinLTOCacheGoesToTheLinkerTheDriverRuns)
+{
+    std::string linkObjects = std::string(ZENDREL_SOURCE_DIR) + "/tests/fixtures/developer/Platforms/Linux.platform/Developer/usr/bin/link-objects";
+    testsupport::TemporaryDirectory temporary;
+    std::string const t = temporary.path();
+    std::string list = t + "/Tool.LinkFileList";
+    std::ofstream(list) << "/obj/a.o\n";
+
+    /* Asked to show its commands (-###), the driver prints what the test
+     * wrote and ends with its status; otherwise it writes down the
+     * arguments it gets, one a line. */
+    std::string driver = t + "/driver";
+    std::ofstream(driver) << "#!/bin/sh\n"
+                             "for a do\n"
+                             "    if [ \"$a\" = '-###' ]; then cat '" << t << "/shown' >&2; exit $(cat '" << t << "/status'); fi\n"
+                             "done\n"
+                             "for a do echo \"$a\"; done >'" << t << "/arguments'\n";
+    fs::permissions(driver, fs::perms::owner_all);
+
+    std::string const header = "clang version 14.0.6\nTarget: x86_64-pc-linux-gnu\nThread model: posix\nInstalledDir: /usr/bin\n";
+    std::string const cache = t + "/obj root/LTO,Cache";
+    std::string const lld = "--thinlto-cache-dir=" + cache;
+    std::string const plugin = "-plugin-opt=cache-dir=" + cache;
+    struct Case {
+        std::string name;
+        std::string shown;
+        int status;
+        /* The linker's option; empty for none. */
+        std::string option;
+        /* What the script says on standard error; a line beginning
+         * "error: " fails the link before the driver links. */
+        std::string err;
+    };
+    std::vector<Case> const cases = {
+        { "lld", header + " \"/usr/bin/ld.lld\" \"-pie\" \"-o\" \"Tool\" \"/obj/a.o\"\n", 0, lld, "" },
+        { "lld by version", header + " \"/usr/lib/llvm-14/bin/ld.lld-14\" \"-o\" \"Tool\"\n", 0, lld, "" },
+        { "gold with the plugin", header + " \"/usr/bin/ld.gold\" \"-plugin\" \"/usr/lib/llvm-14/lib/LLVMgold.so\" \"-plugin-opt=thinlto\"\n", 0, plugin, "" },
+        { "ld with the plugin", header + " \"/usr/bin/ld\" \"-plugin\" \"/usr/lib/llvm-14/lib/LLVMgold.so\" \"-o\" \"Tool\"\n", 0, plugin, "" },
+        /* GNU ld takes plugin options only with the plugin: without LTO
+         * the cache is nothing to it. */
+        { "ld without LTO", header + " \"/usr/bin/ld\" \"-o\" \"Tool\" \"-plugin-opt=x\"\n", 0, "", "" },
+        /* The link is the last command; a path with blanks, quotes and
+         * backslashes. */
+        { "quoted path", header + " \"/usr/bin/clang-14\" \"-cc1\" \"-o\" \"/tmp/a.o\"\n \"/opt/my \\\"tools\\\"\\\\x/x86_64-linux-gnu-ld.lld\" \"-o\" \"Tool\"\n", 0, lld, "" },
+        { "quoted path of ld", header + " \"/opt/a \\$b/ld.bfd\" \"-plugin\" \"LLVMgold.so\"\n", 0, plugin, "" },
+        /* A linker whose cache option is not known here links without. */
+        { "another linker", header + " \"/usr/local/bin/ld.mold\" \"-o\" \"Tool\"\n", 0, "",
+          "warning: the ThinLTO cache " + cache + " is left out of the link: no cache option of the linker /usr/local/bin/ld.mold is known here\n" },
+        /* The driver cannot say: the link fails, naming why. */
+        { "error, status 0", header + "clang: error: invalid linker name in argument '-fuse-ld=nothing'\n \"/usr/bin/ld\" \"-o\" \"Tool\"\n", 0, "",
+          "error: " + driver + " cannot say which linker it runs, for the ThinLTO cache " + cache + ": clang: error: invalid linker name in argument '-fuse-ld=nothing'\n" },
+        { "status 1", "", 1, "", "error: " + driver + " cannot say which linker it runs, for the ThinLTO cache " + cache + ": it ended with status 1\n" },
+        { "no command", header, 0, "", "error: " + driver + " shows no link command, for the ThinLTO cache " + cache + "\n" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(t + "/shown", std::ios::trunc) << c.shown;
+        std::ofstream(t + "/status", std::ios::trunc) << c.status;
+        fs::remove(t + "/arguments");
+        fs::remove_all(t + "/obj root");
+        /* The last folder given is the cache. */
+        ProgramResult result = testsupport::RunProgram("/bin/sh", { linkObjects, driver, list, "-flto=thin", "-cache_path_lto", t + "/other", "-cache_path_lto", cache, "-o", "Tool" });
+        EXPECT_EQ(c.err, result.err);
+        bool failed = c.err.compare(0, 7, "error: ") == 0;
+        if (failed) {
+            EXPECT_NE(0, result.status);
+            EXPECT_FALSE(fs::exists(t + "/arguments"));
+            EXPECT_FALSE(fs::exists(cache));
+            continue;
+        }
+        ASSERT_EQ(0, result.status) << result.err;
+        std::ifstream stream(t + "/arguments");
+        std::string received((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(0u, received.find("@")) << received;
+        received = received.substr(received.find('\n') + 1);
+        EXPECT_EQ("-flto=thin\n-o\nTool\n" + (c.option.empty() ? std::string() : "-Xlinker\n" + c.option + "\n"), received);
+        EXPECT_EQ(!c.option.empty(), fs::is_directory(cache));
+        EXPECT_FALSE(fs::exists(t + "/other"));
+    }
+}

@@ -64,21 +64,23 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
 
     pbxsetting::Environment const &environment = phaseEnvironment.targetEnvironment().environment();
 
-    /* An unknown code or a path that does not say where on disk would put
-     * the files below the file-system root: refuse the phase instead. */
+    /* An unknown code, or code 0 with no path at all, would put the files
+     * at the file-system root itself: refuse the phase instead. */
     ext::optional<pbxsetting::Value> base = DestinationBase(_buildPhase->dstSubfolderSpec());
     if (!base) {
         fprintf(stderr, "error: unknown destination %d\n", static_cast<int>(_buildPhase->dstSubfolderSpec()));
         return false;
     }
     std::string path = environment.expand(_buildPhase->dstPath());
-    if (_buildPhase->dstSubfolderSpec() == 0 && (path.empty() || path[0] != '/')) {
-        fprintf(stderr, "error: copy files destination path '%s' is not absolute\n", path.c_str());
+    if (_buildPhase->dstSubfolderSpec() == 0 && path.empty()) {
+        fprintf(stderr, "error: copy files destination path is empty\n");
         return false;
     }
+    /* Code 0 counts the path from the file-system root, whether or not it
+     * begins with a slash ("usr/share/man/man1" is "/usr/share/man/man1"). */
     std::string destination = environment.expand(*base) + "/" + path;
-    /* With DEPLOYMENT_LOCATION on, an absolute folder counts from the
-     * install root, so that a build staged below DSTROOT never writes the
+    /* With DEPLOYMENT_LOCATION on, such a folder counts from the install
+     * root instead, so that a build staged below DSTROOT never writes the
      * host's own folders; an empty root would count from the file-system
      * root after all. A relative root is the project's, as the tools that
      * run in its folder see it. */

@@ -41,7 +41,7 @@ TEST(CopyFiles, DestinationCodes)
     std::string contents = "/build/Debug/Bundle.bundle/Contents";
     for (Case const &c : std::vector<Case>{
         { 1, "Sub", contents + "/Sub/f.txt" },
-        { 6, "", "/build/Debug///f.txt" },
+        { 6, "", contents + "/Executables//f.txt" },
         { 7, "", contents + "/Resources//f.txt" },
         { 8, "", contents + "/Headers//f.txt" },
         { 9, "", contents + "/PrivateHeaders//f.txt" },
@@ -66,8 +66,8 @@ TEST(CopyFiles, DestinationCodes)
 
 TEST(CopyFiles, DestinationsThatWouldWriteBelowTheRoot)
 {
-    /* An unknown code, or code 0 with a path that does not say where on
-     * disk, plans nothing and fails the phase with its own line. */
+    /* An unknown code, or code 0 without a path, plans nothing and fails
+     * the phase with its own line. */
     struct Case {
         int code;
         std::string path;
@@ -77,9 +77,8 @@ TEST(CopyFiles, DestinationsThatWouldWriteBelowTheRoot)
         { 3, "x", "error: unknown destination 3\n" },
         { 17, "/abs", "error: unknown destination 17\n" },
         { -1, "", "error: unknown destination -1\n" },
-        { 0, "", "error: copy files destination path '' is not absolute\n" },
-        { 0, "relative/path", "error: copy files destination path 'relative/path' is not absolute\n" },
-        { 0, "$(UNSET_SETTING)", "error: copy files destination path '' is not absolute\n" },
+        { 0, "", "error: copy files destination path is empty\n" },
+        { 0, "$(UNSET_SETTING)", "error: copy files destination path is empty\n" },
     }) {
         std::string name = "Refused" + std::to_string(c.code + 1) + std::to_string(c.path.size());
         Plan plan = PlanPhases(name, "com.apple.product-type.tool", {
@@ -120,8 +119,7 @@ TEST(CopyFiles, AbsoluteFolderBelowTheInstallRoot)
         EXPECT_EQ("", plan.errors) << c.output;
     }
 
-    /* An empty install root would put the copy at the root after all; a
-     * relative path is refused as before. */
+    /* An empty install root would put the copy at the root after all. */
     struct Refused {
         std::string path;
         std::vector<std::pair<std::string, std::string>> settings;
@@ -132,14 +130,69 @@ TEST(CopyFiles, AbsoluteFolderBelowTheInstallRoot)
             "error: copy files destination '/usr/share/man/man1' goes below INSTALL_ROOT, which is empty\n" },
         { "/usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "$(UNSET_SETTING)" } },
             "error: copy files destination '/usr/share/man/man1' goes below INSTALL_ROOT, which is empty\n" },
-        { "usr/share", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } },
-            "error: copy files destination path 'usr/share' is not absolute\n" },
+        { "usr/share", { { "DEPLOYMENT_LOCATION", "YES" }, { "INSTALL_ROOT", "" } },
+            "error: copy files destination 'usr/share' goes below INSTALL_ROOT, which is empty\n" },
+        { "", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } },
+            "error: copy files destination path is empty\n" },
     }) {
         Plan plan = PlanPhases("InstallRefused" + std::to_string(count++), "com.apple.product-type.tool", {
             Phase("PBXCopyFilesBuildPhase", { BuildFile("f.1", "text.man") }, "dstSubfolderSpec = 0; dstPath = \"" + c.path + "\"; "),
         }, c.settings);
         EXPECT_EQ(0u, plan.withLog("PBXCp").size()) << c.error;
         EXPECT_EQ(c.error + "error: unable to resolve copy files\n", plan.errors);
+    }
+}
+
+TEST(CopyFiles, ExecutablesFolderOfAWrapper)
+{
+    /* A wrapper's Executables folder, beside its own program's folder; a
+     * tool has none and copies into the products folder. */
+    struct Case {
+        std::string productType;
+        std::string output;
+    };
+    int count = 0;
+    for (Case const &c : std::vector<Case>{
+        { "com.apple.product-type.application", "/build/Debug/Bundle.app/Contents/Executables//helper" },
+        { "com.apple.product-type.bundle", "/build/Debug/Bundle.bundle/Contents/Executables//helper" },
+        { "com.apple.product-type.framework", "/build/Debug/Bundle.framework/Versions/A/Executables//helper" },
+        { "com.apple.product-type.tool", "/build/Debug///helper" },
+    }) {
+        Plan plan = PlanPhases("Executables" + std::to_string(count++), c.productType, {
+            Phase("PBXCopyFilesBuildPhase", { BuildFile("helper", "compiled.mach-o.executable") }, "dstSubfolderSpec = 6; dstPath = \"\"; "),
+        });
+        EXPECT_EQ(std::vector<std::string>({ c.output }), Outputs(plan.withLog("PBXCp"))) << c.productType;
+        /* An application's registration tool is none of these tests'. */
+        EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << c.productType << ": " << plan.errors;
+    }
+}
+
+TEST(CopyFiles, CodeZeroPathWithOrWithoutItsSlash)
+{
+    /* A path without its leading slash counts from the same base as one
+     * with it: the install root with DEPLOYMENT_LOCATION on, else the
+     * file-system root. */
+    struct Case {
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::string output;
+    };
+    int count = 0;
+    for (Case const &c : std::vector<Case>{
+        { "usr/share/man/man1", {}, "/usr/share/man/man1/f.1" },
+        { "/usr/share/man/man1", {}, "//usr/share/man/man1/f.1" },
+        { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "NO" }, { "DSTROOT", "/stage" } }, "/usr/share/man/man1/f.1" },
+        { "$(MAN_FOLDER)/man1", { { "MAN_FOLDER", "usr/share/man" } }, "/usr/share/man/man1/f.1" },
+        { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage/usr/share/man/man1/f.1" },
+        { "/usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage//usr/share/man/man1/f.1" },
+        { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "INSTALL_ROOT", "/install" } }, "/install/usr/share/man/man1/f.1" },
+        { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "stage" } }, "/p/stage/usr/share/man/man1/f.1" },
+    }) {
+        Plan plan = PlanPhases("Relative" + std::to_string(count++), "com.apple.product-type.tool", {
+            Phase("PBXCopyFilesBuildPhase", { BuildFile("f.1", "text.man") }, "dstSubfolderSpec = 0; dstPath = \"" + c.path + "\"; "),
+        }, c.settings);
+        EXPECT_EQ(std::vector<std::string>({ c.output }), Outputs(plan.withLog("PBXCp"))) << c.output;
+        EXPECT_EQ("", plan.errors) << c.output;
     }
 }
 

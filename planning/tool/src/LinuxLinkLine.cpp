@@ -53,6 +53,10 @@ enum class Meaning {
      * version script. */
     ExportedList,
     UnexportedList,
+    /* -cache_path_lto FOLDER: the cache of ThinLTO results, which the
+     * platform's link script gives the linker the driver runs in that
+     * linker's own option. */
+    LTOCache,
     /* -init NAME: a function by its Mach-O name, which has a leading
      * underscore that the ELF name of a C function does not. */
     FunctionName,
@@ -90,6 +94,7 @@ FlagRow<Meaning> const FlagTable[] = {
     { "-rpath", 1, Meaning::RunPath, "" },
     { "-exported_symbols_list", 1, Meaning::ExportedList, "" },
     { "-unexported_symbols_list", 1, Meaning::UnexportedList, "" },
+    { "-cache_path_lto", 1, Meaning::LTOCache, "" },
     { "-e", 1, Meaning::EntryPoint, "" },
     { "-init", 1, Meaning::FunctionName, "" },
     { "-framework", 1, Meaning::Framework, "" },
@@ -485,6 +490,9 @@ TranslateLinkLine(std::vector<std::string> const &arguments, LinuxLinkFacts cons
             case Meaning::UnexportedList:
                 word.replacement = { row->meaning == Meaning::ExportedList ? "-exported_symbols_list" : "-unexported_symbols_list", operands[0] };
                 line.symbolLists.push_back(operands[0]);
+                break;
+            case Meaning::LTOCache:
+                word.replacement = { "-cache_path_lto", operands[0] };
                 break;
             case Meaning::FunctionName:
                 word.replacement = { "-Xlinker", word.text, "-Xlinker", ELFName(operands[0]) };

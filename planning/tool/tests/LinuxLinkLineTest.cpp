@@ -64,6 +64,14 @@ TEST(LinuxLinkLine, MachOFlagsTakeTheirLinuxMeaning)
         { { "-Xlinker", "-Map=" }, { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-Xlinker", "-Map=/tmp/Tool-LinkMap.txt" } },
         { { "-Wl,-exported_symbols_list,/p/e.txt", "-unexported_symbols_list", "/p/u.txt" },
           { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-exported_symbols_list", "/p/e.txt", "-unexported_symbols_list", "/p/u.txt" } },
+        /* The ThinLTO cache, in each form, for the platform's link script:
+         * a folder with a comma or a blank stays one word. */
+        { { "-flto=thin", "-Xlinker", "-cache_path_lto", "-Xlinker", "/obj/LTOCache" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-flto=thin", "-cache_path_lto", "/obj/LTOCache" } },
+        { { "-Wl,-cache_path_lto,/obj/LTO Cache", "-Wl,-dead_strip" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-cache_path_lto", "/obj/LTO Cache", "-Wl,--gc-sections" } },
+        { { "-cache_path_lto", "cache", "-Xlinker", "-cache_path_lto", "-Xlinker", "/obj/with,comma" },
+          { "-Wl,--start-group", "/p/libb.a", "-Wl,--end-group", "-cache_path_lto", "cache", "-cache_path_lto", "/obj/with,comma" } },
         /* Function names lose their Mach-O underscore, and go to the
          * linker as one word each. */
         { { "-Wl,-init,_setup", "-init", "asm_setup", "-Xlinker", "-init", "-Xlinker", "__cxx_setup" },
@@ -276,6 +284,7 @@ TEST(LinuxLinkLine, FlagMissingItsOperandTakesNoWordOfThePlatform)
         { { "-e" }, "-e" },
         { { "-Wl,-rpath" }, "-rpath" },
         { { "-exported_symbols_list" }, "-exported_symbols_list" },
+        { { "-Wl,-cache_path_lto" }, "-cache_path_lto" },
         { { "-sectcreate", "__TEXT", "__info_plist" }, "-sectcreate" },
         { { "-arch" }, "-arch" },
         { { "-isysroot" }, "-isysroot" },

@@ -62,7 +62,8 @@ struct LinuxLinkLine {
 /// dynamic library needs so that undefined symbols fail it. Every library
 /// named outside the "-Wl,--start-group" group joins it. The symbol lists
 /// come out as "-exported_symbols_list FILE" and "-unexported_symbols_list
-/// FILE", for the platform's link script. Each archive goes in once: whole
+/// FILE", and the ThinLTO cache as "-cache_path_lto FOLDER", for the
+/// platform's link script. Each archive goes in once: whole
 /// where any flag keeps it whole. A flag whose operands would run past the
 /// end of the project's words (read alone first) or of the line gives
 /// `error` instead.
