@@ -292,7 +292,7 @@ TEST(LinuxSettings, EachSettingReachesTheHostTools)
         { "LD_NO_PIE=YES", "measure", { "-no-pie" } },
         { "LD_ENTRY_POINT=__start", "measure", { "-Xlinker", "-e", "-Xlinker", "_start" } },
         { "INIT_ROUTINE=_main", "libShapes.so", { "-Xlinker", "-init", "-Xlinker", "main" } },
-        { "LD_EXPORT_GLOBAL_SYMBOLS=YES", "measure", { "-Wl,--export-dynamic" } },
+        { "LD_EXPORT_GLOBAL_SYMBOLS=YES", "measure", { "-rdynamic" } },
         { "GCC_LINK_WITH_DYNAMIC_LIBRARIES=NO", "measure", { "-static" } },
         { "LINKER_DISPLAYS_MANGLED_NAMES=YES", "measure", { "-Xlinker", "--no-demangle" } },
         { "LD_SUPPRESS_WARNINGS=YES", "libShapes.so", { "-w" } },

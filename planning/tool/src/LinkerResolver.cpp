@@ -140,12 +140,23 @@ LeftOutOnLinux(pbxbuild::Tool::Input const &library, pbxsetting::Environment con
     return sdkLibrary && sdkLibrary->empty();
 }
 
+/* What the Linux meaning of the link depends on; `linkEnvironment` holds
+ * the defaults of the linker's options as well. */
 pbxbuild::Tool::LinuxLinkFacts
-LinkFacts(pbxspec::PBX::Linker const &linker, pbxsetting::Environment const &environment, std::vector<pbxbuild::Tool::Input> const &libraries)
+LinkFacts(
+    pbxspec::PBX::Linker const &linker,
+    pbxsetting::Environment const &environment,
+    pbxsetting::Environment const &linkEnvironment,
+    std::vector<pbxbuild::Tool::Input> const &libraries)
 {
     pbxbuild::Tool::LinuxLinkFacts facts;
     facts.targetName = environment.resolve("TARGET_NAME");
-    facts.machOType = environment.resolve("MACH_O_TYPE");
+    /* The kind of object the line makes, which the project may set apart
+     * from the product's. */
+    facts.machOType = linkEnvironment.resolve("CLANG_MACH_O_TYPE");
+    if (facts.machOType.empty()) {
+        facts.machOType = environment.resolve("MACH_O_TYPE");
+    }
     facts.executableSuffix = environment.resolve("EXECUTABLE_SUFFIX");
     for (char const *sanitizer : { "ENABLE_ADDRESS_SANITIZER", "ENABLE_THREAD_SANITIZER", "ENABLE_UNDEFINED_BEHAVIOR_SANITIZER" }) {
         facts.sanitizer = facts.sanitizer || pbxsetting::Type::ParseBoolean(environment.resolve(sanitizer));
@@ -221,12 +232,13 @@ resolve(
     }
 
     bool elf = WritesELF(*_linker);
+    Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     /* A link for Linux searches folders for the frameworks the build
      * makes alone: "-F" means nothing to it otherwise. */
     bool linuxLink = elf && isLinker;
     ext::optional<LinuxLinkFacts> linuxFacts;
     if (linuxLink) {
-        linuxFacts = LinkFacts(*_linker, environment, libraries);
+        linuxFacts = LinkFacts(*_linker, environment, toolEnvironment.toolEnvironment(), libraries);
     }
 
     /* Every link searches the products folder, as on a Mac: a library
@@ -263,7 +275,6 @@ resolve(
      * path their command line gives them. The path is read with the
      * defaults of the tool's own options, where the platform sets it.
      */
-    Environment toolEnvironment = Environment::Create(_linker, environment, workingDirectory, inputs, { output });
     std::vector<Invocation::DependencyInfo> dependencyInfo;
     if ((isLinker || (elf && isLibrarian)) && _linker->dependencyInfoFile()) {
         std::string path = toolEnvironment.toolEnvironment().expand(*_linker->dependencyInfoFile());

@@ -12,9 +12,10 @@
  *
  * A reason may not rest on a claim the tables or the host's clang refute.
  * Where Xcode's own option passes nothing and its copy for the clang
- * driver of the link (`CLANG_LD_SUPPRESS_WARNINGS`, `LD_ENTRY_POINT_clang`:
- * default the setting itself) passes the words, the Linux option is held
- * to the copy, as clang drives every link here. A value for which Xcode
+ * driver of the link, which the Linux tools do not have
+ * (`CLANG_LD_DYLIB_INSTALL_NAME`: default the setting itself), passes the
+ * words, the Linux option is held to the copy, as clang drives every link
+ * here. A value for which Xcode
  * gives words that the Linux tool does not give, where the Linux tool has
  * no option of that name, differs too and may be listed; whether a reason
  * for leaving such words out holds the host's clang decides, in

@@ -14,8 +14,9 @@ namespace Tool {
 struct LinuxLinkFacts {
     /// Named by every warning.
     std::string targetName;
-    /// `MACH_O_TYPE`: dynamic libraries and bundles refuse undefined
-    /// symbols.
+    /// The kind of object the link makes (`CLANG_MACH_O_TYPE`, by
+    /// default `MACH_O_TYPE`): dynamic libraries and bundles refuse
+    /// undefined symbols.
     std::string machOType;
     /// The suffix of a soname made of an install name (".so").
     std::string executableSuffix;
