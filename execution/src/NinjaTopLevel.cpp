@@ -17,6 +17,7 @@
 #include <xcexecution/NinjaExecutor.h>
 #include <xcexecution/TargetPlan.h>
 
+#include "MultipleProducers.h"
 #include "NinjaDepfilePaths.h"
 #include "NinjaLibraryInputs.h"
 #include "NinjaNames.h"
@@ -170,6 +171,10 @@ buildAction(
         std::vector<Invocation> targetFailures = PlanFailures(*target, planned.back().plan);
         failures.insert(failures.end(), targetFailures.begin(), targetFailures.end());
     }
+    /* Ninja would stop at the second statement of one output, naming a
+     * line of the files written: say which steps they are instead. */
+    std::vector<Invocation> producers = ReportMultipleProducers(FindMultipleProducers(planned));
+    failures.insert(failures.end(), producers.begin(), producers.end());
     /* Targets depending on a left-out one would name a node nothing makes,
      * and a target missing a phase would build a product short of it. */
     if (!failures.empty()) {

@@ -3,6 +3,8 @@
 
 #include "ArgumentLimits.h"
 #include "BuildFolderLock.h"
+#include "HeldErrors.h"
+#include "MultipleProducers.h"
 #include "StartFailure.h"
 
 #include <pbxbuild/DerivedDataHash.h>
@@ -36,6 +38,74 @@ std::unique_ptr<SimpleExecutor> SimpleExecutor::
 Create(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, builtin::Registry const &registry)
 {
     return std::unique_ptr<SimpleExecutor>(new SimpleExecutor(formatter, dryRun, registry));
+}
+
+namespace {
+
+/* What working out a target's settings, and planning it, said. */
+struct HeldTargetErrors {
+    std::string environment;
+    std::string plan;
+};
+
+/* The targets planned in order until one cannot be: one without settings
+ * or with a plan short of a phase, which is planned no further; the
+ * targets before it build, then it fails. What working out a target's
+ * settings and planning it say is held back, to be printed under the
+ * target's heading as when each target is planned just before it builds. */
+struct TargetPlans {
+    std::vector<PlannedTarget> planned;
+    /* For each target planned or stopped at. */
+    std::vector<HeldTargetErrors> held;
+    /* The failure entries of the target planning stopped at. */
+    std::vector<Invocation> stopped;
+};
+
+TargetPlans PlanTargets(
+    pbxbuild::Build::Environment const &buildEnvironment,
+    pbxbuild::Build::Context const &buildContext,
+    std::vector<pbxproj::PBX::Target::shared_ptr> const &targets)
+{
+    TargetPlans plans;
+    bool saidDeploymentLocation = false;
+    for (pbxproj::PBX::Target::shared_ptr const &target : targets) {
+        plans.held.emplace_back();
+        ext::optional<pbxbuild::Target::Environment> targetEnvironment;
+        {
+            HeldErrors errors;
+            targetEnvironment = buildContext.targetEnvironment(buildEnvironment, target);
+            if (targetEnvironment) {
+                NoteDeploymentLocation(*targetEnvironment, &saidDeploymentLocation);
+            }
+            plans.held.back().environment = errors.release();
+        }
+        if (!targetEnvironment) {
+            plans.stopped = { EnvironmentFailure(*target) };
+            break;
+        }
+        {
+            HeldErrors errors;
+            plans.planned.push_back({ target, *targetEnvironment, PlanTarget(buildEnvironment, buildContext, target, *targetEnvironment) });
+            plans.held.back().plan = errors.release();
+        }
+        if (!plans.planned.back().plan.complete()) {
+            plans.stopped = PlanFailures(*target, plans.planned.back().plan);
+            break;
+        }
+    }
+    return plans;
+}
+
+/* What working out the settings of `target` said, and, when they could
+ * not be worked out, the line that says so. */
+void PrintEnvironmentErrors(HeldTargetErrors const &held, pbxproj::PBX::Target const &target, bool failed)
+{
+    fputs(held.environment.c_str(), stderr);
+    if (failed) {
+        fprintf(stderr, "error: couldn't create target environment for %s\n", target.name().c_str());
+    }
+}
+
 }
 
 bool SimpleExecutor::
@@ -77,30 +147,46 @@ build(
         return false;
     }
 
-    bool saidDeploymentLocation = false;
-    for (pbxproj::PBX::Target::shared_ptr const &target : *targets) {
-        Formatter::Print(_formatter->beginTarget(*buildContext, target));
+    /* Every target is planned before any runs, so that a file two steps
+     * would write stops the build before it changes anything. */
+    TargetPlans plans = PlanTargets(buildEnvironment, *buildContext, *targets);
+    std::vector<PlannedTarget> const &planned = plans.planned;
+    std::vector<HeldTargetErrors> const &held = plans.held;
+    std::vector<Invocation> stopped = plans.stopped;
 
-        ext::optional<pbxbuild::Target::Environment> targetEnvironment = buildContext->targetEnvironment(buildEnvironment, target);
-        if (!targetEnvironment) {
-            fprintf(stderr, "error: couldn't create target environment for %s\n", target->name().c_str());
+    std::vector<MultipleProducers> producers = FindMultipleProducers(planned);
+    if (!producers.empty()) {
+        for (size_t index = 0; index < held.size(); ++index) {
+            PrintEnvironmentErrors(held[index], *(*targets)[index], index == planned.size());
+            fputs(held[index].plan.c_str(), stderr);
+        }
+        std::vector<Invocation> entries = ReportMultipleProducers(producers);
+        stopped.insert(stopped.end(), entries.begin(), entries.end());
+        Formatter::Print(_formatter->failure(*buildContext, stopped));
+        return false;
+    }
+
+    for (size_t index = 0; index < held.size(); ++index) {
+        pbxproj::PBX::Target::shared_ptr const &target = (*targets)[index];
+        Formatter::Print(_formatter->beginTarget(*buildContext, target));
+        PrintEnvironmentErrors(held[index], *target, index == planned.size());
+        if (index == planned.size()) {
             Formatter::Print(_formatter->finishTarget(*buildContext, target));
-            Formatter::Print(_formatter->failure(*buildContext, { EnvironmentFailure(*target) }));
+            Formatter::Print(_formatter->failure(*buildContext, stopped));
             return false;
         }
-
-        NoteDeploymentLocation(*targetEnvironment, &saidDeploymentLocation);
+        PlannedTarget const &entry = planned[index];
 
         Formatter::Print(_formatter->beginCheckDependencies(target));
-        TargetPlan plan = PlanTarget(buildEnvironment, *buildContext, target, *targetEnvironment);
+        fputs(held[index].plan.c_str(), stderr);
         Formatter::Print(_formatter->finishCheckDependencies(target));
-        if (!plan.complete()) {
+        if (!entry.plan.complete()) {
             Formatter::Print(_formatter->finishTarget(*buildContext, target));
-            Formatter::Print(_formatter->failure(*buildContext, PlanFailures(*target, plan)));
+            Formatter::Print(_formatter->failure(*buildContext, stopped));
             return false;
         }
 
-        TargetResult result = buildTarget(processContext, processLauncher, filesystem, target, *targetEnvironment, plan.auxiliaryFiles, plan.invocations);
+        TargetResult result = buildTarget(processContext, processLauncher, filesystem, target, entry.environment, entry.plan.auxiliaryFiles, entry.plan.invocations);
         Formatter::Print(_formatter->finishTarget(*buildContext, target));
         if (!result.first) {
             Formatter::Print(_formatter->failure(*buildContext, result.second));

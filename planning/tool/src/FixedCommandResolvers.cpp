@@ -120,6 +120,7 @@ resolve(Context *toolContext, std::string const &directory, bool productStructur
     Invocation invocation = FixedInvocation(toolContext, "/bin/mkdir", { "-p", directory });
     invocation.outputs = { FSUtil::ResolveRelativePath(directory, toolContext->workingDirectory) };
     invocation.logMessage = "MkDir " + directory;
+    invocation.outputWrite = Invocation::OutputWrite::FolderOnly;
     invocation.createsProductStructure = productStructure;
     toolContext->invocations.push_back(invocation);
 }
@@ -146,6 +147,7 @@ resolve(Context *toolContext, std::string const &path, std::vector<std::string> 
         invocation.inputDependencies.push_back(FSUtil::ResolveRelativePath(dependency, toolContext->workingDirectory));
     }
     invocation.logMessage = "Touch " + path;
+    invocation.outputWrite = Invocation::OutputWrite::InPlace;
     toolContext->invocations.push_back(invocation);
 }
 

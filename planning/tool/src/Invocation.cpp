@@ -60,6 +60,7 @@ Invocation() :
     waitsForSwiftModules   (false),
     alwaysOutOfDate        (false),
     dependencyInfoOnlyTracks(false),
-    priority               (0)
+    priority               (0),
+    outputWrite            (OutputWrite::Creates)
 {
 }

@@ -73,24 +73,27 @@ TEST(ToolFileOperations, FixedCommands)
         std::vector<std::string> outputs;
         bool productStructure;
         std::string log;
+        /* Folders only, and the wrapper touched in place, are not second
+         * writers of a path. */
+        Invocation::OutputWrite write;
     };
     std::vector<Case> cases = {
         { "ditto on macOS", [&](Context *c) { DittoResolver::Create(manager, domains, CommandPlatform::MacOS)->resolve(c, "a/b", "/d/b"); },
-          "/usr/bin/ditto", { "-rsrc", "a/b", "/d/b" }, "/w", { "/w/a/b" }, {}, {}, { "/d/b" }, false, "Ditto /d/b a/b" },
+          "/usr/bin/ditto", { "-rsrc", "a/b", "/d/b" }, "/w", { "/w/a/b" }, {}, {}, { "/d/b" }, false, "Ditto /d/b a/b", Invocation::OutputWrite::Creates },
         { "ditto on Linux", [&](Context *c) { DittoResolver::Create(manager, domains, CommandPlatform::Linux)->resolve(c, "a/b", "d"); },
           "/bin/sh", { "-c", "d=\"${2%/*}\"; if [ -n \"$d\" ] && [ \"$d\" != \"$2\" ]; then /bin/mkdir -p -- \"$d\" || exit 1; fi; exec /bin/cp -RPp -T -- \"$1\" \"$2\"", "ditto", "a/b", "d" },
-          "/w", { "/w/a/b" }, {}, {}, { "/w/d" }, false, "Ditto d a/b" },
+          "/w", { "/w/a/b" }, {}, {}, { "/w/d" }, false, "Ditto d a/b", Invocation::OutputWrite::Creates },
         { "link on macOS", [&](Context *c) { SymlinkResolver::Create(manager, domains, CommandPlatform::MacOS)->resolve(c, "/p/F.framework", "Headers", "Versions/Current/Headers", true); },
           "/bin/ln", { "-sfh", "Versions/Current/Headers", "Headers" }, "/p/F.framework", {}, { "/p/F.framework/Versions/Current/Headers" }, {},
-          { "/p/F.framework/Headers" }, true, "SymLink Versions/Current/Headers Headers" },
+          { "/p/F.framework/Headers" }, true, "SymLink Versions/Current/Headers Headers", Invocation::OutputWrite::Creates },
         { "link on Linux", [&](Context *c) { SymlinkResolver::Create(manager, domains, CommandPlatform::Linux)->resolve(c, "/p", "L", "/abs/t", false); },
-          "/bin/ln", { "-sfn", "/abs/t", "L" }, "/p", {}, { "/abs/t" }, {}, { "/p/L" }, false, "SymLink /abs/t L" },
+          "/bin/ln", { "-sfn", "/abs/t", "L" }, "/p", {}, { "/abs/t" }, {}, { "/p/L" }, false, "SymLink /abs/t L", Invocation::OutputWrite::Creates },
         { "folder", [&](Context *c) { MakeDirectoryResolver::Create(manager, domains)->resolve(c, "build/x", true); },
-          "/bin/mkdir", { "-p", "build/x" }, "/w", {}, {}, {}, { "/w/build/x" }, true, "MkDir build/x" },
+          "/bin/mkdir", { "-p", "build/x" }, "/w", {}, {}, {}, { "/w/build/x" }, true, "MkDir build/x", Invocation::OutputWrite::FolderOnly },
         { "touch", [&](Context *c) { TouchResolver::Create(manager, domains)->resolve(c, "p/A.app", { "x", "/y" }); },
-          "/usr/bin/touch", { "-c", "p/A.app" }, "/w", {}, {}, { "/w/x", "/y" }, { "/w/p/A.app" }, false, "Touch p/A.app" },
+          "/usr/bin/touch", { "-c", "p/A.app" }, "/w", {}, {}, { "/w/x", "/y" }, { "/w/p/A.app" }, false, "Touch p/A.app", Invocation::OutputWrite::InPlace },
         { "touch without dependencies", [&](Context *c) { TouchResolver::Create(manager, domains)->resolve(c, "/a", {}); },
-          "/usr/bin/touch", { "-c", "/a" }, "/w", {}, {}, {}, { "/a" }, false, "Touch /a" },
+          "/usr/bin/touch", { "-c", "/a" }, "/w", {}, {}, {}, { "/a" }, false, "Touch /a", Invocation::OutputWrite::InPlace },
     };
     for (Case const &test : cases) {
         SCOPED_TRACE(test.name);
@@ -107,6 +110,7 @@ TEST(ToolFileOperations, FixedCommands)
         EXPECT_EQ(test.outputs, invocation.outputs);
         EXPECT_EQ(test.productStructure, invocation.createsProductStructure);
         EXPECT_EQ(test.log, invocation.logMessage);
+        EXPECT_TRUE(test.write == invocation.outputWrite);
         EXPECT_EQ(3, invocation.priority);
         EXPECT_TRUE(invocation.environment.empty());
         EXPECT_TRUE(invocation.dependencyInfo.empty());

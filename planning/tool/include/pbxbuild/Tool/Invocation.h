@@ -66,6 +66,21 @@ public:
         std::string name;
     };
 
+    /// What a command does to the paths it lists as outputs. A file that
+    /// two commands of a build make is refused before anything runs; these
+    /// say which commands do not count as making one.
+    enum class OutputWrite {
+        /// It makes them (the usual case).
+        Creates,
+        /// It only creates them as folders, which other commands may
+        /// create too or fill (the product's folders).
+        FolderOnly,
+        /// It changes in place what an earlier command of its own target
+        /// made (touching the product's wrapper). Where none did, it makes
+        /// the path as `Creates` does.
+        InPlace,
+    };
+
 public:
     ext::optional<Executable> executable;
     std::vector<std::string> arguments;
@@ -97,9 +112,12 @@ public:
     int priority;
     /// Set for a script phase's command.
     ext::optional<ScriptPhase> scriptPhase;
+    /// What it does to its outputs.
+    OutputWrite outputWrite;
 
 public:
-    /// An empty command: no executable, shown with its environment, priority 0.
+    /// An empty command: no executable, shown with its environment, priority
+    /// 0, making its outputs.
     Invocation();
     Invocation(Invocation const &) = default;
     Invocation(Invocation &&) = default;
