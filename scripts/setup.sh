@@ -38,8 +38,9 @@ packages=(cmake ninja-build g++ clang libexpat1-dev libmd-dev libpng-dev bison f
 if [ "$mode" = test ]; then
     # GoogleTest; clang with its sanitizer and fuzzer runtimes for the
     # sanitizer and fuzz builds; llvm's lipo and objdump for the tests that
-    # build real Mach-O files; make for the legacy-target tests.
-    packages+=(libgtest-dev llvm libclang-rt-14-dev make)
+    # build real Mach-O files; make for the legacy-target tests; lld for
+    # the tests of links through another linker (gold comes with g++).
+    packages+=(libgtest-dev llvm libclang-rt-14-dev make lld)
 fi
 
 install_missing() {
