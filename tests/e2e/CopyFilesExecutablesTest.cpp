@@ -17,14 +17,6 @@ using testsupport::ProgramResult;
 
 namespace {
 
-std::string Contents(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 std::string Program(std::string const &words)
 {
     return "#include <stdio.h>\nint main(void) { puts(\"" + words + "\"); return 0; }\n";
@@ -85,7 +77,7 @@ protected:
         ASSERT_FALSE(viewer.empty());
         std::string products = viewer.substr(0, viewer.size() - std::string("/Viewer.app/Contents/MacOS/Viewer").size());
         std::string executables = products + "/Viewer.app/Contents/Executables";
-        EXPECT_EQ("notes of the viewer\n", Contents(executables + "/viewer-notes.txt"));
+        EXPECT_EQ("notes of the viewer\n", e2e::ReadFile(executables + "/viewer-notes.txt"));
         EXPECT_EQ(std::vector<std::string>(), sandbox.products("Release", "viewer-notes.txt"));
         expectRuns(executables + "/helper", "helper runs");
         expectRuns(viewer, "viewer runs");
@@ -93,7 +85,7 @@ protected:
         expectRuns(products + "/helper", "helper runs");
 
         EXPECT_EQ(std::vector<std::string>({ products + "/cli-notes.txt" }), sandbox.products("Release", "cli-notes.txt"));
-        EXPECT_EQ("notes of the tool\n", Contents(products + "/cli-notes.txt"));
+        EXPECT_EQ("notes of the tool\n", e2e::ReadFile(products + "/cli-notes.txt"));
         expectRuns(products + "/cli", "cli runs");
     }
 };

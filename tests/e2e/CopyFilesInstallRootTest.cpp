@@ -28,14 +28,6 @@ namespace {
 std::string const RealFolder = "/usr/share/man/man1";
 std::string const WarningStart = "warning: DEPLOYMENT_LOCATION = YES: ";
 
-std::string Contents(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 /* Every file below `folder`, relative to it, with its contents; none when
  * the folder is not there. */
 std::map<std::string, std::string> FilesBelow(std::string const &folder)
@@ -47,7 +39,7 @@ std::map<std::string, std::string> FilesBelow(std::string const &folder)
     }
     for (auto const &entry : std::filesystem::recursive_directory_iterator(folder, error)) {
         if (entry.is_regular_file()) {
-            files[std::filesystem::relative(entry.path(), folder).string()] = Contents(entry.path().string());
+            files[std::filesystem::relative(entry.path(), folder).string()] = e2e::ReadFile(entry.path().string());
         }
     }
     return files;

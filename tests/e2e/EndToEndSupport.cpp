@@ -83,10 +83,7 @@ void Sandbox::write(std::string const &relative, std::string const &contents) co
 
 std::string Sandbox::read(std::string const &relative) const
 {
-    std::ifstream stream(calc() + "/" + relative, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
+    return ReadFile(calc() + "/" + relative);
 }
 
 void Sandbox::replace(std::string const &relative, std::string const &text, std::string const &replacement) const
@@ -153,6 +150,42 @@ std::string Sandbox::product(std::string const &configuration, std::string const
         return "";
     }
     return found.front();
+}
+
+std::string TargetCommands(std::string const &executor, std::string const &log, std::string const &home, std::string const &target, Commands which)
+{
+    std::string text = log;
+    if (executor == "ninja") {
+        text.clear();
+        for (std::string const &file : testsupport::FilesBelow(home, { "/build.ninja" })) {
+            std::istringstream lines(ReadFile(file));
+            std::string line;
+            while (std::getline(lines, line)) {
+                if (line.compare(0, 9, "  exec = ") == 0) {
+                    text += line.substr(9) + "\n";
+                }
+            }
+        }
+    }
+    std::istringstream lines(text);
+    std::string line;
+    std::string found;
+    while (std::getline(lines, line)) {
+        bool compile = which != Commands::Link && line.find(" -c ") != std::string::npos;
+        bool link = which != Commands::Compiles && line.find("/link-objects ") != std::string::npos;
+        if (line.find("/" + target + ".build/") != std::string::npos && (compile || link)) {
+            found += " " + line + " \n";
+        }
+    }
+    return found;
+}
+
+std::string ReadFile(std::string const &path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return contents.str();
 }
 
 long long ModificationTime(std::string const &path)

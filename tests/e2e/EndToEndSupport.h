@@ -84,6 +84,18 @@ std::vector<std::string> ErrorLines(std::string const &text);
 /// Status, output and errors of a run together, for failure messages.
 std::string Log(testsupport::ProgramResult const &result);
 
+/// Which command lines of a target `TargetCommands` gives.
+enum class Commands { Compiles, Link, Both };
+
+/// The command lines of the compiles (" -c ") or the link (link-objects),
+/// or both, of `target`, one a line, each with a blank before and after
+/// it: as the simple executor printed them in `log`, or, with `executor`
+/// "ninja", as the Ninja files below `home` hold them.
+std::string TargetCommands(std::string const &executor, std::string const &log, std::string const &home, std::string const &target, Commands which);
+
+/// The bytes of the file at `path`; empty when it cannot be read.
+std::string ReadFile(std::string const &path);
+
 /// Modification time of `path` in nanoseconds, or -1.
 long long ModificationTime(std::string const &path);
 

@@ -38,14 +38,6 @@ std::string Log(ProgramResult const &result)
     return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
 }
 
-std::string ReadFile(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
-
 /* Polls `condition` until it holds or patience runs out. */
 template <typename Condition>
 bool Eventually(Condition condition)
@@ -69,12 +61,12 @@ std::vector<std::string> ProcessesMentioning(std::string const &text)
         if (name.find_first_not_of("0123456789") != std::string::npos || name == std::to_string(::getpid())) {
             continue;
         }
-        std::string stat = ReadFile(entry.path().string() + "/stat");
+        std::string stat = e2e::ReadFile(entry.path().string() + "/stat");
         size_t close = stat.rfind(')');
         if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z' || stat[close + 2] == 'X') {
             continue;
         }
-        std::string commandLine = ReadFile(entry.path().string() + "/cmdline");
+        std::string commandLine = e2e::ReadFile(entry.path().string() + "/cmdline");
         std::replace(commandLine.begin(), commandLine.end(), '\0', ' ');
         if (commandLine.find(text) != std::string::npos) {
             found.push_back(name + ": " + commandLine);
@@ -93,7 +85,7 @@ public:
     {
         _sandbox.copy("Sample");
         std::string project = sample() + "/Sample.xcodeproj/project.pbxproj";
-        std::string text = ReadFile(project);
+        std::string text = e2e::ReadFile(project);
         std::string script = "shellScript = \"test -x \\\"$BUILT_PRODUCTS_DIR/Greeter\\\"\\n\";";
         size_t at = text.find(script);
         EXPECT_NE(std::string::npos, at) << "the Sample project's script phase changed";
@@ -190,7 +182,7 @@ public:
 
     std::string startedOutput() const
     {
-        return "--- out\n" + ReadFile(_sandbox.root() + "/started.out") + "--- err\n" + ReadFile(_sandbox.root() + "/started.err");
+        return "--- out\n" + e2e::ReadFile(_sandbox.root() + "/started.out") + "--- err\n" + e2e::ReadFile(_sandbox.root() + "/started.err");
     }
 
 private:
@@ -367,5 +359,5 @@ TEST(StartedThroughALink, FindsProgramsBesideTheLinkAndNamesIt)
 
     ProgramResult result = sample.build("ninja", link);
     ASSERT_EQ(0, result.status) << Log(result);
-    EXPECT_FALSE(ReadFile(record).empty()) << "the builtin-copy beside the link was not run\n" << Log(result);
+    EXPECT_FALSE(e2e::ReadFile(record).empty()) << "the builtin-copy beside the link was not run\n" << Log(result);
 }

@@ -54,14 +54,6 @@ size_t Count(std::string const &text, std::string const &part)
     return count;
 }
 
-std::string ReadAll(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 /* Whether the host's clang links a program with the Scudo allocator. */
 bool ClangLinksScudo()
 {
@@ -109,29 +101,7 @@ protected:
      * the simple executor printed them, or as the Ninja files hold them. */
     std::string commands(std::string const &target, bool link) const
     {
-        std::string text = built.out;
-        if (GetParam() == "ninja") {
-            text.clear();
-            for (std::string const &file : testsupport::FilesBelow(sandbox.home(), { "/build.ninja" })) {
-                std::istringstream lines(ReadAll(file));
-                std::string line;
-                while (std::getline(lines, line)) {
-                    if (line.compare(0, 9, "  exec = ") == 0) {
-                        text += line.substr(9) + "\n";
-                    }
-                }
-            }
-        }
-        std::istringstream lines(text);
-        std::string line;
-        std::string found;
-        while (std::getline(lines, line)) {
-            bool wanted = link ? line.find("/link-objects ") != std::string::npos : line.find(" -c ") != std::string::npos;
-            if (line.find("/" + target + ".build/") != std::string::npos && wanted) {
-                found += " " + line + " \n";
-            }
-        }
-        return found;
+        return e2e::TargetCommands(GetParam(), built.out, sandbox.home(), target, link ? e2e::Commands::Link : e2e::Commands::Compiles);
     }
 
     std::string readelf(std::vector<std::string> const &options, std::string const &target) const
@@ -193,7 +163,7 @@ protected:
     {
         std::map<std::string, std::string> before;
         for (Case const &c : cases) {
-            before[c.target] = ReadAll(sandbox.product("Release", c.target));
+            before[c.target] = e2e::ReadFile(sandbox.product("Release", c.target));
         }
         ProgramResult again = sandbox.zendrel(arguments(), "../Copies");
         ASSERT_EQ(0, again.status) << Log(again);
@@ -201,7 +171,7 @@ protected:
             EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
         }
         for (Case const &c : cases) {
-            EXPECT_EQ(before[c.target], ReadAll(sandbox.product("Release", c.target))) << c.target;
+            EXPECT_EQ(before[c.target], e2e::ReadFile(sandbox.product("Release", c.target))) << c.target;
         }
     }
 

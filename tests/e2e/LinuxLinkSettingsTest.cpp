@@ -17,14 +17,6 @@ using testsupport::ProgramResult;
 
 namespace {
 
-std::string ReadFile(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 /* The defined dynamic symbols of a shared object, one name a line. */
 std::string DynamicSymbols(std::string const &path)
 {
@@ -67,7 +59,7 @@ TEST_P(LinuxLinkSettings, LinkTimeOptimisedProgramsRun)
     ASSERT_EQ(0, result.status) << Log(result);
     std::string archive = sandbox.product("Debug", "libCalcKit.a");
     ASSERT_FALSE(archive.empty());
-    EXPECT_NE(std::string::npos, ReadFile(archive).find(Bitcode)) << "no bitcode in " << archive;
+    EXPECT_NE(std::string::npos, e2e::ReadFile(archive).find(Bitcode)) << "no bitcode in " << archive;
     ProgramResult calc = testsupport::RunProgram(sandbox.product("Debug", "calc"), { "2" });
     EXPECT_EQ(0, calc.status) << calc.err;
     EXPECT_EQ("sum 10\nscaled 30\npower 1024\nsine 0.500\nconfiguration debug\n", calc.out);
@@ -77,7 +69,7 @@ TEST_P(LinuxLinkSettings, LinkTimeOptimisedProgramsRun)
     ASSERT_EQ(0, result.status) << Log(result);
     std::vector<std::string> objects = testsupport::FilesBelow(sandbox.home(), { "/measure.build/Objects-normal/x86_64/main.o" });
     ASSERT_EQ(1u, objects.size()) << ::testing::PrintToString(objects);
-    EXPECT_EQ(0u, ReadFile(objects.front()).find(Bitcode)) << objects.front();
+    EXPECT_EQ(0u, e2e::ReadFile(objects.front()).find(Bitcode)) << objects.front();
     ProgramResult measure = testsupport::RunProgram("/usr/bin/env", { "-i", sandbox.product("Release", "measure") });
     EXPECT_EQ(0, measure.status) << measure.err;
     EXPECT_EQ("area 12\ntwice 42\nscaled 9\n", measure.out);
@@ -89,15 +81,15 @@ TEST_P(LinuxLinkSettings, LinkMapsWhereTheSettingsSay)
     std::string maps = sandbox.root() + "/maps";
     ProgramResult result = buildShapes("measure", { "LD_GENERATE_MAP_FILE=YES", "LD_MAP_FILE_PATH=" + maps + "/$(PRODUCT_NAME)-$(CURRENT_ARCH).map" });
     ASSERT_EQ(0, result.status) << Log(result);
-    EXPECT_NE(std::string::npos, ReadFile(maps + "/measure-x86_64.map").find("main.o"));
-    EXPECT_NE(std::string::npos, ReadFile(maps + "/Shapes-x86_64.map").find("shapes.o"));
+    EXPECT_NE(std::string::npos, e2e::ReadFile(maps + "/measure-x86_64.map").find("main.o"));
+    EXPECT_NE(std::string::npos, e2e::ReadFile(maps + "/Shapes-x86_64.map").find("shapes.o"));
 
     /* By default, in the target's temporary folder; none without asking. */
     result = sandbox.zendrel({ "-project", "CalcTool/CalcTool.xcodeproj", "-target", "calc", "-sdk", e2e::BuildSDK, "-executor", GetParam(), "LD_GENERATE_MAP_FILE=YES" });
     ASSERT_EQ(0, result.status) << Log(result);
     std::vector<std::string> found = testsupport::FilesBelow(sandbox.home(), { "/calc.build/calc-LinkMap-normal-x86_64.txt" });
     ASSERT_EQ(1u, found.size()) << ::testing::PrintToString(testsupport::FilesBelow(sandbox.home(), { ".txt" }));
-    EXPECT_NE(std::string::npos, ReadFile(found.front()).find("libCalcKit.a"));
+    EXPECT_NE(std::string::npos, e2e::ReadFile(found.front()).find("libCalcKit.a"));
     EXPECT_EQ(std::vector<std::string>(), testsupport::FilesBelow(sandbox.home(), { "/CalcKit-LinkMap-normal-x86_64.txt" }));
 }
 
@@ -150,7 +142,7 @@ TEST_P(LinuxLinkSettings, RelocatableObjectAndNoStandardLibraries)
     ProgramResult result = buildShapes("Shapes",
         { "MACH_O_TYPE=mh_object", "OTHER_LDRFLAGS=-Wl,--defsym=relocatable_marker=0", "OTHER_LDFLAGS_normal=-Wl,--no-such-option" });
     ASSERT_EQ(0, result.status) << Log(result);
-    std::string product = ReadFile(sandbox.product("Release", "libShapes.so"));
+    std::string product = e2e::ReadFile(sandbox.product("Release", "libShapes.so"));
     EXPECT_NE(std::string::npos, product.find("relocatable_marker"));
     ASSERT_GT(product.size(), 18u);
     EXPECT_EQ(std::string("\x7f" "ELF"), product.substr(0, 4));
@@ -161,7 +153,7 @@ TEST_P(LinuxLinkSettings, RelocatableObjectAndNoStandardLibraries)
     result = buildShapes("Shapes", { "LINK_WITH_STANDARD_LIBRARIES=NO" });
     ASSERT_EQ(0, result.status) << Log(result);
     std::string library = sandbox.product("Release", "libShapes.so");
-    EXPECT_EQ(3, ReadFile(library)[16]) << "not a shared object";
+    EXPECT_EQ(3, e2e::ReadFile(library)[16]) << "not a shared object";
     ProgramResult dynamic = testsupport::RunProgram(testsupport::FindProgram("readelf"), { "-d", library });
     EXPECT_EQ(0, dynamic.status) << dynamic.err;
     EXPECT_EQ(std::string::npos, dynamic.out.find("(NEEDED)")) << dynamic.out;

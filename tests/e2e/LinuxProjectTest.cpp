@@ -23,14 +23,6 @@ std::vector<std::string> BuildTarget(std::string const &target, std::string cons
 
 using e2e::Log;
 
-std::string ReadFile(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 /* The words of a command of a Ninja file, each as the command gets it when
  * it is a plain word: Ninja's "$$" is "$", a word in single quotes what
  * they hold. */
@@ -68,7 +60,7 @@ std::vector<std::vector<std::string>> PlannedCommands(std::string const &home)
 {
     std::vector<std::vector<std::string>> commands;
     for (std::string const &file : testsupport::FilesBelow(home, { "/build.ninja" })) {
-        std::istringstream lines(ReadFile(file));
+        std::istringstream lines(e2e::ReadFile(file));
         std::string line;
         while (std::getline(lines, line)) {
             std::string const prefix = "  exec = ";
@@ -145,7 +137,7 @@ TEST_P(LinuxProject, InfoPlistExpandsBuildSettings)
 {
     ProgramResult result = build("Viewer");
     ASSERT_EQ(0, result.status) << Log(result);
-    std::string info = ReadFile(sandbox.product("Release", "Viewer.app/Contents/Info.plist"));
+    std::string info = e2e::ReadFile(sandbox.product("Release", "Viewer.app/Contents/Info.plist"));
     EXPECT_NE(std::string::npos, info.find("<key>CFBundleExecutable</key>\n\t<string>Viewer</string>")) << info;
     EXPECT_EQ(std::string::npos, info.find("$(")) << info;
 }

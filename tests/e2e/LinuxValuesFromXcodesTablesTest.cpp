@@ -156,28 +156,7 @@ protected:
      * printed them in `built`, or as the Ninja files hold them. */
     std::string commands(std::string const &target, ProgramResult const &built)
     {
-        std::string text = built.out;
-        if (GetParam() == "ninja") {
-            text.clear();
-            for (std::string const &file : testsupport::FilesBelow(sandbox.home(), { "/build.ninja" })) {
-                std::ifstream stream(file);
-                std::string line;
-                while (std::getline(stream, line)) {
-                    if (line.compare(0, 9, "  exec = ") == 0) {
-                        text += line.substr(9) + "\n";
-                    }
-                }
-            }
-        }
-        std::istringstream lines(text);
-        std::string line;
-        std::string found;
-        while (std::getline(lines, line)) {
-            if (line.find("/" + target + ".build/") != std::string::npos && (line.find(" -c ") != std::string::npos || line.find("/link-objects ") != std::string::npos)) {
-                found += " " + line + " \n";
-            }
-        }
-        return found;
+        return e2e::TargetCommands(GetParam(), built.out, sandbox.home(), target, e2e::Commands::Both);
     }
 
     /* Runs the product of `target` through the shell, which prints how it

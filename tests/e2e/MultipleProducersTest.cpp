@@ -20,14 +20,6 @@ using testsupport::ProgramResult;
 
 namespace {
 
-std::string Contents(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 size_t Count(std::string const &text, std::string const &part)
 {
     size_t count = 0;
@@ -221,10 +213,10 @@ TEST_P(MultipleProducers, DifferentNamesAndTheWrapperStillBuild)
             EXPECT_NE(std::string::npos, result.out.find("ninja: no work to do.")) << Log(result);
         }
 
-        EXPECT_EQ("one\n", Contents(sandbox.product("Release", "x.txt")));
-        EXPECT_EQ("why\n", Contents(sandbox.product("Release", "y.txt")));
-        EXPECT_EQ("one\n", Contents(sandbox.product("Release", "App.app/Contents/Resources/x.txt")));
-        EXPECT_EQ("why\n", Contents(sandbox.product("Release", "App.app/Contents/Resources/y.txt")));
+        EXPECT_EQ("one\n", e2e::ReadFile(sandbox.product("Release", "x.txt")));
+        EXPECT_EQ("why\n", e2e::ReadFile(sandbox.product("Release", "y.txt")));
+        EXPECT_EQ("one\n", e2e::ReadFile(sandbox.product("Release", "App.app/Contents/Resources/x.txt")));
+        EXPECT_EQ("why\n", e2e::ReadFile(sandbox.product("Release", "App.app/Contents/Resources/y.txt")));
         for (char const *product : { "tool", "App.app/Contents/MacOS/App" }) {
             ProgramResult ran = testsupport::RunProgram("/usr/bin/env", { "-i", sandbox.product("Release", product) });
             EXPECT_EQ(0, ran.status) << product << ": " << ran.err;

@@ -51,14 +51,6 @@ protected:
     }
 };
 
-std::string Contents(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 size_t Lines(std::string const &text)
 {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -185,7 +177,7 @@ TEST_P(ScriptPhaseRuns, XcodesFoldersAreInsideTheBuildFolders)
         "CURRENT_SLICE=x86_64\n"
         "SLICES=x86_64\n"
         "HOST_ARCH=x86_64\n",
-        Contents(productsFolder + "/DerivedSources/FISH-BUILD-VERSION-FILE"));
+        e2e::ReadFile(productsFolder + "/DerivedSources/FISH-BUILD-VERSION-FILE"));
 }
 
 /* A phase whose shell cannot start fails the build with one line naming

@@ -22,14 +22,6 @@ using testsupport::ProgramResult;
 
 namespace {
 
-std::string Contents(std::string const &path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    return contents.str();
-}
-
 /* The names of the cache's entries in `folder`, sorted. */
 std::vector<std::string> CacheEntries(std::string const &folder)
 {
@@ -118,7 +110,7 @@ TEST_P(ThinLTOCache, EachLinkerFillsTheCacheBelowObjectRoot)
         EXPECT_LE(2u, entries.size()) << ::testing::PrintToString(entries);
 
         /* Again: nothing to do, the same product. */
-        std::string linked = Contents(product);
+        std::string linked = e2e::ReadFile(product);
         long long time = e2e::ModificationTime(product);
         ProgramResult again = sandbox.zendrel(arguments, "../Thin");
         ASSERT_EQ(0, again.status) << Log(again);
@@ -126,7 +118,7 @@ TEST_P(ThinLTOCache, EachLinkerFillsTheCacheBelowObjectRoot)
             EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
             EXPECT_EQ(time, e2e::ModificationTime(product));
         }
-        EXPECT_EQ(linked, Contents(product));
+        EXPECT_EQ(linked, e2e::ReadFile(product));
 
         /* Linked again, the program comes from the results in the cache:
          * the same entries, the same program. */
@@ -134,7 +126,7 @@ TEST_P(ThinLTOCache, EachLinkerFillsTheCacheBelowObjectRoot)
         ProgramResult relinked = sandbox.zendrel(arguments, "../Thin");
         ASSERT_EQ(0, relinked.status) << Log(relinked);
         EXPECT_EQ(entries, CacheEntries(cache));
-        EXPECT_EQ(linked, Contents(product));
+        EXPECT_EQ(linked, e2e::ReadFile(product));
         run = testsupport::RunProgram("/usr/bin/env", { "-i", product });
         EXPECT_EQ("sum 42\n", run.out);
     }
