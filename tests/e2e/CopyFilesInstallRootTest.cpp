@@ -140,6 +140,20 @@ protected:
             EXPECT_EQ(page.first + " runs\n", run.out);
         }
     }
+
+    /* Built again: Ninja has nothing to do, the pages below `root` are
+     * `expected` still and the products run. */
+    void expectSameAgain(std::vector<std::string> const &settings, std::string const &root, std::map<std::string, std::string> const &expected) const
+    {
+        ProgramResult again = build(settings);
+        ASSERT_EQ(0, again.status) << Log(again);
+        removeFromRealFolder();
+        if (GetParam() == "ninja") {
+            EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
+        }
+        EXPECT_EQ(expected, FilesBelow(root));
+        expectProductsRun();
+    }
 };
 
 TEST_P(CopyFilesInstallRoot, AbsoluteFolderGoesBelowTheInstallRoot)
@@ -180,14 +194,7 @@ TEST_P(CopyFilesInstallRoot, AbsoluteFolderGoesBelowTheInstallRoot)
         expectProductsRun();
 
         /* Again: Ninja has nothing to do, and the pages are the same. */
-        ProgramResult again = build(settings);
-        ASSERT_EQ(0, again.status) << Log(again);
-        removeFromRealFolder();
-        if (GetParam() == "ninja") {
-            EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
-        }
-        EXPECT_EQ(expected, FilesBelow(c.root));
-        expectProductsRun();
+        expectSameAgain(settings, c.root, expected);
 
         std::error_code error;
         std::filesystem::remove_all(c.root, error);
@@ -207,14 +214,7 @@ TEST_P(CopyFilesInstallRoot, FolderWithoutItsSlashCountsFromTheSameBase)
     EXPECT_EQ(expected, FilesBelow(stage));
     expectProductsRun();
 
-    ProgramResult again = build(settings);
-    ASSERT_EQ(0, again.status) << Log(again);
-    removeFromRealFolder();
-    if (GetParam() == "ninja") {
-        EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
-    }
-    EXPECT_EQ(expected, FilesBelow(stage));
-    expectProductsRun();
+    expectSameAgain(settings, stage, expected);
 
     /* Without it, from the file-system root: shown by a dry run, and
      * built into a folder of the sandbox named from the root. */
