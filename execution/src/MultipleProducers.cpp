@@ -1,4 +1,5 @@
 #include "MultipleProducers.h"
+#include "NormalOutputs.h"
 
 #include <pbxproj/PBX/Project.h>
 #include <libutil/Escape.h>
@@ -106,11 +107,10 @@ std::vector<MultipleProducers> FindMultipleProducers(std::vector<PlannedTarget> 
             if (!invocation.executable) {
                 continue;
             }
-            std::unordered_set<std::string> outputs;
-            for (std::string const &output : invocation.outputs) {
-                std::string path = libutil::FSUtil::NormalizePath(output);
-                /* A path the step lists twice is still one writer. */
-                if (path.empty() || !outputs.insert(path).second) {
+            /* A path the step lists twice is still one writer. */
+            std::vector<std::string> outputs = NormalOutputs(invocation.outputs);
+            for (std::string const &path : outputs) {
+                if (path.empty()) {
                     continue;
                 }
                 bool writes = invocation.outputWrite == Invocation::OutputWrite::Creates ||

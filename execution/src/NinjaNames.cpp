@@ -1,4 +1,5 @@
 #include "NinjaNames.h"
+#include "NormalOutputs.h"
 #include "SettingArgument.h"
 
 #include <ninja/Writer.h>
@@ -102,7 +103,7 @@ std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironme
 std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory)
 {
     if (!invocation.outputs.empty()) {
-        return invocation.outputs;
+        return NormalOutputs(invocation.outputs);
     }
 
     /* Two targets may run the same command (two legacy targets running
@@ -116,7 +117,7 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
     for (std::string const &argument : invocation.arguments) {
         command += " " + argument;
     }
-    return { temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) };
+    return NormalOutputs({ temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) });
 }
 
 std::string NinjaAlwaysOutOfDate()

@@ -48,9 +48,10 @@ std::string TargetTemporaryDirectory(pbxbuild::Target::Environment const &target
 /// `TARGET_TEMP_DIR`/build.ninja.
 std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironment);
 
-/// What the invocation's statement produces: its outputs, or else one
-/// synthetic path in the target's temporary folder named after the
-/// command and the folder it runs in.
+/// What the invocation's statement produces: its outputs as
+/// `NormalOutputs` gives them (Ninja takes a path twice on one statement
+/// for two rules making it), or else one synthetic path in the target's
+/// temporary folder named after the command and the folder it runs in.
 std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory);
 
 /// Whether the environment variable `name` is one a shell keeps for

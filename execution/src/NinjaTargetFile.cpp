@@ -185,7 +185,7 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
         { "depexec", ninja::Value::String("true") },
     };
     AddUnshared(&bindings, shared.dir, shared.env, Escape::Shell("/"), std::string());
-    writer->build({ ninja::Value::String(auxiliaryFile.path) }, "invoke", Values(inputs), bindings, {}, { ninja::Value::String(targetBegin) });
+    writer->build({ ninja::Value::String(libutil::FSUtil::NormalizePath(auxiliaryFile.path)) }, "invoke", Values(inputs), bindings, {}, { ninja::Value::String(targetBegin) });
 }
 
 bool NinjaExecutor::

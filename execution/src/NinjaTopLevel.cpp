@@ -247,8 +247,9 @@ writeNinjaFiles(
 
         std::vector<ninja::Value> auxiliaryInputs = { ninja::Value::String(TargetNinjaBegin(entry.target)) };
         for (pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile : entry.plan.auxiliaryFiles) {
-            auxiliaryInputs.push_back(ninja::Value::String(auxiliaryFile.path));
-            produced.insert(libutil::FSUtil::NormalizePath(auxiliaryFile.path));
+            std::string path = libutil::FSUtil::NormalizePath(auxiliaryFile.path);
+            auxiliaryInputs.push_back(ninja::Value::String(path));
+            produced.insert(path);
         }
         writer.build({ ninja::Value::String(TargetNinjaAuxiliaryFiles(entry.target)) }, "phony", auxiliaryInputs);
 
@@ -263,9 +264,8 @@ writeNinjaFiles(
             uint32_t priority = static_cast<uint32_t>(invocation.priority);
             highest = highest ? std::max(*highest, priority) : priority;
             if (invocation.executable) {
-                for (std::string const &output : NinjaInvocationOutputs(invocation, temporaryDirectory)) {
-                    produced.insert(libutil::FSUtil::NormalizePath(output));
-                }
+                std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
+                produced.insert(outputs.begin(), outputs.end());
             }
             phonyInputs.insert(phonyInputs.end(), invocation.phonyInputs.begin(), invocation.phonyInputs.end());
             alwaysOutOfDate = alwaysOutOfDate || (invocation.executable && invocation.alwaysOutOfDate);

@@ -247,6 +247,73 @@ TEST_F(NinjaTarget, PhaseChainAndSyntheticOutputs)
     EXPECT_EQ(0u, name.find("App-"));
 }
 
+/* A step that names one output in several ways (as written twice, with a
+ * "." folder, a folder with its trailing slash) has one statement that
+ * lists it once, in normal form; it runs once, a later step that names the
+ * output in another way waits for it, and a second run has nothing to do. */
+TEST_F(NinjaTarget, OutputNamedTwiceIsOneOutput)
+{
+    std::string ninja = testsupport::FindProgram("ninja");
+    if (ninja.empty()) {
+        GTEST_SKIP() << "ninja not in PATH";
+    }
+    std::string const folder = temporary.path() + "/Derived";
+    std::string const counter = temporary.path() + "/runs.txt";
+    struct Case {
+        char const *label;
+        std::vector<std::string> outputs;
+        std::string consumed;
+        std::string made;
+    };
+    Case const cases[] = {
+        { "as written", { folder + "/g.txt", folder + "/g.txt" }, folder + "/g.txt", folder + "/g.txt" },
+        { "with a dot folder", { folder + "/g.txt", folder + "/./g.txt" }, folder + "/./g.txt", folder + "/g.txt" },
+        { "folder and its trailing slash", { folder + "/gen/", folder + "/gen" }, folder + "/gen/", folder + "/gen" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(0, RunProgram("/bin/rm", { "-rf", folder, counter, temporary.path() + "/used.txt" }).status);
+
+        Invocation make;
+        make.executable = Invocation::Executable::External("/bin/sh");
+        make.arguments = { "-c", "echo run >> \"$1\" && mkdir -p \"$2/gen\" && echo made > \"$2/g.txt\"", "sh", counter, folder };
+        make.workingDirectory = temporary.path();
+        make.outputs = c.outputs;
+        make.logMessage = "Make";
+        make.priority = 256;
+        Invocation use;
+        use.executable = Invocation::Executable::External("/bin/sh");
+        use.arguments = { "-c", "test -e \"$1\" && echo used > \"$2\"", "sh", c.consumed, temporary.path() + "/used.txt" };
+        use.workingDirectory = temporary.path();
+        use.inputs = { c.consumed };
+        use.outputs = { temporary.path() + "/used.txt" };
+        use.logMessage = "Use";
+        use.priority = 256;
+
+        std::string error;
+        ASSERT_TRUE(write({}, { use, make }, &error)) << error;
+        /* The outputs of each statement (no path here needs escaping). */
+        std::string text = ReadFile(xcexecution::TargetNinjaPath(*targetEnvironment));
+        std::vector<std::string> statements;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.compare(0, 6, "build ") == 0 && line.find(": invoke") != std::string::npos) {
+                statements.push_back(line.substr(6, line.find(": invoke") - 6));
+            }
+        }
+        EXPECT_EQ(std::vector<std::string>({ temporary.path() + "/used.txt", c.made }), statements) << text;
+
+        std::string topLevel = writeTopLevel();
+        testsupport::ProgramResult run = RunProgram(ninja, { "-f", topLevel, temporary.path() + "/used.txt" });
+        ASSERT_EQ(0, run.status) << run.out << run.err;
+        EXPECT_EQ("run\n", ReadFile(counter));
+        EXPECT_EQ("used\n", ReadFile(temporary.path() + "/used.txt"));
+        testsupport::ProgramResult again = RunProgram(ninja, { "-f", topLevel, temporary.path() + "/used.txt" });
+        EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << again.out << again.err;
+        EXPECT_EQ("run\n", ReadFile(counter));
+    }
+}
+
 /* A command or environment of several lines (a build rule's script) runs
  * from a script file with its text unchanged, and runs again when its text
  * changes. */

@@ -289,7 +289,7 @@ TEST_P(CopyFilesInstallRoot, DryRunShowsTheDestinationBelowTheInstallRoot)
     /* Each page's copy is shown (its command, or its step and command),
      * into the folder below the stage and nowhere else. */
     std::string shown = result.out + result.err;
-    std::string below = stage + "/" + RealFolder;
+    std::string below = stage + RealFolder;
     for (auto const &page : pages) {
         std::istringstream lines(shown);
         bool found = false;
@@ -300,6 +300,7 @@ TEST_P(CopyFilesInstallRoot, DryRunShowsTheDestinationBelowTheInstallRoot)
     }
     EXPECT_LE(2u, Count(shown, below)) << Log(result);
     EXPECT_EQ(Count(shown, RealFolder), Count(shown, below)) << Log(result);
+    EXPECT_EQ(0u, Count(shown, stage + "//")) << Log(result);
 
     EXPECT_EQ((std::map<std::string, std::string>()), FilesBelow(stage));
     for (auto const &page : pages) {

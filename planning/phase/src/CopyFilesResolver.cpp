@@ -92,6 +92,10 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         }
         destination = libutil::FSUtil::ResolveRelativePath(root, phaseEnvironment.targetEnvironment().workingDirectory()) + "/" + path;
     }
+    /* An empty path, a base ending in a slash ("$(BUILT_PRODUCTS_DIR)/"),
+     * a path beginning with one: what a rule's tool writes into it, as
+     * well as a copy, names the folder without doubled slashes. */
+    destination = libutil::FSUtil::TidyPath(destination);
 
     std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
 

@@ -41,18 +41,15 @@ TEST(CopyFiles, DestinationCodes)
     std::string contents = "/build/Debug/Bundle.bundle/Contents";
     for (Case const &c : std::vector<Case>{
         { 1, "Sub", contents + "/Sub/f.txt" },
-        { 6, "", contents + "/Executables//f.txt" },
-        { 7, "", contents + "/Resources//f.txt" },
-        { 8, "", contents + "/Headers//f.txt" },
-        { 9, "", contents + "/PrivateHeaders//f.txt" },
-        /* An empty path still adds its slash. */
-        { 10, "", contents + "/Frameworks//f.txt" },
+        { 6, "", contents + "/Executables/f.txt" },
+        { 7, "", contents + "/Resources/f.txt" },
+        { 8, "", contents + "/Headers/f.txt" },
+        { 9, "", contents + "/PrivateHeaders/f.txt" },
+        { 10, "", contents + "/Frameworks/f.txt" },
         { 13, "In", contents + "/PlugIns/In/f.txt" },
-        /* The products folder itself: two slashes. */
-        { 16, "Extra", "/build/Debug//Extra/f.txt" },
-        /* An absolute path below the root: two slashes in front. */
-        { 0, "/opt/share", "//opt/share/f.txt" },
-        { 0, "$(SHARE_DIR)/x", "//srv/x/f.txt" },
+        { 16, "Extra", "/build/Debug/Extra/f.txt" },
+        { 0, "/opt/share", "/opt/share/f.txt" },
+        { 0, "$(SHARE_DIR)/x", "/srv/x/f.txt" },
     }) {
         std::string name = "Code" + std::to_string(c.code) + std::to_string(c.path.size());
         Plan plan = PlanPhases(name, "com.apple.product-type.bundle", {
@@ -61,6 +58,65 @@ TEST(CopyFiles, DestinationCodes)
         }, { { "SHARE_DIR", "/srv" } });
         EXPECT_EQ(std::vector<std::string>({ c.output }), Outputs(plan.withLog("PBXCp"))) << c.code << " " << c.path;
         EXPECT_EQ("", plan.errors) << c.code;
+    }
+}
+
+TEST(CopyFiles, DestinationsInNormalForm)
+{
+    /* Bases ending in a slash, empty paths and paths with their own
+     * slashes: the copy's output, the folder it is given and its log line
+     * name the destination without doubled slashes, for a tool (which has
+     * no bundle) and an application. */
+    struct Case {
+        std::string productType;
+        int code;
+        std::string path;
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::string output;
+    };
+    std::string const tool = "com.apple.product-type.tool";
+    std::string const app = "com.apple.product-type.application";
+    std::string const contents = "/build/Debug/Bundle.app/Contents";
+    std::vector<std::pair<std::string, std::string>> const deployment = { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage/" } };
+    int count = 0;
+    for (Case const &c : std::vector<Case>{
+        { tool, 0, "/usr/local/bin", deployment, "/stage/usr/local/bin/h.txt" },
+        { tool, 0, "usr/local/bin/", deployment, "/stage/usr/local/bin/h.txt" },
+        { tool, 0, "/usr/local/bin/", {}, "/usr/local/bin/h.txt" },
+        { tool, 1, "", {}, "/build/Debug/Bundle/h.txt" },
+        { tool, 1, "Sub/", {}, "/build/Debug/Bundle/Sub/h.txt" },
+        { tool, 6, "", {}, "/build/Debug/h.txt" },
+        { tool, 6, "Sub", {}, "/build/Debug/Sub/h.txt" },
+        { tool, 6, "/Sub/./More/", {}, "/build/Debug/Sub/More/h.txt" },
+        { tool, 7, "", {}, "/build/Debug/Bundle/h.txt" },
+        { tool, 16, "", {}, "/build/Debug/h.txt" },
+        { tool, 16, "Sub", {}, "/build/Debug/Sub/h.txt" },
+        { tool, 16, "", { { "BUILT_PRODUCTS_DIR", "/build/Debug/" } }, "/build/Debug/h.txt" },
+        { app, 0, "/usr/local/bin", deployment, "/stage/usr/local/bin/h.txt" },
+        { app, 1, "", {}, contents + "/h.txt" },
+        { app, 1, "Sub", {}, contents + "/Sub/h.txt" },
+        { app, 6, "", {}, contents + "/Executables/h.txt" },
+        { app, 6, "Sub/", {}, contents + "/Executables/Sub/h.txt" },
+        { app, 7, "", {}, contents + "/Resources/h.txt" },
+        { app, 7, "/Sub", {}, contents + "/Resources/Sub/h.txt" },
+        { app, 16, "", {}, "/build/Debug/h.txt" },
+        { app, 16, "$(CONTENTS_FOLDER_PATH)/XPCServices/", {}, contents + "/XPCServices/h.txt" },
+        /* A parent folder is the system's to follow, not ours to fold. */
+        { app, 6, "../Helpers", {}, contents + "/Executables/../Helpers/h.txt" },
+    }) {
+        std::string label = c.productType + " " + std::to_string(c.code) + " '" + c.path + "'";
+        SCOPED_TRACE(label);
+        Plan plan = PlanPhases("Normal" + std::to_string(count++), c.productType, {
+            Phase("PBXCopyFilesBuildPhase", { BuildFile("h.txt", "text") },
+                "dstSubfolderSpec = " + std::to_string(c.code) + "; dstPath = \"" + c.path + "\"; "),
+        }, c.settings);
+        std::vector<pbxbuild::Tool::Invocation const *> copies = plan.withLog("PBXCp");
+        ASSERT_EQ(1u, copies.size()) << plan.errors;
+        EXPECT_EQ(std::vector<std::string>({ c.output }), copies[0]->outputs);
+        ASSERT_FALSE(copies[0]->arguments.empty());
+        EXPECT_EQ(c.output.substr(0, c.output.rfind('/')), copies[0]->arguments.back());
+        EXPECT_EQ("PBXCp " + c.output + " /p/h.txt", copies[0]->logMessage);
+        EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
     }
 }
 
@@ -102,14 +158,14 @@ TEST(CopyFiles, AbsoluteFolderBelowTheInstallRoot)
     };
     int count = 0;
     for (Case const &c : std::vector<Case>{
-        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage//usr/share/man/man1/f.1" },
-        { 0, { { "DEPLOYMENT_LOCATION", "true" }, { "DSTROOT", "/stage" }, { "INSTALL_ROOT", "/install" } }, "/install//usr/share/man/man1/f.1" },
-        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "INSTALL_ROOT", "$(DSTROOT)/sub" }, { "DSTROOT", "/stage" } }, "/stage/sub//usr/share/man/man1/f.1" },
-        { 0, { { "DEPLOYMENT_LOCATION", "YES" } }, "/tmp/Install3.dst//usr/share/man/man1/f.1" },
-        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "stage/../root" } }, "/p/root//usr/share/man/man1/f.1" },
-        { 0, { { "DEPLOYMENT_LOCATION", "NO" }, { "DSTROOT", "/stage" } }, "//usr/share/man/man1/f.1" },
-        { 0, { { "DSTROOT", "/stage" } }, "//usr/share/man/man1/f.1" },
-        { 16, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/build/Debug///usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage/usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "true" }, { "DSTROOT", "/stage" }, { "INSTALL_ROOT", "/install" } }, "/install/usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "INSTALL_ROOT", "$(DSTROOT)/sub" }, { "DSTROOT", "/stage" } }, "/stage/sub/usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" } }, "/tmp/Install3.dst/usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "stage/../root" } }, "/p/root/usr/share/man/man1/f.1" },
+        { 0, { { "DEPLOYMENT_LOCATION", "NO" }, { "DSTROOT", "/stage" } }, "/usr/share/man/man1/f.1" },
+        { 0, { { "DSTROOT", "/stage" } }, "/usr/share/man/man1/f.1" },
+        { 16, { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/build/Debug/usr/share/man/man1/f.1" },
     }) {
         Plan plan = PlanPhases("Install" + std::to_string(count++), "com.apple.product-type.tool", {
             Phase("PBXCopyFilesBuildPhase", { BuildFile("f.1", "text.man") },
@@ -153,10 +209,10 @@ TEST(CopyFiles, ExecutablesFolderOfAWrapper)
     };
     int count = 0;
     for (Case const &c : std::vector<Case>{
-        { "com.apple.product-type.application", "/build/Debug/Bundle.app/Contents/Executables//helper" },
-        { "com.apple.product-type.bundle", "/build/Debug/Bundle.bundle/Contents/Executables//helper" },
-        { "com.apple.product-type.framework", "/build/Debug/Bundle.framework/Versions/A/Executables//helper" },
-        { "com.apple.product-type.tool", "/build/Debug///helper" },
+        { "com.apple.product-type.application", "/build/Debug/Bundle.app/Contents/Executables/helper" },
+        { "com.apple.product-type.bundle", "/build/Debug/Bundle.bundle/Contents/Executables/helper" },
+        { "com.apple.product-type.framework", "/build/Debug/Bundle.framework/Versions/A/Executables/helper" },
+        { "com.apple.product-type.tool", "/build/Debug/helper" },
     }) {
         Plan plan = PlanPhases("Executables" + std::to_string(count++), c.productType, {
             Phase("PBXCopyFilesBuildPhase", { BuildFile("helper", "compiled.mach-o.executable") }, "dstSubfolderSpec = 6; dstPath = \"\"; "),
@@ -180,11 +236,11 @@ TEST(CopyFiles, CodeZeroPathWithOrWithoutItsSlash)
     int count = 0;
     for (Case const &c : std::vector<Case>{
         { "usr/share/man/man1", {}, "/usr/share/man/man1/f.1" },
-        { "/usr/share/man/man1", {}, "//usr/share/man/man1/f.1" },
+        { "/usr/share/man/man1", {}, "/usr/share/man/man1/f.1" },
         { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "NO" }, { "DSTROOT", "/stage" } }, "/usr/share/man/man1/f.1" },
         { "$(MAN_FOLDER)/man1", { { "MAN_FOLDER", "usr/share/man" } }, "/usr/share/man/man1/f.1" },
         { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage/usr/share/man/man1/f.1" },
-        { "/usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage//usr/share/man/man1/f.1" },
+        { "/usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "/stage" } }, "/stage/usr/share/man/man1/f.1" },
         { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "INSTALL_ROOT", "/install" } }, "/install/usr/share/man/man1/f.1" },
         { "usr/share/man/man1", { { "DEPLOYMENT_LOCATION", "YES" }, { "DSTROOT", "stage" } }, "/p/stage/usr/share/man/man1/f.1" },
     }) {
@@ -211,17 +267,17 @@ TEST(CopyFiles, RulesAndLocalizedFiles)
      * localized files collide. */
     Plan copied = PlanPhases("CopiedPlain", "com.apple.product-type.tool", { phase }, {}, variantGroup);
     EXPECT_EQ("", copied.errors);
-    EXPECT_EQ(std::vector<std::string>({ "/build/Debug//Out/main.c", "/build/Debug//Out/Words.txt", "/build/Debug//Out/Words.txt" }),
+    EXPECT_EQ(std::vector<std::string>({ "/build/Debug/Out/main.c", "/build/Debug/Out/Words.txt", "/build/Debug/Out/Words.txt" }),
         Outputs(copied.withLog("PBXCp")));
     EXPECT_EQ(0u, copied.withLog("CompileC").size());
 
     /* With rules: the source is compiled into the folder, the localized
      * files copied into region folders below it. */
     Plan ruled = PlanPhases("CopiedRules", "com.apple.product-type.tool", { phase }, { { "APPLY_RULES_IN_COPY_FILES", "YES" } }, variantGroup);
-    EXPECT_EQ(std::vector<std::string>({ "/build/Debug//Out/en.lproj/Words.txt", "/build/Debug//Out/de.lproj/Words.txt" }),
+    EXPECT_EQ(std::vector<std::string>({ "/build/Debug/Out/en.lproj/Words.txt", "/build/Debug/Out/de.lproj/Words.txt" }),
         Outputs(ruled.withLog("PBXCp")));
     ASSERT_EQ(1u, ruled.withLog("CompileC").size());
-    EXPECT_EQ(std::vector<std::string>({ "/build/Debug//Out/main.o" }), Outputs(ruled.withLog("CompileC")));
+    EXPECT_EQ(std::vector<std::string>({ "/build/Debug/Out/main.o" }), Outputs(ruled.withLog("CompileC")));
 }
 
 TEST(Headers, PublicAndPrivate)
@@ -241,6 +297,15 @@ TEST(Headers, PublicAndPrivate)
         "/target/Bundle.bundle/Contents/PrivateHeaders/private.h",
     }), Outputs(plan.withLog("CpHeader")));
     EXPECT_EQ("", plan.errors);
+
+    /* A tool's header folders are absolute paths below its build folder. */
+    Plan tool = PlanPhases("ToolHeaders", "com.apple.product-type.tool", {
+        Phase("PBXHeadersBuildPhase", { BuildFile("public.h", "sourcecode.c.h", { "Public" }) }),
+    }, { { "TARGET_BUILD_DIR", "/target/" } });
+    std::vector<pbxbuild::Tool::Invocation const *> copies = tool.withLog("CpHeader");
+    ASSERT_EQ(1u, copies.size()) << tool.errors;
+    EXPECT_EQ(std::vector<std::string>({ "/target/usr/local/include/public.h" }), copies[0]->outputs);
+    EXPECT_EQ("/target/usr/local/include", copies[0]->arguments.back());
 
     Plan none = PlanPhases("ProjectHeaders", "com.apple.product-type.tool", {
         Phase("PBXHeadersBuildPhase", { BuildFile("project.h", "sourcecode.c.h") }),

@@ -20,13 +20,19 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::v
     pbxsetting::Environment settings = environment;
     settings.insertFront(pbxsetting::Level({ pbxsetting::Setting::Create("pbxcp_rule_name", ruleName) }), false);
 
+    /* Folders are joined from settings and phase paths, any of which may
+     * be empty or end in a slash: the copy, its log line and the build's
+     * outputs name the folder without doubled slashes. */
+    std::string directory = libutil::FSUtil::TidyPath(outputDirectory);
+    std::string prefix = (directory == "/" ? std::string() : directory) + "/";
+
     std::vector<std::string> outputs;
     std::vector<std::string> specialArgs;
     for (Input const &input : inputs) {
-        outputs.push_back(outputDirectory + "/" + libutil::FSUtil::GetBaseName(input.path));
+        outputs.push_back(prefix + libutil::FSUtil::GetBaseName(input.path));
         specialArgs.push_back(input.path);
     }
-    specialArgs.push_back(outputDirectory);
+    specialArgs.push_back(directory);
 
     PlanToolRun(toolContext, _tool, settings, inputs, outputs, specialArgs, std::string(), true);
 }

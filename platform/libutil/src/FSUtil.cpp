@@ -146,6 +146,16 @@ std::string FSUtil::NormalizePath(std::string const &path)
     return JoinComponents(FoldComponents(SplitComponents(path), absolute), absolute);
 }
 
+std::string FSUtil::TidyPath(std::string const &path)
+{
+    if (path.empty()) {
+        return path;
+    }
+    std::vector<std::string> components = SplitComponents(path);
+    components.erase(std::remove(components.begin(), components.end(), "."), components.end());
+    return JoinComponents(components, IsAbsolutePath(path));
+}
+
 std::vector<std::string> FSUtil::NormalizePathComponents(std::string const &path)
 {
     return FoldComponents(SplitComponents(path), IsAbsolutePath(path));

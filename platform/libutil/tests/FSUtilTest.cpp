@@ -115,6 +115,26 @@ TEST(FSUtil, NormalizePath)
     }, &FSUtil::NormalizePath);
 }
 
+TEST(FSUtil, TidyPath)
+{
+    CheckUnary({
+        {"", ""},
+        {"/", "/"},
+        {"//", "/"},
+        {"/a//b/", "/a/b"},
+        {"/b/Debug///h.txt", "/b/Debug/h.txt"},
+        {"/a/./b/.", "/a/b"},
+        {"/a/b/../c", "/a/b/../c"},
+        {"/a/b/..//./c/", "/a/b/../c"},
+        {"//usr/share", "/usr/share"},
+        {".", "."},
+        {"./a", "a"},
+        {"a//./b", "a/b"},
+        {"../a", "../a"},
+        {"/a/...", "/a/..."},
+    }, &FSUtil::TidyPath);
+}
+
 TEST(FSUtil, NormalizePathComponents)
 {
     EXPECT_EQ((std::vector<std::string>{"a", "c"}), FSUtil::NormalizePathComponents("/a//b/../c/"));

@@ -30,6 +30,10 @@ public:
     /// ".." at the root stays at the root; a relative path keeps leading "..".
     /// "" stays "".
     static std::string NormalizePath(std::string const &path);
+    /// Doubled separators and "." folded, trailing separators dropped, as
+    /// NormalizePath does, but ".." kept: the folder before it may be a
+    /// symbolic link, so only the system can say where it leads. "" stays "".
+    static std::string TidyPath(std::string const &path);
     /// Splits a path into its non-empty components.
     static std::vector<std::string> NormalizePathComponents(std::string const &path);
     /// A relative `path` joined to `base` and normalized; an absolute path
