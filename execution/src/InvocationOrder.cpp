@@ -2,7 +2,8 @@
  * The order of a target's commands. A command runs after the commands that
  * produce the paths it reads, its phony inputs and the paths it waits for,
  * whether or not it depends on them (the first command listing a path
- * among its outputs produces it), and after every command of the next
+ * among its outputs produces it; paths compare in normal form, as Ninja
+ * compares them), and after every command of the next
  * lower priority. Ordering each command of a priority after each of the
  * layer below takes as many edges as the two layers' sizes multiplied; one
  * barrier node between two layers gives the same order with as many edges
@@ -12,6 +13,7 @@
 #include <xcexecution/SimpleExecutor.h>
 
 #include <pbxbuild/DirectedGraph.h>
+#include <libutil/FSUtil.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +32,7 @@ OrderInvocations(std::vector<Invocation> const &invocations)
     std::map<uint32_t, std::vector<Invocation const *>> layers;
     for (Invocation const &invocation : invocations) {
         for (std::string const &output : invocation.outputs) {
-            producers.emplace(output, &invocation);
+            producers.emplace(libutil::FSUtil::NormalizePath(output), &invocation);
         }
         layers[static_cast<uint32_t>(invocation.priority)].push_back(&invocation);
     }
@@ -52,7 +54,7 @@ OrderInvocations(std::vector<Invocation> const &invocations)
         pbxbuild::DirectedGraph<Invocation const *>::NodeSet after;
         for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.phonyInputs, &invocation.inputDependencies, &invocation.orderDependencies }) {
             for (std::string const &path : *paths) {
-                auto producer = producers.find(path);
+                auto producer = producers.find(libutil::FSUtil::NormalizePath(path));
                 if (producer != producers.end()) {
                     after.insert(producer->second);
                 }

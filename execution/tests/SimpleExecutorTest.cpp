@@ -159,6 +159,20 @@ TEST_F(SimpleExecutorTest, CommandsWaitForWhatTheyOrderAfter)
     EXPECT_EQ(std::vector<Invocation const *>({ &list[1], &list[0] }), *ordered);
 }
 
+TEST_F(SimpleExecutorTest, CommandsWaitForWhatTheyReadHoweverItIsSpelt)
+{
+    /* "/out/./x", "/out//x" and "/out/x" are one file, as Ninja sees it. */
+    for (char const *spelling : { "/out/./x", "/out//x", "/out/sub/../x" }) {
+        SCOPED_TRACE(spelling);
+        Invocation consumer = MakeInvocation("/usr/bin/cc", 256, { spelling }, { "/out/y" });
+        Invocation producer = MakeInvocation("/bin/sh", 256, {}, { "/out/x" });
+        std::vector<Invocation> list = { consumer, producer };
+        ext::optional<std::vector<Invocation const *>> ordered = SimpleExecutor::OrderInvocations(list);
+        ASSERT_TRUE(ordered);
+        EXPECT_EQ(std::vector<Invocation const *>({ &list[1], &list[0] }), *ordered);
+    }
+}
+
 TEST_F(SimpleExecutorTest, EachFailureNamesItsCause)
 {
     planning.filesystem.addFile("/blocked", "a file");

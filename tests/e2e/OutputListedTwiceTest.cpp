@@ -1,7 +1,8 @@
 /*
  * A Run Script phase that lists one output twice, in the forms projects
  * write: as written, once with a "." folder ("$(DERIVED_FILE_DIR)/./g.txt"),
- * and a folder with and without its trailing slash. A later phase names
+ * and a folder with and without its trailing slash; or a phase that also
+ * reads what it writes, spelt either way. A later phase names
  * that output as its input in the other form. With each executor, dry run,
  * built and built again: the build succeeds, the phase runs once a build
  * (Ninja has nothing to do the second time), and the later phase copies
@@ -28,11 +29,15 @@ std::string Quote(std::string const &text)
  * in DERIVED_FILE_DIR, declaring `outputs`; its second phase declares
  * `input` and copies g.txt to used.txt in the products folder. Each
  * phase adds a line to a file of the project folder each time it runs. */
-std::string ProjectText(std::vector<std::string> const &outputs, std::string const &input)
+std::string ProjectText(std::vector<std::string> const &outputs, std::string const &input, std::vector<std::string> const &reads)
 {
     std::string declared;
     for (std::string const &output : outputs) {
         declared += Quote(output) + ", ";
+    }
+    std::string read = Quote("$(SRCROOT)/in.txt") + ", ";
+    for (std::string const &path : reads) {
+        read += Quote(path) + ", ";
     }
     std::string generate = "echo run >> \\\"$SRCROOT/generated.txt\\\"; mkdir -p \\\"$DERIVED_FILE_DIR/gen\\\"; "
         "cp \\\"$SRCROOT/in.txt\\\" \\\"$DERIVED_FILE_DIR/g.txt\\\"; cp \\\"$SRCROOT/in.txt\\\" \\\"$DERIVED_FILE_DIR/gen/g.txt\\\"";
@@ -42,7 +47,7 @@ std::string ProjectText(std::vector<std::string> const &outputs, std::string con
         "F_main = {isa = PBXFileReference; path = main.c; sourceTree = \"<group>\"; };\n"
         "B_main = {isa = PBXBuildFile; fileRef = F_main; };\n"
         "S = {isa = PBXSourcesBuildPhase; files = (B_main, ); };\n"
-        "RS_Gen = {isa = PBXShellScriptBuildPhase; files = (); name = Generate; inputPaths = (\"$(SRCROOT)/in.txt\", ); outputPaths = (" + declared +
+        "RS_Gen = {isa = PBXShellScriptBuildPhase; files = (); name = Generate; inputPaths = (" + read + "); outputPaths = (" + declared +
         "); shellPath = /bin/sh; shellScript = \"" + generate + "\"; };\n"
         "RS_Use = {isa = PBXShellScriptBuildPhase; files = (); name = Use; inputPaths = (" + Quote(input) +
         ", ); outputPaths = (\"$(BUILT_PRODUCTS_DIR)/used.txt\", ); shellPath = /bin/sh; shellScript = \"" + use + "\"; };\n"
@@ -117,13 +122,18 @@ TEST_P(OutputListedTwice, PhaseRunsOnceAndTheLaterPhaseWaitsForIt)
         char const *label;
         std::vector<std::string> outputs;
         std::string input;
+        /* What the generating phase also declares it reads. */
+        std::vector<std::string> reads;
     };
     std::string const dir = "$(DERIVED_FILE_DIR)";
     Case const cases[] = {
-        { "as written", { dir + "/g.txt", dir + "/g.txt" }, dir + "/g.txt" },
-        { "with a dot folder", { dir + "/g.txt", dir + "/./g.txt" }, dir + "/./g.txt" },
-        { "dot folder first", { dir + "/./g.txt", dir + "/g.txt" }, dir + "/g.txt" },
-        { "folder with and without its slash", { dir + "/gen/", dir + "/gen", dir + "/g.txt" }, dir + "/gen/" },
+        { "as written", { dir + "/g.txt", dir + "/g.txt" }, dir + "/g.txt", {} },
+        { "with a dot folder", { dir + "/g.txt", dir + "/./g.txt" }, dir + "/./g.txt", {} },
+        { "dot folder first", { dir + "/./g.txt", dir + "/g.txt" }, dir + "/g.txt", {} },
+        { "folder with and without its slash", { dir + "/gen/", dir + "/gen", dir + "/g.txt" }, dir + "/gen/", {} },
+        /* A phase that reads what it writes does not wait for itself. */
+        { "reads its own output spelt otherwise", { dir + "/g.txt" }, dir + "/g.txt", { dir + "/./g.txt" } },
+        { "reads its own output spelt as written", { dir + "/g.txt" }, dir + "/g.txt", { dir + "/g.txt" } },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.label);
@@ -132,7 +142,7 @@ TEST_P(OutputListedTwice, PhaseRunsOnceAndTheLaterPhaseWaitsForIt)
         for (auto const &file : std::vector<std::pair<std::string, std::string>>{
                  { "main.c", "#include <stdio.h>\nint main(void) { puts(\"runs\"); return 0; }\n" },
                  { "in.txt", "made\n" },
-                 { "Twice.xcodeproj/project.pbxproj", ProjectText(c.outputs, c.input) },
+                 { "Twice.xcodeproj/project.pbxproj", ProjectText(c.outputs, c.input, c.reads) },
              }) {
             std::filesystem::path path = std::filesystem::path(project) / file.first;
             std::error_code error;

@@ -115,15 +115,20 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::s
     invocation.environment = ScriptEnvironment(scriptEnvironment);
     invocation.workingDirectory = toolContext->workingDirectory;
     /* The declared inputs are not passed to the script, but a changed one
-     * must run it again (a file the script both reads and writes cannot
-     * wait for itself); those that no step makes are phony inputs too, so
-     * a missing one leaves the script to report it. */
+     * must run it again, and one that no step makes is a phony input too,
+     * so a missing one leaves the script to report it. A file the script
+     * both reads and writes, however the phase spells the two, is neither:
+     * the script cannot wait for itself. */
+    std::vector<std::string> writes;
+    for (std::string const &path : outputPaths) {
+        writes.push_back(FSUtil::NormalizePath(path));
+    }
     for (std::string const &path : inputPaths) {
-        if (std::find(outputPaths.begin(), outputPaths.end(), path) == outputPaths.end()) {
+        if (std::find(writes.begin(), writes.end(), FSUtil::NormalizePath(path)) == writes.end()) {
             invocation.inputDependencies.push_back(path);
         }
     }
-    invocation.phonyInputs = inputPaths;
+    invocation.phonyInputs = invocation.inputDependencies;
     invocation.outputs = outputPaths;
     invocation.logMessage = phaseEnvironment.expand(logValue);
     invocation.showEnvironmentInLog = scriptPhase->showEnvVarsInLog();

@@ -117,20 +117,24 @@ TEST(ToolScripts, MissingSpecificationsWarn)
     }));
 }
 
-/* A file the script both reads and writes is not something it waits for. */
+/* A file the script both reads and writes is not something it waits for,
+ * however the phase spells the two. */
 TEST(ToolScripts, ShellScriptPhaseInputItAlsoWrites)
 {
-    auto phase = Phase("0124",
-        "shellPath = /bin/sh; shellScript = \"touch x\"; "
-        "inputPaths = (\"$(SRCROOT)/a.txt\", \"$(DERIVED_FILE_DIR)/stamp\"); outputPaths = (\"$(DERIVED_FILE_DIR)/stamp\");");
-    ASSERT_NE(nullptr, phase);
-    pbxsetting::Environment settings = tooltest::Settings({ { "TEMP_FILES_DIR", "/t" }, { "SRCROOT", "/p" }, { "DERIVED_FILE_DIR", "/d" } });
+    for (char const *input : { "$(DERIVED_FILE_DIR)/stamp", "$(DERIVED_FILE_DIR)/./stamp", "$(DERIVED_FILE_DIR)//stamp" }) {
+        SCOPED_TRACE(input);
+        auto phase = Phase("0124",
+            "shellPath = /bin/sh; shellScript = \"touch x\"; "
+            "inputPaths = (\"$(SRCROOT)/a.txt\", \"" + std::string(input) + "\"); outputPaths = (\"$(DERIVED_FILE_DIR)/stamp\");");
+        ASSERT_NE(nullptr, phase);
+        pbxsetting::Environment settings = tooltest::Settings({ { "TEMP_FILES_DIR", "/t" }, { "SRCROOT", "/p" }, { "DERIVED_FILE_DIR", "/d" } });
 
-    Context context = NewContext("/p");
-    Scripts()->resolve(&context, settings, phase);
-    ASSERT_EQ(1u, context.invocations.size());
-    EXPECT_EQ((std::vector<std::string>{ "/p/a.txt" }), context.invocations[0].inputDependencies);
-    EXPECT_EQ((std::vector<std::string>{ "/p/a.txt", "/d/stamp" }), context.invocations[0].phonyInputs);
+        Context context = NewContext("/p");
+        Scripts()->resolve(&context, settings, phase);
+        ASSERT_EQ(1u, context.invocations.size());
+        EXPECT_EQ((std::vector<std::string>{ "/p/a.txt" }), context.invocations[0].inputDependencies);
+        EXPECT_EQ((std::vector<std::string>{ "/p/a.txt" }), context.invocations[0].phonyInputs);
+    }
 }
 
 TEST(ToolScripts, ShellScriptPhase)
