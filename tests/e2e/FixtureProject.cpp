@@ -79,10 +79,41 @@ std::string FixtureProjectText(FixtureProject const &project)
         return identifier;
     };
 
+    /* The build files of the phase `phase` for `files`, each entry its own
+     * build file, with one file reference for the entries of one path and
+     * source tree. */
+    auto phaseFiles = [&](std::string const &phase, std::vector<PhaseFile> const &files) {
+        std::vector<std::string> buildFiles;
+        std::vector<std::pair<std::string, std::string>> references;
+        for (PhaseFile const &file : files) {
+            std::string number = std::to_string(buildFiles.size());
+            std::pair<std::string, std::string> key(file.sourceTree, file.path);
+            size_t first = static_cast<size_t>(std::find(references.begin(), references.end(), key) - references.begin());
+            if (first == references.size()) {
+                references.push_back(key);
+                objects += phase + "_F" + std::to_string(first) + " = {isa = PBXFileReference; path = " + Quote(file.path) +
+                    "; sourceTree = " + Quote(file.sourceTree) + "; };\n";
+                children.push_back(phase + "_F" + std::to_string(first));
+            }
+            std::string attributes;
+            if (!file.attributes.empty()) {
+                attributes = "settings = {ATTRIBUTES = " + List(file.attributes) + "; }; ";
+            }
+            objects += phase + "_B" + number + " = {isa = PBXBuildFile; fileRef = " + phase + "_F" + std::to_string(first) + "; " + attributes + "};\n";
+            buildFiles.push_back(phase + "_B" + number);
+        }
+        return buildFiles;
+    };
+
     int proxies = 0;
     for (FixtureTarget const &target : project.targets) {
         std::string const &t = target.name;
         std::vector<std::string> phases;
+
+        if (!target.headers.empty()) {
+            objects += "H_" + t + " = {isa = PBXHeadersBuildPhase; files = " + List(phaseFiles("H_" + t, target.headers)) + "; };\n";
+            phases.push_back("H_" + t);
+        }
 
         std::vector<std::string> sources;
         for (size_t n = 0; n < target.sources.size(); n++) {
@@ -154,16 +185,14 @@ std::string FixtureProjectText(FixtureProject const &project)
             phases.push_back("W_" + t);
         }
 
+        if (!target.resources.empty()) {
+            objects += "RES_" + t + " = {isa = PBXResourcesBuildPhase; files = " + List(phaseFiles("RES_" + t, target.resources)) + "; };\n";
+            phases.push_back("RES_" + t);
+        }
+
         for (CopyFilesPhase const &copy : target.copyFiles) {
             std::string phase = "CF_" + t + "_" + std::to_string(&copy - target.copyFiles.data());
-            std::vector<std::string> files;
-            for (std::string const &file : copy.files) {
-                std::string number = std::to_string(files.size());
-                objects += phase + "_F" + number + " = {isa = PBXFileReference; path = " + Quote(file) + "; sourceTree = \"<group>\"; };\n";
-                objects += phase + "_B" + number + " = {isa = PBXBuildFile; fileRef = " + phase + "_F" + number + "; };\n";
-                children.push_back(phase + "_F" + number);
-                files.push_back(phase + "_B" + number);
-            }
+            std::vector<std::string> files = phaseFiles(phase, std::vector<PhaseFile>(copy.files.begin(), copy.files.end()));
             for (std::string const &product : copy.products) {
                 std::string number = std::to_string(files.size());
                 objects += phase + "_B" + number + " = {isa = PBXBuildFile; fileRef = P_" + product + "; };\n";

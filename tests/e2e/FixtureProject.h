@@ -37,13 +37,32 @@ struct CopyFilesPhase {
     /// Its destination code (dstSubfolderSpec) and path (dstPath).
     int destination = 0;
     std::string path;
-    /// The files it copies, relative to the project's folder.
+    /// The files it copies, relative to the project's folder. A file
+    /// listed twice is one file reference in the phase twice.
     std::vector<std::string> files;
     /// Targets of the project whose products it copies (their product
     /// references), after `files`.
     std::vector<std::string> products;
     /// Whether it runs only for deployment post-processing.
     bool deploymentOnly = false;
+};
+
+/// A file of a Headers or Copy Bundle Resources phase. Entries of one
+/// phase with the same path and source tree are one file reference in the
+/// phase more than once, as when a file is added twice in Xcode; another
+/// source tree gives a reference of its own.
+struct PhaseFile {
+    PhaseFile(char const *filePath) : PhaseFile(std::string(filePath)) {}
+    PhaseFile(std::string const &filePath, std::vector<std::string> const &fileAttributes = {}, std::string const &tree = "<group>") :
+        path(filePath), attributes(fileAttributes), sourceTree(tree) {}
+
+    /// Relative to `sourceTree`: "<group>" (the project's folder) or
+    /// "SOURCE_ROOT".
+    std::string path;
+    /// The build file's ATTRIBUTES: "Public", "Private"; none for a
+    /// project header.
+    std::vector<std::string> attributes;
+    std::string sourceTree;
 };
 
 /// One target of a small project written for a test. Its identifier is
@@ -75,7 +94,12 @@ struct FixtureTarget {
     std::string settings;
     /// Its own build rules: the keys of each PBXBuildRule but its isa.
     std::vector<std::string> buildRules;
-    /// After the Frameworks phase, before the Run Script phase.
+    /// A Headers phase, first; none when empty.
+    std::vector<PhaseFile> headers;
+    /// A Copy Bundle Resources phase, after the Frameworks phase; none
+    /// when empty.
+    std::vector<PhaseFile> resources;
+    /// After the Resources phase, before the Run Script phase.
     std::vector<CopyFilesPhase> copyFiles;
     /// A Run Script phase, last, running `script` with these input paths;
     /// none when `script` is empty.

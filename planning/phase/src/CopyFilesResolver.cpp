@@ -1,4 +1,5 @@
 #include <pbxbuild/Phase/CopyFilesResolver.h>
+#include "SourceSelection.h"
 
 #include <pbxbuild/Phase/Context.h>
 #include <pbxbuild/Phase/Environment.h>
@@ -97,7 +98,9 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
      * well as a copy, names the folder without doubled slashes. */
     destination = libutil::FSUtil::TidyPath(destination);
 
-    std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
+    std::vector<Tool::Input> inputs = Phase::SkipDuplicateBuildFiles(
+        Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files()),
+        "Copy Files");
 
     if (pbxsetting::Type::ParseBoolean(environment.resolve("APPLY_RULES_IN_COPY_FILES"))) {
         std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(inputs);

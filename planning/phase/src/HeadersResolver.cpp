@@ -1,4 +1,5 @@
 #include <pbxbuild/Phase/HeadersResolver.h>
+#include "SourceSelection.h"
 
 #include <pbxbuild/Phase/Context.h>
 #include <pbxbuild/Phase/Environment.h>
@@ -45,7 +46,9 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
     std::string publicDirectory = targetBuildDirectory + "/" + environment.resolve("PUBLIC_HEADERS_FOLDER_PATH");
     std::string privateDirectory = targetBuildDirectory + "/" + environment.resolve("PRIVATE_HEADERS_FOLDER_PATH");
 
-    std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
+    std::vector<Tool::Input> inputs = Phase::SkipDuplicateBuildFiles(
+        Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files()),
+        "Headers");
     for (Tool::Input const &input : inputs) {
         /* A header marked both ways is public. */
         std::string const *directory = nullptr;

@@ -32,7 +32,9 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
 
     std::string resourcesDirectory = environment.resolve("BUILT_PRODUCTS_DIR") + "/" + environment.resolve("UNLOCALIZED_RESOURCES_FOLDER_PATH");
 
-    std::vector<Tool::Input> inputs = Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files());
+    std::vector<Tool::Input> inputs = Phase::SkipDuplicateBuildFiles(
+        Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files()),
+        "Copy Bundle Resources");
     std::vector<std::vector<Tool::Input>> groups = Phase::Context::Group(Phase::SourceFilter(environment).select(inputs));
     if (!phaseContext->resolveBuildFiles(phaseEnvironment, environment, _buildPhase, groups, resourcesDirectory, "com.apple.compilers.pbxcp")) {
         return false;

@@ -94,14 +94,14 @@ select(std::vector<std::vector<Tool::Input>> const &groups, std::unordered_set<s
 }
 
 std::vector<Tool::Input> Phase::
-SkipDuplicateSources(std::vector<Tool::Input> inputs)
+SkipDuplicateBuildFiles(std::vector<Tool::Input> inputs, std::string const &phaseName)
 {
     std::vector<Tool::Input> kept;
     std::unordered_set<std::string> seen;
     for (Tool::Input &input : inputs) {
         if (!seen.insert(FSUtil::NormalizePath(input.path)).second) {
             /* Xcode's own words, so that the line reads as it does there. */
-            fprintf(stderr, "warning: Skipping duplicate build file in Compile Sources build phase: %s\n", input.path.c_str());
+            fprintf(stderr, "warning: Skipping duplicate build file in %s build phase: %s\n", phaseName.c_str(), input.path.c_str());
             continue;
         }
         kept.push_back(std::move(input));

@@ -35,10 +35,14 @@ public:
     std::vector<std::vector<Tool::Input>> select(std::vector<std::vector<Tool::Input>> const &groups, std::unordered_set<std::string> const &listed) const;
 };
 
-/* The inputs of a Sources phase with each file once: a second entry of a
- * file (one added twice to the phase) is left out with the warning Xcode
- * gives for it. */
-std::vector<Tool::Input> SkipDuplicateSources(std::vector<Tool::Input> inputs);
+/* The inputs of a phase that takes files with each file once: a later
+ * entry of a path the phase gave before, compared in normal form (one file
+ * added twice, or two references to one file), is left out with the
+ * warning Xcode gives for it, naming the phase as Xcode does ("Compile
+ * Sources", "Copy Bundle Resources", "Headers", "Copy Files") and the path
+ * as that entry gave it. The first entry stays, with its attributes and
+ * flags. */
+std::vector<Tool::Input> SkipDuplicateBuildFiles(std::vector<Tool::Input> inputs, std::string const &phaseName);
 
 /* Each file once among the sources compiled for every variant and
  * architecture, the listed ones first: a file that a build rule makes at

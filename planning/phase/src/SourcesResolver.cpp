@@ -145,8 +145,9 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
         fprintf(stderr, "error: unable to resolve module map\n");
     }
 
-    std::vector<Tool::Input> inputs = Phase::SkipDuplicateSources(
-        Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files()));
+    std::vector<Tool::Input> inputs = Phase::SkipDuplicateBuildFiles(
+        Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files()),
+        "Compile Sources");
 
     /* Sources whose tool gives the same output for every architecture (and
      * script rules) are built once, unless the target's settings exclude

@@ -78,6 +78,7 @@ std::string ProjectText(Project const &project)
         targets.push_back("T_" + t);
     }
 
+    children.insert(children.end(), project.groupChildren.begin(), project.groupChildren.end());
     objects.push_back("PC = {isa = XCBuildConfiguration; name = Debug; buildSettings = {" + project.settings + "}; };");
     objects.push_back("PCL = {isa = XCConfigurationList; buildConfigurations = (PC, ); defaultConfigurationName = Debug; };");
     objects.push_back("MAIN = {isa = PBXGroup; children = " + List(children) + "; sourceTree = \"<group>\"; };");

@@ -62,6 +62,9 @@ struct Project {
     std::vector<Target> targets;
     /// Raw objects ("V = {isa = PBXVariantGroup; ...};").
     std::vector<std::string> objects;
+    /// Identifiers of raw objects that the main group holds too, after the
+    /// file references made for phases.
+    std::vector<std::string> groupChildren;
     /// Extra keys of the project object ("projectReferences = (...);").
     std::string body;
 };

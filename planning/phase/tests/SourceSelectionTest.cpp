@@ -1,8 +1,9 @@
 /*
  * Which sources a target compiles, and under which object names: a file
- * listed twice once, a file a rule makes at a listed file's path once, two
- * files that would make one object file under two names, and the files the
- * settings exclude left out, for each architecture by its own settings.
+ * listed twice once (and so in every phase that copies files), a file a
+ * rule makes at a listed file's path once, two files that would make one
+ * object file under two names, and the files the settings exclude left
+ * out, for each architecture by its own settings.
  * And the link that carries a shared library's soname, where that differs
  * from the library's file.
  */
@@ -188,5 +189,98 @@ TEST(SourceSelection, SharedLibraryGetsALinkNamedAsItsSoname)
         /* It follows the link of the library. */
         EXPECT_EQ(std::vector<std::string>({ product }), links.front()->phonyInputs);
         EXPECT_NE(nullptr, plan.producing(product));
+    }
+}
+
+TEST(SourceSelection, FileListedTwiceInAPhaseThatCopiesIsCopiedOnce)
+{
+    /* Each phase that takes files keeps a file's first entry, with its
+     * attributes, and skips every later entry of the same path, written
+     * however, with one warning each naming the phase and the path as that
+     * entry gave it. Different files of one name are no duplicates. */
+    auto again = [](std::string const &reference, std::vector<std::string> const &attributes = {}) {
+        BuildFile file(std::string(), std::string(), attributes);
+        file.ref = reference;
+        return file;
+    };
+    std::vector<std::string> const objects = {
+        /* r.txt in a group of its own folder, and the same file named from
+         * the project's folder, from the file-system root (whose reference
+         * gives the path after a slash of its own) and through "." and
+         * "..". */
+        "G = {isa = PBXGroup; children = (GR, ); path = a; sourceTree = \"<group>\"; };",
+        "GR = {isa = PBXFileReference; lastKnownFileType = text; path = r.txt; sourceTree = \"<group>\"; };",
+        "SR = {isa = PBXFileReference; lastKnownFileType = text; path = a/r.txt; sourceTree = SOURCE_ROOT; };",
+        "DOT = {isa = PBXFileReference; lastKnownFileType = text; path = a/./r.txt; sourceTree = SOURCE_ROOT; };",
+        "UP = {isa = PBXFileReference; lastKnownFileType = text; path = b/../a/r.txt; sourceTree = \"<group>\"; };",
+        "ABS = {isa = PBXFileReference; lastKnownFileType = text; path = /p/a/r.txt; sourceTree = \"<absolute>\"; };",
+        "V = {isa = PBXVariantGroup; children = (VE, VD, ); name = Words.txt; sourceTree = \"<group>\"; };",
+        "VE = {isa = PBXFileReference; lastKnownFileType = text; name = en; path = en.lproj/Words.txt; sourceTree = \"<group>\"; };",
+        "VD = {isa = PBXFileReference; lastKnownFileType = text; name = de; path = de.lproj/Words.txt; sourceTree = \"<group>\"; };",
+    };
+    std::string const contents = "/build/Debug/Bundle.bundle/Contents";
+    std::string const copies = "dstSubfolderSpec = 16; dstPath = Out; ";
+    auto skipped = [](std::string const &phase, std::vector<std::string> const &paths) {
+        std::string lines;
+        for (std::string const &path : paths) {
+            lines += "warning: Skipping duplicate build file in " + phase + " build phase: " + path + "\n";
+        }
+        return lines;
+    };
+
+    struct Case {
+        std::string name;
+        Phase phase;
+        std::vector<std::pair<std::string, std::string>> settings;
+        /* The log messages of the copies, and their outputs. */
+        std::string log;
+        std::vector<std::string> outputs;
+        std::string errors;
+    };
+    std::vector<Case> const cases = {
+        { "CopyTwoBuildFiles", Phase("PBXCopyFilesBuildPhase", { BuildFile("r.txt", "text"), again("F_Bundle_0_0"), again("F_Bundle_0_0") }, copies), {},
+            "PBXCp", { "/build/Debug//Out/r.txt" }, skipped("Copy Files", { "/p/r.txt", "/p/r.txt" }) },
+        { "CopyTwoBuildFilesWithRules", Phase("PBXCopyFilesBuildPhase", { BuildFile("r.txt", "text"), again("F_Bundle_0_0") }, copies),
+            { { "APPLY_RULES_IN_COPY_FILES", "YES" } }, "PBXCp", { "/build/Debug//Out/r.txt" }, skipped("Copy Files", { "/p/r.txt" }) },
+        { "CopyPathsWrittenDifferently", Phase("PBXCopyFilesBuildPhase", { again("GR"), again("SR"), again("DOT"), again("UP"), again("ABS") }, copies), {},
+            "PBXCp", { "/build/Debug//Out/r.txt" }, skipped("Copy Files", { "/p/a/r.txt", "/p/a/./r.txt", "/p/b/../a/r.txt", "//p/a/r.txt" }) },
+        { "CopyDifferentFilesOfOneName", Phase("PBXCopyFilesBuildPhase", { BuildFile("one/x.txt", "text"), BuildFile("two/x.txt", "text") }, copies), {},
+            "PBXCp", { "/build/Debug//Out/x.txt", "/build/Debug//Out/x.txt" }, "" },
+        { "ResourcesTwoBuildFiles", Phase("PBXResourcesBuildPhase", { BuildFile("r.txt", "text"), BuildFile("s.txt", "text"), again("F_Bundle_0_0") }), {},
+            "CpResource", { contents + "/Resources/r.txt", contents + "/Resources/s.txt" }, skipped("Copy Bundle Resources", { "/p/r.txt" }) },
+        { "ResourcesPathsWrittenDifferently", Phase("PBXResourcesBuildPhase", { again("SR"), again("GR"), again("DOT") }), {},
+            "CpResource", { contents + "/Resources/r.txt" }, skipped("Copy Bundle Resources", { "/p/a/r.txt", "/p/a/./r.txt" }) },
+        /* Every file of the group's second entry is skipped. */
+        { "ResourcesVariantGroupTwice", Phase("PBXResourcesBuildPhase", { again("V"), again("V") }), {},
+            "CpResource", { contents + "/Resources/en.lproj/Words.txt", contents + "/Resources/de.lproj/Words.txt" },
+            skipped("Copy Bundle Resources", { "/p/en.lproj/Words.txt", "/p/de.lproj/Words.txt" }) },
+        /* The first entry's attributes decide: Public then Project stays
+         * public; Project then Public is a project header, copied nowhere. */
+        { "HeadersPublicThenProject", Phase("PBXHeadersBuildPhase", { BuildFile("k.h", "sourcecode.c.h", { "Public" }), again("F_Bundle_0_0") }), {},
+            "CpHeader", { contents + "/Headers/k.h" }, skipped("Headers", { "/p/k.h" }) },
+        { "HeadersProjectThenPublic", Phase("PBXHeadersBuildPhase", { BuildFile("k.h", "sourcecode.c.h"), again("F_Bundle_0_0", { "Public" }) }), {},
+            "CpHeader", {}, skipped("Headers", { "/p/k.h" }) },
+        { "HeadersPrivateThenPublic", Phase("PBXHeadersBuildPhase", { BuildFile("k.h", "sourcecode.c.h", { "Private" }), again("F_Bundle_0_0", { "Public" }) }), {},
+            "CpHeader", { contents + "/PrivateHeaders/k.h" }, skipped("Headers", { "/p/k.h" }) },
+        { "HeadersPathsWrittenDifferently", Phase("PBXHeadersBuildPhase", {
+                BuildFile("a/k.h", "sourcecode.c.h", { "Public" }), BuildFile("a/./k.h", "sourcecode.c.h", { "Private" }) }), {},
+            "CpHeader", { contents + "/Headers/k.h" }, skipped("Headers", { "/p/a/./k.h" }) },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        Target target("Bundle", "com.apple.product-type.bundle");
+        target.phases = { c.phase };
+        Project project;
+        project.objects = objects;
+        project.groupChildren = { "G" };
+        project.targets = { target };
+        Plan plan = phasetest::SharedPlanner().plan("Duplicate" + c.name, project, "Bundle", c.settings);
+        EXPECT_TRUE(plan.complete) << plan.errors;
+        std::vector<std::string> outputs;
+        for (auto const *invocation : plan.withLog(c.log)) {
+            outputs.insert(outputs.end(), invocation->outputs.begin(), invocation->outputs.end());
+        }
+        EXPECT_EQ(c.outputs, outputs);
+        EXPECT_EQ(c.errors, plan.errors);
     }
 }
