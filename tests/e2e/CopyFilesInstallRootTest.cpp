@@ -21,6 +21,7 @@
 #include <sstream>
 
 using e2e::Log;
+using e2e::Count;
 using testsupport::ProgramResult;
 
 namespace {
@@ -43,15 +44,6 @@ std::map<std::string, std::string> FilesBelow(std::string const &folder)
         }
     }
     return files;
-}
-
-size_t Count(std::string const &text, std::string const &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        count++;
-    }
-    return count;
 }
 
 class CopyFilesInstallRoot : public ::testing::TestWithParam<std::string> {

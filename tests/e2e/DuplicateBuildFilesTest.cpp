@@ -15,6 +15,8 @@
 #include <filesystem>
 
 using e2e::Log;
+using e2e::Count;
+using e2e::FilesNamed;
 using testsupport::ProgramResult;
 
 namespace {
@@ -37,31 +39,6 @@ std::vector<std::string> LinesStarting(std::string const &text, std::string cons
         at = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
-}
-
-size_t Count(std::string const &text, std::string const &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        count++;
-    }
-    return count;
-}
-
-/* The files called `name` anywhere below `folder`. */
-std::vector<std::string> FilesNamed(std::string const &folder, std::string const &name)
-{
-    std::vector<std::string> found;
-    std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        return found;
-    }
-    for (auto const &entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        if (entry.path().filename() == name) {
-            found.push_back(entry.path().string());
-        }
-    }
-    return found;
 }
 
 std::string const Skipping = "warning: Skipping duplicate build file in ";

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -186,6 +187,30 @@ std::string ReadFile(std::string const &path)
     std::ostringstream contents;
     contents << stream.rdbuf();
     return contents.str();
+}
+
+size_t Count(std::string const &text, std::string const &part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        count++;
+    }
+    return count;
+}
+
+std::vector<std::string> FilesNamed(std::string const &folder, std::string const &name)
+{
+    std::vector<std::string> found;
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error)) {
+        return found;
+    }
+    for (auto const &entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.path().filename() == name) {
+            found.push_back(entry.path().string());
+        }
+    }
+    return found;
 }
 
 long long ModificationTime(std::string const &path)

@@ -96,6 +96,12 @@ std::string TargetCommands(std::string const &executor, std::string const &log, 
 /// The bytes of the file at `path`; empty when it cannot be read.
 std::string ReadFile(std::string const &path);
 
+/// How many times `part` occurs in `text`, not overlapping.
+size_t Count(std::string const &text, std::string const &part);
+
+/// The files called `name` anywhere below `folder`; none when it is missing.
+std::vector<std::string> FilesNamed(std::string const &folder, std::string const &name);
+
 /// Modification time of `path` in nanoseconds, or -1.
 long long ModificationTime(std::string const &path);
 

@@ -15,6 +15,7 @@
 #include <sstream>
 
 using e2e::Log;
+using e2e::Count;
 using testsupport::ProgramResult;
 
 namespace {
@@ -44,15 +45,6 @@ struct Case {
     int linkCount = 0;
     int compileCount = 0;
 };
-
-size_t Count(std::string const &text, std::string const &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        count++;
-    }
-    return count;
-}
 
 /* Whether the host's clang links a program with the Scudo allocator. */
 bool ClangLinksScudo()

@@ -16,34 +16,11 @@
 #include <sstream>
 
 using e2e::Log;
+using e2e::Count;
+using e2e::FilesNamed;
 using testsupport::ProgramResult;
 
 namespace {
-
-size_t Count(std::string const &text, std::string const &part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        count++;
-    }
-    return count;
-}
-
-/* The files called `name` anywhere below `folder`. */
-std::vector<std::string> FilesNamed(std::string const &folder, std::string const &name)
-{
-    std::vector<std::string> found;
-    std::error_code error;
-    if (!std::filesystem::exists(folder, error)) {
-        return found;
-    }
-    for (auto const &entry : std::filesystem::recursive_directory_iterator(folder, error)) {
-        if (entry.path().filename() == name) {
-            found.push_back(entry.path().string());
-        }
-    }
-    return found;
-}
 
 e2e::CopyFilesPhase ToProducts(std::string const &file)
 {

@@ -239,13 +239,13 @@ TEST(SourceSelection, FileListedTwiceInAPhaseThatCopiesIsCopiedOnce)
     };
     std::vector<Case> const cases = {
         { "CopyTwoBuildFiles", Phase("PBXCopyFilesBuildPhase", { BuildFile("r.txt", "text"), again("F_Bundle_0_0"), again("F_Bundle_0_0") }, copies), {},
-            "PBXCp", { "/build/Debug//Out/r.txt" }, skipped("Copy Files", { "/p/r.txt", "/p/r.txt" }) },
+            "PBXCp", { "/build/Debug/Out/r.txt" }, skipped("Copy Files", { "/p/r.txt", "/p/r.txt" }) },
         { "CopyTwoBuildFilesWithRules", Phase("PBXCopyFilesBuildPhase", { BuildFile("r.txt", "text"), again("F_Bundle_0_0") }, copies),
-            { { "APPLY_RULES_IN_COPY_FILES", "YES" } }, "PBXCp", { "/build/Debug//Out/r.txt" }, skipped("Copy Files", { "/p/r.txt" }) },
+            { { "APPLY_RULES_IN_COPY_FILES", "YES" } }, "PBXCp", { "/build/Debug/Out/r.txt" }, skipped("Copy Files", { "/p/r.txt" }) },
         { "CopyPathsWrittenDifferently", Phase("PBXCopyFilesBuildPhase", { again("GR"), again("SR"), again("DOT"), again("UP"), again("ABS") }, copies), {},
-            "PBXCp", { "/build/Debug//Out/r.txt" }, skipped("Copy Files", { "/p/a/r.txt", "/p/a/./r.txt", "/p/b/../a/r.txt", "//p/a/r.txt" }) },
+            "PBXCp", { "/build/Debug/Out/r.txt" }, skipped("Copy Files", { "/p/a/r.txt", "/p/a/./r.txt", "/p/b/../a/r.txt", "//p/a/r.txt" }) },
         { "CopyDifferentFilesOfOneName", Phase("PBXCopyFilesBuildPhase", { BuildFile("one/x.txt", "text"), BuildFile("two/x.txt", "text") }, copies), {},
-            "PBXCp", { "/build/Debug//Out/x.txt", "/build/Debug//Out/x.txt" }, "" },
+            "PBXCp", { "/build/Debug/Out/x.txt", "/build/Debug/Out/x.txt" }, "" },
         { "ResourcesTwoBuildFiles", Phase("PBXResourcesBuildPhase", { BuildFile("r.txt", "text"), BuildFile("s.txt", "text"), again("F_Bundle_0_0") }), {},
             "CpResource", { contents + "/Resources/r.txt", contents + "/Resources/s.txt" }, skipped("Copy Bundle Resources", { "/p/r.txt" }) },
         { "ResourcesPathsWrittenDifferently", Phase("PBXResourcesBuildPhase", { again("SR"), again("GR"), again("DOT") }), {},
