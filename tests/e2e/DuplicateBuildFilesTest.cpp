@@ -17,6 +17,7 @@
 using e2e::Log;
 using e2e::Count;
 using e2e::FilesNamed;
+using e2e::LinesStarting;
 using testsupport::ProgramResult;
 
 namespace {
@@ -24,21 +25,6 @@ namespace {
 std::string Program(std::string const &declarations, std::string const &body)
 {
     return "#include <stdio.h>\n" + declarations + "\nint main(void) { " + body + " return 0; }\n";
-}
-
-/* The lines of `text` that begin with `start`. */
-std::vector<std::string> LinesStarting(std::string const &text, std::string const &start)
-{
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (line.compare(0, start.size(), start) == 0) {
-            lines.push_back(line);
-        }
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
 }
 
 std::string const Skipping = "warning: Skipping duplicate build file in ";

@@ -97,15 +97,19 @@ void Sandbox::replace(std::string const &relative, std::string const &text, std:
 
 std::vector<std::string> ErrorLines(std::string const &text)
 {
+    return LinesStarting(text, "error: ");
+}
+
+std::vector<std::string> LinesStarting(std::string const &text, std::string const &start)
+{
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (line.compare(0, 7, "error: ") == 0) {
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.compare(0, start.size(), start) == 0) {
             lines.push_back(line);
         }
-        start = end == std::string::npos ? text.size() : end + 1;
+        at = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
 }

@@ -81,6 +81,9 @@ public:
 /// The lines of `text` that report an error.
 std::vector<std::string> ErrorLines(std::string const &text);
 
+/// The lines of `text` that begin with `start`, without their line feeds.
+std::vector<std::string> LinesStarting(std::string const &text, std::string const &start);
+
 /// Status, output and errors of a run together, for failure messages.
 std::string Log(testsupport::ProgramResult const &result);
 
