@@ -26,6 +26,13 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "error: ZENDREL_FUZZ_SECONDS must be a positive whole number of seconds, not '$seconds'" >&2
     exit 2
 fi
+# How long to wait for the package manager while another process (often the
+# system's own updates, just after start-up) holds its lock.
+lock_wait=${ZENDREL_LOCK_WAIT_SECONDS:-600}
+if ! [[ "$lock_wait" =~ ^[1-9][0-9]*$ ]]; then
+    echo "error: ZENDREL_LOCK_WAIT_SECONDS must be a positive whole number of seconds, not '$lock_wait'" >&2
+    exit 2
+fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -43,6 +50,31 @@ if [ "$mode" = test ]; then
     packages+=(libgtest-dev llvm libclang-rt-14-dev make lld)
 fi
 
+# apt_get <arguments...>: apt-get, waiting up to lock_wait seconds, and
+# saying so, while another process holds the package manager's lock.
+apt_get() {
+    local errors status waited=0 pause=5
+    errors=$(mktemp)
+    while :; do
+        status=0
+        apt-get "$@" 2>"$errors" || status=$?
+        if [ "$status" -eq 0 ] || ! grep -Eq 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' "$errors"; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            return "$status"
+        fi
+        if [ "$waited" -ge "$lock_wait" ]; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            echo "error: the package manager stayed locked by another process for $lock_wait seconds; run again once it is done" >&2
+            return 1
+        fi
+        [ "$waited" -eq 0 ] && echo "waiting for the package manager: another process holds its lock (up to $lock_wait seconds)"
+        sleep "$pause"
+        waited=$((waited + pause))
+    done
+}
+
 install_missing() {
     local missing=()
     for p in "${packages[@]}"; do
@@ -55,7 +87,7 @@ install_missing() {
     fi
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq && apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq && apt_get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # configure <folder> [cmake options...]
