@@ -134,8 +134,11 @@ std::string FixtureProjectText(FixtureProject const &project)
             objects += "B_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = " + reference + "; };\n";
             sources.push_back("B_" + t + "_" + number);
         }
-        objects += "S_" + t + " = {isa = PBXSourcesBuildPhase; files = " + List(sources) + "; };\n";
-        phases.push_back("S_" + t);
+        bool aggregate = target.productType.empty();
+        if (!aggregate || !sources.empty()) {
+            objects += "S_" + t + " = {isa = PBXSourcesBuildPhase; files = " + List(sources) + "; };\n";
+            phases.push_back("S_" + t);
+        }
 
         std::vector<std::string> libraries;
         for (std::string const &library : target.libraries) {
@@ -208,12 +211,18 @@ std::string FixtureProjectText(FixtureProject const &project)
             for (std::string const &input : target.scriptInputs) {
                 inputs.push_back(Quote(input));
             }
+            std::vector<std::string> outputs;
+            for (std::string const &output : target.scriptOutputs) {
+                outputs.push_back(Quote(output));
+            }
             objects += "RS_" + t + " = {isa = PBXShellScriptBuildPhase; files = (); inputPaths = " + List(inputs) +
-                "; outputPaths = (); shellPath = /bin/sh; shellScript = " + Quote(target.script) + "; };\n";
+                "; outputPaths = " + List(outputs) + "; shellPath = /bin/sh; shellScript = " + Quote(target.script) + "; };\n";
             phases.push_back("RS_" + t);
         }
 
-        objects += "P_" + t + " = {isa = PBXFileReference; includeInIndex = 0; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };\n";
+        if (!aggregate) {
+            objects += "P_" + t + " = {isa = PBXFileReference; includeInIndex = 0; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };\n";
+        }
         AddConfigurations(&objects, "C_" + t, target.settings);
         std::vector<std::string> rules;
         for (std::string const &rule : target.buildRules) {
@@ -221,9 +230,14 @@ std::string FixtureProjectText(FixtureProject const &project)
             objects += rules.back() + " = {isa = PBXBuildRule; " + rule + " };\n";
         }
         std::string productName = target.productName.empty() ? t : target.productName;
-        objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + Quote(t) + "; productName = " + Quote(productName) + "; productType = " + Quote(target.productType) +
-            "; productReference = P_" + t + "; buildConfigurationList = C_" + t + "; buildPhases = " + List(phases) +
-            "; dependencies = " + List(dependencies) + "; buildRules = " + List(rules) + "; };\n";
+        if (aggregate) {
+            objects += "T_" + t + " = {isa = PBXAggregateTarget; name = " + Quote(t) + "; productName = " + Quote(productName) +
+                "; buildConfigurationList = C_" + t + "; buildPhases = " + List(phases) + "; dependencies = " + List(dependencies) + "; };\n";
+        } else {
+            objects += "T_" + t + " = {isa = PBXNativeTarget; name = " + Quote(t) + "; productName = " + Quote(productName) + "; productType = " + Quote(target.productType) +
+                "; productReference = P_" + t + "; buildConfigurationList = C_" + t + "; buildPhases = " + List(phases) +
+                "; dependencies = " + List(dependencies) + "; buildRules = " + List(rules) + "; };\n";
+        }
         targets.push_back("T_" + t);
     }
 

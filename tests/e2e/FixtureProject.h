@@ -71,6 +71,8 @@ struct FixtureTarget {
     std::string name;
     /// Its "productName" attribute; `name` when empty.
     std::string productName;
+    /// Empty for an aggregate target, which has no product (nor a Sources
+    /// phase unless it lists sources).
     std::string productType = "com.apple.product-type.tool";
     /// The product reference's path (libcore.a, plug.so, tool).
     std::string product;
@@ -101,10 +103,11 @@ struct FixtureTarget {
     std::vector<PhaseFile> resources;
     /// After the Resources phase, before the Run Script phase.
     std::vector<CopyFilesPhase> copyFiles;
-    /// A Run Script phase, last, running `script` with these input paths;
-    /// none when `script` is empty.
+    /// A Run Script phase, last, running `script` with these input and
+    /// output paths; none when `script` is empty.
     std::string script;
     std::vector<std::string> scriptInputs;
+    std::vector<std::string> scriptOutputs;
 };
 
 struct FixtureProject {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using plantest::ProjectSpec;
 using plantest::TargetSpec;
 
@@ -122,9 +124,9 @@ TEST_F(TargetEnvironment, CommandLineToolOnOurDeveloperDirectory)
         { "DERIVED_FILES_DIR", temp + "/DerivedSources" },
         { "PRECOMP_DESTINATION_DIR", temp + "/PrefixHeaders" },
         { "CPP_HEADERMAP_FILE", temp + "/hello.hmap" },
-        { "INFOPLIST_PATH", "hello/Info.plist" },
-        { "UNLOCALIZED_RESOURCES_FOLDER_PATH", "hello" },
-        { "CONTENTS_FOLDER_PATH", "hello" },
+        { "INFOPLIST_PATH", "" },
+        { "UNLOCALIZED_RESOURCES_FOLDER_PATH", "" },
+        { "CONTENTS_FOLDER_PATH", "" },
         { "DEPLOYMENT_TARGET_CLANG_ENV_NAME", "MACOSX_DEPLOYMENT_TARGET" },
     };
     for (Case const &c : cases) {
@@ -602,5 +604,72 @@ TEST(TargetEnvironmentDomains, FollowThePlatformName)
         ASSERT_TRUE(environment);
         EXPECT_EQ(c.domains, environment->specDomains());
         EXPECT_EQ(environment->sdk()->path(), environment->environment().resolve("SDKROOT"));
+    }
+}
+
+/* Only a bundle has a wrapper and folders inside it: a tool, a static or
+ * dynamic library and a target without a product type (an aggregate, a
+ * legacy target) leave each folder setting empty, as Xcode does, while
+ * their products keep their names. An application keeps its layout. */
+TEST_F(TargetEnvironment, BundleFoldersOfEachProductKind)
+{
+    std::vector<std::string> const folders = {
+        "WRAPPER_NAME", "CONTENTS_FOLDER_PATH", "EXECUTABLE_FOLDER_PATH", "EXECUTABLES_FOLDER_PATH",
+        "UNLOCALIZED_RESOURCES_FOLDER_PATH", "LOCALIZED_RESOURCES_FOLDER_PATH", "JAVA_FOLDER_PATH",
+        "FRAMEWORKS_FOLDER_PATH", "SHARED_FRAMEWORKS_FOLDER_PATH", "SHARED_SUPPORT_FOLDER_PATH",
+        "PLUGINS_FOLDER_PATH", "XPCSERVICES_FOLDER_PATH", "SCRIPTS_FOLDER_PATH",
+        "INFOPLIST_PATH", "INFOSTRINGS_PATH", "PKGINFO_PATH",
+    };
+    std::map<std::string, std::string> const application = {
+        { "WRAPPER_NAME", "ap.app" },
+        { "CONTENTS_FOLDER_PATH", "ap.app/Contents" },
+        { "EXECUTABLE_FOLDER_PATH", "ap.app/Contents/MacOS" },
+        { "EXECUTABLES_FOLDER_PATH", "ap.app/Contents/Executables" },
+        { "UNLOCALIZED_RESOURCES_FOLDER_PATH", "ap.app/Contents/Resources" },
+        { "LOCALIZED_RESOURCES_FOLDER_PATH", "ap.app/Contents/Resources/English.lproj" },
+        { "JAVA_FOLDER_PATH", "ap.app/Contents/Resources/Java" },
+        { "FRAMEWORKS_FOLDER_PATH", "ap.app/Contents/Frameworks" },
+        { "SHARED_FRAMEWORKS_FOLDER_PATH", "ap.app/Contents/SharedFrameworks" },
+        { "SHARED_SUPPORT_FOLDER_PATH", "ap.app/Contents/SharedSupport" },
+        { "PLUGINS_FOLDER_PATH", "ap.app/Contents/PlugIns" },
+        { "XPCSERVICES_FOLDER_PATH", "ap.app/Contents/XPCServices" },
+        { "SCRIPTS_FOLDER_PATH", "ap.app/Contents/Resources/Scripts" },
+        { "INFOPLIST_PATH", "ap.app/Contents/Info.plist" },
+        { "INFOSTRINGS_PATH", "ap.app/Contents/Resources/English.lproj/InfoPlist.strings" },
+        { "PKGINFO_PATH", "ap.app/Contents/PkgInfo" },
+    };
+    struct Kind {
+        std::string name;
+        std::string isa;
+        std::string productType;
+        std::string product;
+        /* The product's own path, which must not change. */
+        std::string executablePath;
+        bool bundle;
+    };
+    for (Kind const &kind : std::vector<Kind>{
+        { "tl", "PBXNativeTarget", "com.apple.product-type.tool", "tl", "tl", false },
+        { "sl", "PBXNativeTarget", "com.apple.product-type.library.static", "libsl.a", "libsl.a", false },
+        { "dl", "PBXNativeTarget", "com.apple.product-type.library.dynamic", "libdl.dylib", "libdl.dylib", false },
+        { "base", "PBXAggregateTarget", "", "", "", false },
+        { "old", "PBXLegacyTarget", "", "", "", false },
+        { "ap", "PBXNativeTarget", "com.apple.product-type.application", "ap.app", "ap.app/Contents/MacOS/ap", true },
+    }) {
+        SCOPED_TRACE(kind.name);
+        ProjectSpec spec;
+        TargetSpec target(kind.name);
+        target.isa = kind.isa;
+        target.productType = kind.productType;
+        target.product = kind.product;
+        spec.targets.push_back(target);
+        auto environment = create(spec, kind.name);
+        ASSERT_TRUE(environment);
+        pbxsetting::Environment const &settings = environment->environment();
+        for (std::string const &folder : folders) {
+            SCOPED_TRACE(folder);
+            EXPECT_EQ(kind.bundle ? application.at(folder) : std::string(), settings.resolve(folder));
+        }
+        EXPECT_EQ(kind.executablePath, settings.resolve("EXECUTABLE_PATH"));
+        EXPECT_EQ(kind.product, settings.resolve("FULL_PRODUCT_NAME"));
     }
 }

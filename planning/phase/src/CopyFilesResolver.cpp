@@ -29,14 +29,18 @@ namespace {
 
 /* The folder a destination code names, below the products folder; nothing
  * for an unknown code. Code 0 is the empty base: the path alone, counted
- * from the file-system root (or from the install root, see below). */
+ * from the file-system root (or from the install root, see below). Code 1,
+ * Wrapper, is the bundle folder itself (ap.app, so that the path
+ * "Contents/Library/LoginItems" lands inside its contents folder). A
+ * product that is not a bundle has none of these folders: its settings are
+ * empty and every code counts from the products folder. */
 ext::optional<pbxsetting::Value>
 DestinationBase(int32_t code)
 {
     char const *folder = nullptr;
     switch (code) {
         case 0: return pbxsetting::Value::Empty();
-        case 1: folder = "CONTENTS_FOLDER_PATH"; break;
+        case 1: folder = "WRAPPER_NAME"; break;
         case 6: folder = "EXECUTABLES_FOLDER_PATH"; break;
         case 7: folder = "UNLOCALIZED_RESOURCES_FOLDER_PATH"; break;
         case 8: folder = "PUBLIC_HEADERS_FOLDER_PATH"; break;

@@ -211,7 +211,12 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
             "UNLOCALIZED_RESOURCES_FOLDER_PATH",
             "PLUGINS_FOLDER_PATH",
         }) {
-            candidates.insert(targetBuildDirectory + "/" + environment.resolve(setting));
+            /* A folder a bundle does not have is no folder to create: an
+             * empty one would be the products folder itself. */
+            std::string folder = environment.resolve(setting);
+            if (!folder.empty()) {
+                candidates.insert(targetBuildDirectory + "/" + folder);
+            }
         }
 
         for (std::string const &directory : DirectoriesContainingOutputs(toolContext.invocations, candidates)) {

@@ -30,7 +30,13 @@ resolve(Phase::Environment const &phaseEnvironment, Phase::Context *phaseContext
     Target::Environment const &targetEnvironment = phaseEnvironment.targetEnvironment();
     pbxsetting::Environment const &environment = targetEnvironment.environment();
 
-    std::string resourcesDirectory = environment.resolve("BUILT_PRODUCTS_DIR") + "/" + environment.resolve("UNLOCALIZED_RESOURCES_FOLDER_PATH");
+    /* A product that is not a bundle has no resources folder of its own:
+     * its resources go into the products folder. */
+    std::string resourcesDirectory = environment.resolve("BUILT_PRODUCTS_DIR");
+    std::string resourcesFolder = environment.resolve("UNLOCALIZED_RESOURCES_FOLDER_PATH");
+    if (!resourcesFolder.empty()) {
+        resourcesDirectory += "/" + resourcesFolder;
+    }
 
     std::vector<Tool::Input> inputs = Phase::SkipDuplicateBuildFiles(
         Phase::File::ResolveBuildFiles(libutil::Filesystem::GetDefaultUNSAFE(), phaseEnvironment, environment, _buildPhase->files()),

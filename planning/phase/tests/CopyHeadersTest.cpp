@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using phasetest::BuildFile;
 using phasetest::Phase;
 using phasetest::Plan;
@@ -40,7 +42,7 @@ TEST(CopyFiles, DestinationCodes)
     };
     std::string contents = "/build/Debug/Bundle.bundle/Contents";
     for (Case const &c : std::vector<Case>{
-        { 1, "Sub", contents + "/Sub/f.txt" },
+        { 1, "Sub", "/build/Debug/Bundle.bundle/Sub/f.txt" },
         { 6, "", contents + "/Executables/f.txt" },
         { 7, "", contents + "/Resources/f.txt" },
         { 8, "", contents + "/Headers/f.txt" },
@@ -83,18 +85,18 @@ TEST(CopyFiles, DestinationsInNormalForm)
         { tool, 0, "/usr/local/bin", deployment, "/stage/usr/local/bin/h.txt" },
         { tool, 0, "usr/local/bin/", deployment, "/stage/usr/local/bin/h.txt" },
         { tool, 0, "/usr/local/bin/", {}, "/usr/local/bin/h.txt" },
-        { tool, 1, "", {}, "/build/Debug/Bundle/h.txt" },
-        { tool, 1, "Sub/", {}, "/build/Debug/Bundle/Sub/h.txt" },
+        { tool, 1, "", {}, "/build/Debug/h.txt" },
+        { tool, 1, "Sub/", {}, "/build/Debug/Sub/h.txt" },
         { tool, 6, "", {}, "/build/Debug/h.txt" },
         { tool, 6, "Sub", {}, "/build/Debug/Sub/h.txt" },
         { tool, 6, "/Sub/./More/", {}, "/build/Debug/Sub/More/h.txt" },
-        { tool, 7, "", {}, "/build/Debug/Bundle/h.txt" },
+        { tool, 7, "", {}, "/build/Debug/h.txt" },
         { tool, 16, "", {}, "/build/Debug/h.txt" },
         { tool, 16, "Sub", {}, "/build/Debug/Sub/h.txt" },
         { tool, 16, "", { { "BUILT_PRODUCTS_DIR", "/build/Debug/" } }, "/build/Debug/h.txt" },
         { app, 0, "/usr/local/bin", deployment, "/stage/usr/local/bin/h.txt" },
-        { app, 1, "", {}, contents + "/h.txt" },
-        { app, 1, "Sub", {}, contents + "/Sub/h.txt" },
+        { app, 1, "", {}, "/build/Debug/Bundle.app/h.txt" },
+        { app, 1, "Sub", {}, "/build/Debug/Bundle.app/Sub/h.txt" },
         { app, 6, "", {}, contents + "/Executables/h.txt" },
         { app, 6, "Sub/", {}, contents + "/Executables/Sub/h.txt" },
         { app, 7, "", {}, contents + "/Resources/h.txt" },
@@ -117,6 +119,61 @@ TEST(CopyFiles, DestinationsInNormalForm)
         EXPECT_EQ(c.output.substr(0, c.output.rfind('/')), copies[0]->arguments.back());
         EXPECT_EQ("PBXCp " + c.output + " /p/h.txt", copies[0]->logMessage);
         EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
+    }
+}
+
+TEST(CopyFiles, DestinationCodesOfEachProductKind)
+{
+    /* Only a bundle has folders of its own. A tool, a static library and
+     * an aggregate copy to every folder code into the products folder,
+     * with the path below it; an application to the folders of its bundle,
+     * and to Wrapper into the bundle folder itself (Apple's login item
+     * recipe: Wrapper, "Contents/Library/LoginItems"). */
+    struct Kind {
+        std::string name;
+        std::string isa;
+        std::string productType;
+        std::map<int, std::string> folders;
+    };
+    std::string const products = "/build/Debug";
+    std::map<int, std::string> const flat = {
+        { 1, products }, { 6, products }, { 7, products }, { 10, products }, { 13, products }, { 16, products },
+    };
+    std::string const wrapper = products + "/Bundle.app";
+    std::string const contents = wrapper + "/Contents";
+    std::vector<Kind> const kinds = {
+        { "tool", "PBXNativeTarget", "com.apple.product-type.tool", flat },
+        { "static library", "PBXNativeTarget", "com.apple.product-type.library.static", flat },
+        { "aggregate", "PBXAggregateTarget", "", flat },
+        { "application", "PBXNativeTarget", "com.apple.product-type.application", {
+            { 1, wrapper },
+            { 6, contents + "/Executables" },
+            { 7, contents + "/Resources" },
+            { 10, contents + "/Frameworks" },
+            { 13, contents + "/PlugIns" },
+            { 16, products },
+        } },
+    };
+    int count = 0;
+    for (Kind const &kind : kinds) {
+        for (auto const &code : kind.folders) {
+            for (std::string const &path : { std::string(), std::string("base/share/fish"), std::string("Contents/Library/LoginItems") }) {
+                std::string label = kind.name + " " + std::to_string(code.first) + " '" + path + "'";
+                SCOPED_TRACE(label);
+                Target target("Bundle", kind.productType);
+                target.isa = kind.isa;
+                target.phases = {
+                    Phase("PBXCopyFilesBuildPhase", { BuildFile("r.txt", "text") },
+                        "dstSubfolderSpec = " + std::to_string(code.first) + "; dstPath = \"" + path + "\"; "),
+                };
+                Project project;
+                project.targets = { target };
+                Plan plan = phasetest::SharedPlanner().plan("Kind" + std::to_string(count++), project, "Bundle");
+                std::string expected = code.second + (path.empty() ? "" : "/" + path) + "/r.txt";
+                EXPECT_EQ(std::vector<std::string>({ expected }), Outputs(plan.withLog("PBXCp"))) << plan.errors;
+                EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
+            }
+        }
     }
 }
 

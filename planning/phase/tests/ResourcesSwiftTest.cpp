@@ -58,6 +58,20 @@ TEST(Resources, PlainFilesAreCopied)
     EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
 }
 
+TEST(Resources, ProductsThatAreNotBundlesCopyIntoTheProductsFolder)
+{
+    /* A tool or a library has no resources folder of its own: no folder
+     * named after the product, no doubled slash. */
+    for (std::string const productType : { "com.apple.product-type.tool", "com.apple.product-type.library.static" }) {
+        SCOPED_TRACE(productType);
+        Plan plan = PlanApp("ResourcesFlat" + std::to_string(productType.size()), {
+            Phase("PBXResourcesBuildPhase", { BuildFile("icon.png", "file") }),
+        }, {}, productType);
+        EXPECT_EQ(std::vector<std::string>({ "/build/Debug/icon.png" }), Outputs(plan.withLog("CpResource")));
+        EXPECT_EQ(std::string::npos, plan.errors.find("error: ")) << plan.errors;
+    }
+}
+
 TEST(Resources, RuleNamingClangLeavesWhatItCannotCompileToTheCopy)
 {
     /* A rule for every file: the sources phase compiles what it matches,

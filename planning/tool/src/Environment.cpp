@@ -214,9 +214,16 @@ Folders(pbxspec::PBX::Tool::shared_ptr const &tool, pbxsetting::Environment cons
     if (entries.size() == kept) {
         entries.erase(entries.begin());
     }
+    /* A product that is not a bundle has no resources folder: its
+     * resources go into the products folder itself. */
+    std::string product = withDefaults.resolve("TARGET_BUILD_DIR");
+    std::string resources = withDefaults.resolve("UNLOCALIZED_RESOURCES_FOLDER_PATH");
+    if (!resources.empty()) {
+        product += "/" + resources;
+    }
     entries.push_back({
         settings, identity,
-        withDefaults.resolve("TARGET_BUILD_DIR") + "/" + withDefaults.resolve("UNLOCALIZED_RESOURCES_FOLDER_PATH"),
+        product,
         withDefaults.resolve("TARGET_TEMP_DIR"),
     });
     return entries.back();

@@ -68,7 +68,15 @@ void ModuleMapResolver::
 resolve(Context *toolContext, pbxsetting::Environment const &environment, pbxproj::PBX::Target::shared_ptr const &target) const
 {
     std::string temporary = environment.resolve("TARGET_TEMP_DIR");
-    std::string modules = environment.resolve("TARGET_BUILD_DIR") + "/" + environment.resolve("CONTENTS_FOLDER_PATH") + "/" + "Modules";
+    /* A framework's Modules folder is in its contents folder. A product
+     * that is not a bundle has none: its maps keep a folder of their own,
+     * named after the product, so that the maps of two libraries in one
+     * products folder never meet. */
+    std::string contentsFolder = environment.resolve("CONTENTS_FOLDER_PATH");
+    if (contentsFolder.empty()) {
+        contentsFolder = environment.resolve("PRODUCT_NAME");
+    }
+    std::string modules = environment.resolve("TARGET_BUILD_DIR") + "/" + contentsFolder + "/" + "Modules";
 
     ext::optional<AuxiliaryFile::Chunk> contents;
     std::string moduleMapFile = environment.resolve("MODULEMAP_FILE");

@@ -505,6 +505,17 @@ TEST_F(Headermaps, ModuleMaps)
     EXPECT_EQ("/o/tmp/module.private.modulemap", named.moduleMapInfo.privateModulemap->intermediatePath);
     EXPECT_EQ("/o/build/MyKit.framework/Versions/A/Modules/module.private.modulemap", named.moduleMapInfo.privateModulemap->finalPath);
 
+    /* A library is no bundle: its maps keep the folder named after the
+     * product that they had, beside its archive, never the products
+     * folder's own Modules (where two libraries' maps would meet). */
+    Context library(nullptr, {}, t, pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
+    modules->resolve(&library, tooltest::Settings({
+        { "SOURCE_ROOT", t }, { "PRODUCT_NAME", "mykit" }, { "PRODUCT_MODULE_NAME", "MyKit" }, { "TARGET_TEMP_DIR", "/o/tmp" },
+        { "TARGET_BUILD_DIR", "/o/build" }, { "CONTENTS_FOLDER_PATH", "" }, { "MODULEMAP_FILE", "maps/kit.modulemap" },
+    }), target("MyKit"));
+    ASSERT_TRUE(library.moduleMapInfo.modulemap);
+    EXPECT_EQ("/o/build/mykit/Modules/module.modulemap", library.moduleMapInfo.modulemap->finalPath);
+
     /* No umbrella header: only the private map. */
     Context none(nullptr, {}, t, pbxbuild::Tool::SearchPaths({}, {}, {}, {}));
     modules->resolve(&none, moduleSettings("None", { { "MODULEMAP_PRIVATE_FILE", "p.modulemap" } }), target("None"));

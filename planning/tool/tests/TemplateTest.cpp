@@ -120,6 +120,20 @@ TEST(ToolTemplates, RunSettingsOfTheFirstInput)
     EXPECT_EQ("", settings.resolve("InputPath"));
 }
 
+/* A product that is not a bundle has no resources folder: what a tool
+ * writes among its resources goes into the products folder itself. */
+TEST(ToolTemplates, ResourcesOfAProductThatIsNotABundle)
+{
+    auto tool = tooltest::Tool("com.zendrel.test.plain");
+    pbxsetting::Environment settings = tooltest::Settings({
+        { "TARGET_BUILD_DIR", "/b" }, { "UNLOCALIZED_RESOURCES_FOLDER_PATH", "" }, { "TARGET_TEMP_DIR", "/t" },
+    });
+    Input plain("a.xcassets", nullptr);
+    EXPECT_EQ("/b", ToolEnvironment::Create(tool, settings, "/w", { plain }, {}).toolEnvironment().resolve("ProductResourcesDir"));
+    Input localized("en.lproj/Main.strings", nullptr, nullptr, ext::nullopt, std::string("fr"), ext::nullopt, ext::nullopt, ext::nullopt);
+    EXPECT_EQ("/b/fr.lproj", ToolEnvironment::Create(tool, settings, "/w", { localized }, {}).toolEnvironment().resolve("ProductResourcesDir"));
+}
+
 TEST(ToolTemplates, OutputsOfTheSpecificationWin)
 {
     pbxsetting::Environment settings = tooltest::Settings({ { "DERIVED_FILE_DIR", "/d" } });
