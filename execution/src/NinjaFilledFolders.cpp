@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace xcexecution {
 
@@ -85,8 +86,17 @@ std::vector<FilledFolder> FindFilledFolders(
     for (Made const &file : made) {
         produced.insert(file.path);
     }
+    std::stable_sort(made.begin(), made.end(), [](Made const &a, Made const &b) { return a.path < b.path; });
+    /* The files below a folder sort together, from "folder/" up to
+     * "folder0" ('0' follows '/'). */
+    auto byPath = [](Made const &file, std::string const &path) { return file.path < path; };
+    auto below = [&](std::string const &folder) {
+        auto first = std::lower_bound(made.begin(), made.end(), folder + "/", byPath);
+        return std::make_pair(first, std::lower_bound(first, made.end(), folder + "0", byPath));
+    };
 
-    /* What reads a path nothing makes, by the path. */
+    /* What reads a folder nothing makes and something fills, by the
+     * folder. */
     std::vector<std::string> read;
     std::unordered_map<std::string, std::vector<Reader>> readers;
     for (size_t n = 0; n < planned.size(); ++n) {
@@ -101,10 +111,16 @@ std::vector<FilledFolder> FindFilledFolders(
                     if (normal.empty() || produced.count(normal) != 0) {
                         continue;
                     }
-                    std::vector<Reader> &list = readers[normal];
-                    if (list.empty()) {
+                    auto existing = readers.find(normal);
+                    if (existing == readers.end()) {
+                        auto files = below(normal);
+                        if (files.first == files.second) {
+                            continue;
+                        }
+                        existing = readers.emplace(normal, std::vector<Reader>()).first;
                         read.push_back(normal);
                     }
+                    std::vector<Reader> &list = existing->second;
                     if (std::find(list.begin(), list.end(), reader) == list.end()) {
                         list.push_back(reader);
                     }
@@ -116,7 +132,6 @@ std::vector<FilledFolder> FindFilledFolders(
         return {};
     }
 
-    std::stable_sort(made.begin(), made.end(), [](Made const &a, Made const &b) { return a.path < b.path; });
     std::vector<std::vector<bool>> dependsOn = DependencyClosure(planned, targetGraph);
     auto before = [&](Made const &file, Reader const &reader) {
         if (file.target == reader.target) {
@@ -124,17 +139,13 @@ std::vector<FilledFolder> FindFilledFolders(
         }
         return bool(dependsOn[reader.target][file.target]);
     };
-    auto byPath = [](Made const &file, std::string const &path) { return file.path < path; };
 
     std::vector<FilledFolder> folders;
     for (std::string const &folder : read) {
-        /* The paths below the folder sort together, from "folder/" up to
-         * "folder0" ('0' follows '/'). */
-        auto first = std::lower_bound(made.begin(), made.end(), folder + "/", byPath);
-        auto last = std::lower_bound(first, made.end(), folder + "0", byPath);
+        auto files = below(folder);
         std::vector<Reader> const &folderReaders = readers[folder];
         FilledFolder filled = { folder, {} };
-        for (auto file = first; file != last; ++file) {
+        for (auto file = files.first; file != files.second; ++file) {
             bool early = std::all_of(folderReaders.begin(), folderReaders.end(), [&](Reader const &reader) { return before(*file, reader); });
             if (early && (filled.files.empty() || filled.files.back() != file->path)) {
                 filled.files.push_back(file->path);
