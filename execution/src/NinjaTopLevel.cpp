@@ -3,7 +3,8 @@
  * block per target (its begin node after the finish nodes of the targets
  * it depends on, its auxiliary files, its own file as a sub-file, its
  * finish node after its last phase), phony statements for inputs that no
- * statement of the whole build produces, and the statement that
+ * statement of the whole build produces (a folder that statements fill
+ * with the files they make in it as its inputs), and the statement that
  * regenerates the files when a loaded file, the request or the build
  * command changes.
  *
@@ -19,6 +20,7 @@
 
 #include "MultipleProducers.h"
 #include "NinjaDepfilePaths.h"
+#include "NinjaFilledFolders.h"
 #include "NinjaLibraryInputs.h"
 #include "NinjaNames.h"
 
@@ -282,6 +284,16 @@ writeNinjaFiles(
         writer.build({ ninja::Value::String(NinjaAlwaysOutOfDate()) }, "phony");
     }
     std::unordered_set<std::string> declared;
+    /* A folder that a step reads and that earlier steps fill: the
+     * readers wait for those steps and run again after one runs again. */
+    for (FilledFolder const &folder : FindFilledFolders(planned, targetGraph)) {
+        std::vector<ninja::Value> files;
+        for (std::string const &file : folder.files) {
+            files.push_back(ninja::Value::String(file));
+        }
+        writer.build({ ninja::Value::String(folder.path) }, "phony", files);
+        declared.insert(folder.path);
+    }
     for (std::string const &path : phonyInputs) {
         std::string normal = libutil::FSUtil::NormalizePath(path);
         if (produced.count(normal) == 0 && declared.insert(normal).second) {

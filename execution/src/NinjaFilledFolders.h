@@ -1,0 +1,43 @@
+#ifndef xcexecution_NinjaFilledFolders_h
+#define xcexecution_NinjaFilledFolders_h
+
+#include <xcexecution/TargetPlan.h>
+
+#include <pbxbuild/DirectedGraph.h>
+#include <pbxproj/PBX/Target.h>
+
+#include <string>
+#include <vector>
+
+namespace xcexecution {
+
+/// A folder that steps read and no step makes, and the files that steps
+/// of the build make below it, both in normal form; the files in path
+/// order.
+struct FilledFolder {
+    std::string path;
+    std::vector<std::string> files;
+};
+
+/// The folders that steps of `planned` read (as inputs, inputs they wait
+/// for, phony inputs or paths they only follow) and no step makes, below
+/// which steps of the build make files: a script fills "man/man1/a.1",
+/// and a target depending on its target copies "man". Ninja takes such a
+/// folder as a phony node of those files, so the readers wait for them
+/// and run again when they are made again.
+///
+/// A file counts only when its step runs before every reader of the
+/// folder anyway: a step of a target that the reader's target depends on,
+/// directly or not (`targetGraph`), or of the reader's own target at a
+/// lower priority, or an auxiliary file of either. Another would have
+/// the reader wait for a step that waits for it. A folder without such
+/// files is not listed.
+///
+/// In the order the folders are first read, target by target.
+std::vector<FilledFolder> FindFilledFolders(
+    std::vector<PlannedTarget> const &planned,
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);
+
+}
+
+#endif

@@ -1,0 +1,146 @@
+#include "NinjaFilledFolders.h"
+#include "PlanningTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using pbxbuild::Tool::AuxiliaryFile;
+using pbxbuild::Tool::Invocation;
+using xcexecution::FilledFolder;
+using xcexecution::PlannedTarget;
+
+namespace {
+
+Invocation Step(int priority, std::vector<std::string> const &inputs, std::vector<std::string> const &outputs)
+{
+    Invocation invocation;
+    invocation.executable = Invocation::Executable::External("/bin/sh");
+    invocation.priority = priority;
+    invocation.inputs = inputs;
+    invocation.outputs = outputs;
+    return invocation;
+}
+
+/* One step of a target: its place among the targets A, B and C. */
+struct TargetStep {
+    size_t target;
+    Invocation invocation;
+};
+
+class NinjaFilledFoldersTest : public ::testing::Test {
+protected:
+    plantest::Planning planning;
+    /* Holds the project the targets name. */
+    ext::optional<pbxbuild::WorkspaceContext> workspaceContext;
+    std::vector<PlannedTarget> targets;
+
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, planning.buildEnvironment);
+        plantest::ProjectSpec spec;
+        spec.targets = { plantest::TargetSpec("A"), plantest::TargetSpec("B"), plantest::TargetSpec("C") };
+        planning.addProject("/work/P.xcodeproj", spec);
+        workspaceContext = planning.projectContext("/work/P.xcodeproj");
+        pbxbuild::Build::Context buildContext = planning.buildContext(*workspaceContext, "Release", {});
+        for (char const *name : { "A", "B", "C" }) {
+            pbxproj::PBX::Target::shared_ptr target = plantest::FindTarget(*workspaceContext, name);
+            ext::optional<pbxbuild::Target::Environment> environment = buildContext.targetEnvironment(*planning.buildEnvironment, target);
+            ASSERT_TRUE(environment);
+            targets.push_back({ target, *environment, {} });
+        }
+    }
+
+    /* The folders found for `steps`, where `dependencies` gives for each
+     * target the targets it depends on directly. */
+    std::vector<FilledFolder> find(std::vector<TargetStep> const &steps, std::vector<std::vector<size_t>> const &dependencies) const
+    {
+        std::vector<PlannedTarget> planned = targets;
+        for (TargetStep const &step : steps) {
+            planned[step.target].plan.invocations.push_back(step.invocation);
+        }
+        pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> graph;
+        for (size_t n = 0; n < planned.size(); ++n) {
+            pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>::NodeSet adjacent;
+            if (n < dependencies.size()) {
+                for (size_t dependency : dependencies[n]) {
+                    adjacent.insert(planned[dependency].target);
+                }
+            }
+            graph.insert(planned[n].target, adjacent);
+        }
+        return xcexecution::FindFilledFolders(planned, graph);
+    }
+};
+
+std::string Describe(std::vector<FilledFolder> const &folders)
+{
+    std::string text;
+    for (FilledFolder const &folder : folders) {
+        text += folder.path + ":";
+        for (std::string const &file : folder.files) {
+            text += " " + file;
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+}
+
+TEST_F(NinjaFilledFoldersTest, FoldersReadBelowWhichEarlierStepsMakeFiles)
+{
+    size_t const A = 0, B = 1, C = 2;
+    Invocation fill = Step(1, { "/src/a.in" }, { "/b/man/man1/b.1", "/b/man/man1/a.1" });
+    Invocation copy = Step(1, { "/b/man" }, { "/b/out/man" });
+    Invocation folderOnly = Step(1, {}, { "/b/man" });
+    Invocation bare = fill;
+    bare.executable = ext::nullopt;
+    Invocation waits = Step(1, {}, { "/b/x" });
+    waits.inputDependencies = { "/b/man/" };
+    Invocation phony = Step(1, {}, { "/b/y" });
+    phony.phonyInputs = { "/b/./man" };
+    Invocation orderOnly = Step(1, {}, { "/b/z" });
+    orderOnly.orderDependencies = { "/b/tmp/../man" };
+
+    struct Case {
+        char const *name;
+        std::vector<TargetStep> steps;
+        std::vector<std::vector<size_t>> dependencies;
+        std::string folders;
+    };
+    Case const cases[] = {
+        { "a target the reader's depends on fills it", { { A, fill }, { B, copy } }, { {}, { A } }, "/b/man: /b/man/man1/a.1 /b/man/man1/b.1\n" },
+        { "through a target between them", { { A, fill }, { C, copy } }, { {}, { A }, { B } }, "/b/man: /b/man/man1/a.1 /b/man/man1/b.1\n" },
+        { "a lower phase of the reader's target", { { B, fill }, { B, Step(2, { "/b/man" }, { "/b/out/man" }) } }, {},
+          "/b/man: /b/man/man1/a.1 /b/man/man1/b.1\n" },
+        { "named in other forms, and read in other ways", { { A, fill }, { B, waits }, { B, phony }, { B, orderOnly } }, { {}, { A } },
+          "/b/man: /b/man/man1/a.1 /b/man/man1/b.1\n" },
+        /* None of these may wait for the files. */
+        { "a target that depends on the reader's fills it", { { A, copy }, { B, fill } }, { {}, { A } }, "" },
+        { "a target unrelated to the reader's fills it", { { A, fill }, { B, copy } }, {}, "" },
+        { "the same phase as the reader", { { B, fill }, { B, copy } }, {}, "" },
+        { "a later phase of the reader's target", { { B, Step(2, { "/src/a.in" }, { "/b/man/man1/a.1" }) }, { B, copy } }, {}, "" },
+        { "a step without a program", { { A, bare }, { B, copy } }, { {}, { A } }, "" },
+        { "a step makes the folder itself", { { A, fill }, { A, folderOnly }, { B, copy } }, { {}, { A } }, "" },
+        { "a sibling sharing the folder's name", { { A, Step(1, {}, { "/b/manual/a.1", "/b/man.1" }) }, { B, copy } }, { {}, { A } }, "" },
+        /* Only the files that come before every reader. */
+        { "readers in two targets", { { A, fill }, { B, Step(1, {}, { "/b/man/c.1" }) }, { B, Step(2, { "/b/man" }, { "/b/p" }) }, { C, copy } },
+          { {}, { A }, { A } }, "/b/man: /b/man/man1/a.1 /b/man/man1/b.1\n" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.folders, Describe(find(c.steps, c.dependencies)));
+    }
+}
+
+TEST_F(NinjaFilledFoldersTest, AuxiliaryFilesCountForTheirTargetAndThoseDependingOnIt)
+{
+    std::vector<PlannedTarget> planned = targets;
+    planned[0].plan.auxiliaryFiles.push_back(AuxiliaryFile::Data("/b/gen/./a.sh", {}, true));
+    planned[1].plan.auxiliaryFiles.push_back(AuxiliaryFile::Data("/b/gen/b.sh", {}, true));
+    planned[1].plan.invocations.push_back(Step(1, { "/b/gen" }, { "/b/out/gen" }));
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> graph;
+    graph.insert(planned[0].target, {});
+    graph.insert(planned[1].target, { planned[0].target });
+    graph.insert(planned[2].target, {});
+    EXPECT_EQ("/b/gen: /b/gen/a.sh /b/gen/b.sh\n", Describe(xcexecution::FindFilledFolders(planned, graph)));
+}
