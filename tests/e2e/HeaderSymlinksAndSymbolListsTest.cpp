@@ -31,17 +31,19 @@ e2e::FixtureProject SymlinksProject()
     project.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
 
     /* Puts its header in the products' include folder. */
-    e2e::FixtureTarget headers = e2e::NamedTarget("headers", "com.apple.product-type.library.static", "libheaders.a", { "headers.c" });
+    e2e::FixtureTarget headers = e2e::NamedTarget("headers", "com.apple.product-type.library.static", "libheaders.a", { "kit/headers.c" });
     e2e::CopyFilesPhase include;
     include.destination = 16;
     include.path = "include";
-    include.files = { "prodhdr.h" };
+    include.files = { "kit/prodhdr.h" };
     headers.copyFiles = { include };
 
     e2e::FixtureTarget lists = e2e::NamedTarget("lists", "com.apple.product-type.library.static", "liblists.a", { "lists.c" },
         "EXPORTED_SYMBOLS_FILE = exports.txt; UNEXPORTED_SYMBOLS_FILE = unexports.txt;");
 
-    e2e::FixtureTarget tool = e2e::ToolTarget("symlinked", { "main.c" }, "USE_HEADER_SYMLINKS = YES;");
+    /* Without header maps, which would find the project's header
+     * wherever it lies. */
+    e2e::FixtureTarget tool = e2e::ToolTarget("symlinked", { "main.c" }, "USE_HEADER_SYMLINKS = YES; USE_HEADERMAP = NO;");
     tool.libraries = { "headers", "lists" };
     tool.dependencies = { "headers", "lists" };
     project.targets = { headers, lists, tool };
@@ -49,8 +51,8 @@ e2e::FixtureProject SymlinksProject()
 }
 
 std::vector<std::pair<std::string, std::string>> const SymlinksSources = {
-    { "prodhdr.h", "#define PRODUCT_HEADER_VALUE 30\nint headers_value(void);\nint lists_value(void);\n" },
-    { "headers.c", "int headers_value(void) { return 8; }\n" },
+    { "kit/prodhdr.h", "#define PRODUCT_HEADER_VALUE 30\nint headers_value(void);\nint lists_value(void);\n" },
+    { "kit/headers.c", "int headers_value(void) { return 8; }\n" },
     { "lists.c", "int lists_value(void) { return 4; }\nint lists_hidden(void) { return 5; }\n" },
     { "exports.txt", "_lists_value\n" },
     { "unexports.txt", "_lists_hidden\n" },
@@ -138,9 +140,11 @@ TEST_P(HeaderSymlinksAndSymbolLists, ToolFindsProductHeaderAndLibraryWarnsOfItsL
     auto symlinks = std::find_if(words.begin(), words.end(), [](std::string const &word) {
         return word.compare(0, 2, "-I") == 0 && EndsWith(word, "/symlinked.hdrs");
     });
-    ASSERT_NE(words.end(), symlinks) << Log(dry);
-    ASSERT_NE(words.end(), symlinks + 1);
-    EXPECT_TRUE(EndsWith(*(symlinks + 1), "/include")) << *(symlinks + 1) << "\n" << Log(dry);
+    if (symlinks == words.end() || symlinks + 1 == words.end()) {
+        ADD_FAILURE() << "no header-symlink folder before another word\n" << Log(dry);
+    } else {
+        EXPECT_TRUE(EndsWith(*(symlinks + 1), "/include")) << *(symlinks + 1) << "\n" << Log(dry);
+    }
 
     /* The Ninja files the dry run wrote are current: the build plans
      * nothing again, and so repeats no warning. */
