@@ -232,7 +232,7 @@ resolveSource(Context *toolContext, pbxsetting::Environment const &environment, 
     }
     arguments.insert(arguments.end(), std::make_move_iterator(templateArguments.begin()), std::make_move_iterator(templateArguments.end()));
     AppendIncludePathFlags(&arguments, resolve, toolContext->searchPaths, toolContext->headermapInfo);
-    arguments.push_back("-F" + lookup.resolve("BUILT_PRODUCTS_DIR"));
+    CompilerCommon::AppendCompoundFlags(&arguments, "-F", true, { lookup.resolve("BUILT_PRODUCTS_DIR") });
     CompilerCommon::AppendCompoundFlags(&arguments, "-F", true, toolContext->searchPaths.frameworkSearchPaths);
 
     /* The project's own flags, in three runs: the flag settings, those

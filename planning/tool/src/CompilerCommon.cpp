@@ -10,6 +10,11 @@ void CompilerCommon::
 AppendCompoundFlags(std::vector<std::string> *arguments, std::string const &prefix, bool concatenate, std::vector<std::string> const &values)
 {
     for (std::string const &value : values) {
+        /* An empty value names no folder or definition: a bare flag would
+         * take the next word as its own. */
+        if (value.empty()) {
+            continue;
+        }
         if (concatenate) {
             arguments->push_back(prefix + value);
         } else {
@@ -33,7 +38,7 @@ AppendIncludePathFlags(std::vector<std::string> *arguments, std::function<std::s
 
     /* Only the exact word: "yes" or "1" leave the symlink folder out. */
     if (resolve("USE_HEADER_SYMLINKS") == "YES") {
-        arguments->push_back("-I" + resolve("CPP_HEADER_SYMLINKS_DIR"));
+        CompilerCommon::AppendCompoundFlags(arguments, "-I", true, { resolve("CPP_HEADER_SYMLINKS_DIR") });
     }
 
     arguments->push_back("-I" + resolve("BUILT_PRODUCTS_DIR") + "/include");
@@ -47,6 +52,8 @@ AppendIncludePathFlags(std::vector<std::string> *arguments, std::function<std::s
     CompilerCommon::AppendCompoundFlags(arguments, "-I", true, searchPaths.headerSearchPaths);
 
     std::string derivedFileDir = resolve("DERIVED_FILE_DIR");
-    arguments->push_back("-I" + derivedFileDir + "/" + resolve("arch"));
-    arguments->push_back("-I" + derivedFileDir);
+    if (!derivedFileDir.empty()) {
+        arguments->push_back("-I" + derivedFileDir + "/" + resolve("arch"));
+        arguments->push_back("-I" + derivedFileDir);
+    }
 }

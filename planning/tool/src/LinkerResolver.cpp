@@ -43,7 +43,9 @@ AppendLibraryArguments(std::vector<std::string> *arguments, std::vector<pbxbuild
             continue;
         }
         std::string folder = FSUtil::GetDirectoryName(library.path);
-        if (first || folder != previousFolder) {
+        /* A library named without a folder gives no bare "-L", which
+         * would take the next word for its folder. */
+        if ((first || folder != previousFolder) && !folder.empty()) {
             arguments->push_back("-L" + folder);
         }
         previousFolder = folder;
@@ -111,6 +113,10 @@ AppendLibraryNames(std::vector<std::string> *arguments, std::vector<pbxbuild::To
         if (IsFramework(library)) {
             arguments->push_back("-framework");
             arguments->push_back(base);
+        } else if (base == "lib") {
+            /* No name to look for ("lib.a"): a bare "-l" would take the
+             * next word for one. */
+            continue;
         } else if (base.compare(0, 3, "lib") == 0) {
             arguments->push_back("-l" + base.substr(3));
         } else {
@@ -244,12 +250,13 @@ resolve(
     /* Every link searches the products folder, as on a Mac: a library
      * that another target makes is found by "-l" whether or not the
      * Frameworks phase lists it. */
-    if (isLinker) {
-        arguments.push_back("-L" + environment.resolve("BUILT_PRODUCTS_DIR"));
+    std::string products = environment.resolve("BUILT_PRODUCTS_DIR");
+    if (isLinker && !products.empty()) {
+        arguments.push_back("-L" + products);
     }
     AppendLibraryArguments(&arguments, libraries);
-    if ((!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") && (!linuxLink || !linuxFacts->builtFrameworks.empty())) {
-        arguments.push_back("-F" + environment.resolve("BUILT_PRODUCTS_DIR"));
+    if ((!isLibrarian || environment.resolve("MACH_O_TYPE") != "staticlib") && (!linuxLink || !linuxFacts->builtFrameworks.empty()) && !products.empty()) {
+        arguments.push_back("-F" + products);
     }
     if (elf && !isLibrarian) {
         AppendLibraryPaths(&arguments, libraries);
@@ -294,7 +301,6 @@ resolve(
          * looked for in the products folder first, as a link looks for it
          * and as a Mac's libtool does, then in the search paths. */
         std::vector<std::string> flagWords;
-        std::string products = environment.resolve("BUILT_PRODUCTS_DIR");
         if (!products.empty()) {
             flagWords.push_back("-L" + products);
         }

@@ -86,7 +86,8 @@ TEST(LinkerResolver, LibraryArguments)
     std::vector<Case> cases = {
         { { "/a/libz.dylib", "/a/libc++.tbd", "/b/x.a" }, { "-L/p/build", "-L/a", "-L/b", "-F/p/build", "-lz", "-lc++", "-lx" } },
         { { "/a/libx.a", "/b/liby.a", "/a/libz.a" }, { "-L/p/build", "-L/a", "-L/b", "-L/a", "-F/p/build", "-lx", "-ly", "-lz" } },
-        { { "/l/mylib.a", "/l/li.a", "/l/lib.a" }, { "-L/p/build", "-L/l", "-F/p/build", "-lmylib", "-lli", "-l" } },
+        /* "lib.a" has no name to look for. */
+        { { "/l/mylib.a", "/l/li.a", "/l/lib.a" }, { "-L/p/build", "-L/l", "-F/p/build", "-lmylib", "-lli" } },
         { { "/F/Foo.framework", "/a/libz.a" }, { "-L/p/build", "-L/a", "-F/p/build", "-framework", "Foo", "-lz" } },
         /* Every link searches the products folder. */
         { {}, { "-L/p/build", "-F/p/build" } },

@@ -18,7 +18,8 @@ public:
 
 public:
     /// `prefix` before each of `values`: joined into one argument when
-    /// `concatenate` ("-I/a"), else as two ("-I", "/a").
+    /// `concatenate` ("-I/a"), else as two ("-I", "/a"). An empty value
+    /// adds nothing.
     static void AppendCompoundFlags(
         std::vector<std::string> *arguments,
         std::string const &prefix,
@@ -29,7 +30,8 @@ public:
     /// system ones, "-iquote" for user ones), the header-symlink folder when
     /// `USE_HEADER_SYMLINKS` is "YES", the built products' include folder,
     /// the user header search paths, the header search paths, and the
-    /// derived-files folder of the architecture and the one above it.
+    /// derived-files folder of the architecture and the one above it. A
+    /// folder setting that is empty adds no flag.
     static void AppendIncludePathFlags(
         std::vector<std::string> *arguments,
         pbxsetting::Environment const &environment,
