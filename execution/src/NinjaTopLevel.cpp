@@ -24,6 +24,7 @@
 #include "NinjaLibraryInputs.h"
 #include "NinjaNames.h"
 
+#include <dependency/DependencyInfoFormat.h>
 #include <ninja/Writer.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
@@ -75,17 +76,30 @@ std::string RegenerationInput(libutil::Filesystem const *filesystem, std::string
     return current;
 }
 
-/* A link or archive step whose report of what it read would hold a path
- * Ninja cannot read back (a build folder named "it's") goes without the
- * report, as it would otherwise never be current: it runs again when its
- * inputs and the libraries it names change. */
+/* Whether the step's report only says when it runs again: a link's or an
+ * archive's of the libraries it read, a copy's of what its folders hold. */
+bool ReportOnlyTracks(Invocation const &invocation)
+{
+    if (invocation.dependencyInfoOnlyTracks) {
+        return true;
+    }
+    return std::all_of(invocation.dependencyInfo.begin(), invocation.dependencyInfo.end(), [](Invocation::DependencyInfo const &info) {
+        return info.format == dependency::DependencyInfoFormat::Directory;
+    });
+}
+
+/* A step whose report only tracks and would hold a path Ninja cannot read
+ * back (a build folder named "it's") goes without the report, as it would
+ * otherwise never be current: a link or archive runs again when its inputs
+ * and the libraries it names change, a copy of a folder when the folder
+ * itself does. */
 void DropUnreadableReports(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
 {
     ext::optional<std::string> unreadable;
     for (PlannedTarget &entry : *planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
         for (Invocation &invocation : entry.plan.invocations) {
-            if (!invocation.executable || !invocation.dependencyInfoOnlyTracks || invocation.dependencyInfo.empty()) {
+            if (!invocation.executable || invocation.dependencyInfo.empty() || !ReportOnlyTracks(invocation)) {
                 continue;
             }
             if (!unreadable) {

@@ -2,8 +2,8 @@
  * A Copy Files phase that copies a folder of the products folder (a folder
  * reference with the source tree BUILT_PRODUCTS_DIR) which a Run Script
  * phase fills, declaring the file it writes there: the script of a target
- * the copying target depends on, or an earlier phase of the copying target
- * itself. With each executor, dry run, built, built again and built after
+ * the copying target depends on (writing into the folder, or making it
+ * afresh), or an earlier phase of the copying target itself. With each executor, dry run, built, built again and built after
  * the script's input changed: the first build copies what the script made,
  * a build with nothing changed has nothing to do under Ninja, and a build
  * after the change copies the new contents.
@@ -20,10 +20,12 @@ using testsupport::ProgramResult;
 namespace {
 
 /* The script that fills `folder`: counts its runs in gen.log and copies
- * a.in to <folder>/man1/a.1 in the products folder. */
-std::string FillScript(std::string const &folder)
+ * a.in to <folder>/man1/a.1 in the products folder; with `afresh`, it
+ * removes the folder first, so the folder is new each time. */
+std::string FillScript(std::string const &folder, bool afresh)
 {
-    return "echo run >> \\\"$SRCROOT/gen.log\\\"; mkdir -p \\\"$BUILT_PRODUCTS_DIR/" + folder + "/man1\\\"; "
+    std::string remove = afresh ? "rm -rf \\\"$BUILT_PRODUCTS_DIR/" + folder + "\\\"; " : std::string();
+    return "echo run >> \\\"$SRCROOT/gen.log\\\"; " + remove + "mkdir -p \\\"$BUILT_PRODUCTS_DIR/" + folder + "/man1\\\"; "
         "cp \\\"$SRCROOT/a.in\\\" \\\"$BUILT_PRODUCTS_DIR/" + folder + "/man1/a.1\\\"";
 }
 
@@ -39,10 +41,10 @@ void AddConfigurations(std::string *objects, std::string const &list, std::strin
  * folder to its "out" folder (destination code 16). With `ownScript`, a
  * script phase of its own, first, fills the folder; otherwise the
  * aggregate target `Gen` that it depends on does. */
-std::string ProjectText(std::string const &folder, bool ownScript)
+std::string ProjectText(std::string const &folder, bool ownScript, bool afresh)
 {
     std::string script = "RS = {isa = PBXShellScriptBuildPhase; files = (); name = Fill; inputPaths = (\"$(SRCROOT)/a.in\", ); "
-        "outputPaths = (\"$(BUILT_PRODUCTS_DIR)/" + folder + "/man1/a.1\", ); shellPath = /bin/sh; shellScript = \"" + FillScript(folder) + "\"; };\n";
+        "outputPaths = (\"$(BUILT_PRODUCTS_DIR)/" + folder + "/man1/a.1\", ); shellPath = /bin/sh; shellScript = \"" + FillScript(folder, afresh) + "\"; };\n";
     std::string objects = script +
         "F_main = {isa = PBXFileReference; path = main.c; sourceTree = \"<group>\"; };\n"
         "B_main = {isa = PBXBuildFile; fileRef = F_main; };\n"
@@ -121,10 +123,12 @@ TEST_P(FilledFolderCopy, CopiesWhatTheScriptMadeAndCopiesAgainWhenItChanges)
         char const *label;
         std::string folder;
         bool ownScript;
+        bool afresh;
     };
     Case const cases[] = {
-        { "a dependency's script fills it", "man", false },
-        { "an earlier phase of the target fills it", "doc", true },
+        { "a dependency's script fills it", "man", false, false },
+        { "an earlier phase of the target fills it", "doc", true, false },
+        { "a dependency's script makes it afresh", "man", false, true },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.label);
@@ -132,7 +136,7 @@ TEST_P(FilledFolderCopy, CopiesWhatTheScriptMadeAndCopiesAgainWhenItChanges)
         ASSERT_EQ(0, testsupport::RunProgram("/bin/rm", { "-rf", project }).status);
         write("main.c", "#include <stdio.h>\nint main(void) { puts(\"runs\"); return 0; }\n");
         write("a.in", "one\n");
-        write("Fill.xcodeproj/project.pbxproj", ProjectText(c.folder, c.ownScript));
+        write("Fill.xcodeproj/project.pbxproj", ProjectText(c.folder, c.ownScript, c.afresh));
 
         ProgramResult dry = build({ "-dryrun" });
         ASSERT_EQ(0, dry.status) << Log(dry);

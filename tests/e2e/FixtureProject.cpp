@@ -91,7 +91,8 @@ std::string FixtureProjectText(FixtureProject const &project)
             size_t first = static_cast<size_t>(std::find(references.begin(), references.end(), key) - references.begin());
             if (first == references.size()) {
                 references.push_back(key);
-                objects += phase + "_F" + std::to_string(first) + " = {isa = PBXFileReference; path = " + Quote(file.path) +
+                std::string type = file.lastKnownFileType.empty() ? std::string() : "lastKnownFileType = " + Quote(file.lastKnownFileType) + "; ";
+                objects += phase + "_F" + std::to_string(first) + " = {isa = PBXFileReference; " + type + "path = " + Quote(file.path) +
                     "; sourceTree = " + Quote(file.sourceTree) + "; };\n";
                 children.push_back(phase + "_F" + std::to_string(first));
             }
@@ -195,7 +196,7 @@ std::string FixtureProjectText(FixtureProject const &project)
 
         for (CopyFilesPhase const &copy : target.copyFiles) {
             std::string phase = "CF_" + t + "_" + std::to_string(&copy - target.copyFiles.data());
-            std::vector<std::string> files = phaseFiles(phase, std::vector<PhaseFile>(copy.files.begin(), copy.files.end()));
+            std::vector<std::string> files = phaseFiles(phase, copy.files);
             for (std::string const &product : copy.products) {
                 std::string number = std::to_string(files.size());
                 objects += phase + "_B" + number + " = {isa = PBXBuildFile; fileRef = P_" + product + "; };\n";

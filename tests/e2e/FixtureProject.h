@@ -32,22 +32,7 @@ struct FileLibrary {
     std::string sourceTree = "SDKROOT";
 };
 
-/// A Copy Files phase of a target.
-struct CopyFilesPhase {
-    /// Its destination code (dstSubfolderSpec) and path (dstPath).
-    int destination = 0;
-    std::string path;
-    /// The files it copies, relative to the project's folder. A file
-    /// listed twice is one file reference in the phase twice.
-    std::vector<std::string> files;
-    /// Targets of the project whose products it copies (their product
-    /// references), after `files`.
-    std::vector<std::string> products;
-    /// Whether it runs only for deployment post-processing.
-    bool deploymentOnly = false;
-};
-
-/// A file of a Headers or Copy Bundle Resources phase. Entries of one
+/// A file of a Headers, Copy Bundle Resources or Copy Files phase. Entries of one
 /// phase with the same path and source tree are one file reference in the
 /// phase more than once, as when a file is added twice in Xcode; another
 /// source tree gives a reference of its own.
@@ -63,6 +48,24 @@ struct PhaseFile {
     /// project header.
     std::vector<std::string> attributes;
     std::string sourceTree;
+    /// The type Xcode last saw for it ("folder" for a folder reference);
+    /// none when empty, so the file on disk tells.
+    std::string lastKnownFileType;
+};
+
+/// A Copy Files phase of a target.
+struct CopyFilesPhase {
+    /// Its destination code (dstSubfolderSpec) and path (dstPath).
+    int destination = 0;
+    std::string path;
+    /// The files it copies, relative to the project's folder. A file
+    /// listed twice is one file reference in the phase twice.
+    std::vector<PhaseFile> files;
+    /// Targets of the project whose products it copies (their product
+    /// references), after `files`.
+    std::vector<std::string> products;
+    /// Whether it runs only for deployment post-processing.
+    bool deploymentOnly = false;
 };
 
 /// One target of a small project written for a test. Its identifier is

@@ -34,7 +34,20 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::v
     }
     specialArgs.push_back(directory);
 
-    PlanToolRun(toolContext, _tool, settings, inputs, outputs, specialArgs, std::string(), true);
+    PlanToolRun(toolContext, _tool, settings, inputs, outputs, specialArgs, std::string(), false);
+
+    /* A folder is copied as the tree below it, so the copy depends on what
+     * the folder holds: its report names every file and folder there, and
+     * an edit, a new file or a removed one anywhere below copies it again.
+     * A file's copy needs no report, which would only be read to say that
+     * its input is not a folder. */
+    std::vector<Input> folders;
+    for (Input const &input : inputs) {
+        if (input.fileType != nullptr && input.fileType->isFolder().value_or(false)) {
+            folders.push_back(input);
+        }
+    }
+    toolContext->invocations.back().dependencyInfo = DirectoryDependencies(_tool, folders);
 }
 
 std::unique_ptr<CopyResolver> CopyResolver::

@@ -196,3 +196,33 @@ TEST(ToolFileOperations, CopyIntoAFolder)
     EXPECT_TRUE(none.invocations[0].outputs.empty());
     EXPECT_EQ("/dst", none.invocations[0].arguments.back());
 }
+
+/*
+ * A copy of a folder reports the folder as one whose contents it read, so
+ * that an edit anywhere below it copies it again; a file's copy reports
+ * nothing, whatever the type of the file.
+ */
+TEST(ToolFileOperations, CopyOfAFolderFollowsWhatItHolds)
+{
+    auto copy = CopyResolver::Create(tooltest::Manager(), tooltest::Domains());
+    ASSERT_NE(nullptr, copy);
+    auto type = [](char const *identifier) { return tooltest::Manager()->fileType(identifier, tooltest::Domains()); };
+    ASSERT_NE(nullptr, type("folder"));
+    ASSERT_NE(nullptr, type("wrapper.framework"));
+    ASSERT_NE(nullptr, type("text"));
+
+    Context context = NewContext();
+    copy->resolve(&context, tooltest::Settings({}), {
+        Input("/src/a.txt", type("text")),
+        Input("/src/assets", type("folder")),
+        Input("/src/untyped", nullptr),
+        Input("/src/K.framework", type("wrapper.framework")),
+    }, "/dst", "PBXCp");
+    ASSERT_EQ(1u, context.invocations.size());
+    std::vector<Invocation::DependencyInfo> const &reports = context.invocations[0].dependencyInfo;
+    ASSERT_EQ(2u, reports.size());
+    EXPECT_EQ(dependency::DependencyInfoFormat::Directory, reports[0].format);
+    EXPECT_EQ("/src/assets", reports[0].path);
+    EXPECT_EQ(dependency::DependencyInfoFormat::Directory, reports[1].format);
+    EXPECT_EQ("/src/K.framework", reports[1].path);
+}

@@ -495,7 +495,13 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
     if (replaceLink && ::unlink(to.c_str()) != 0) {
         return false;
     }
-    return copyTree(from, to, recursive);
+    if (!copyTree(from, to, recursive)) {
+        return false;
+    }
+    /* Merging into a folder that was there leaves its time as it was; the
+     * copy is dated now, as a copied file is, so that what follows the
+     * copy by time (Ninja) finds it newer than what it was copied from. */
+    return ::utimensat(AT_FDCWD, to.c_str(), nullptr, 0) == 0;
 }
 
 bool DefaultFilesystem::copyTree(std::string const &from, std::string const &to, bool recursive)

@@ -88,7 +88,8 @@ public:
     /// never descend into a symbolically linked folder. False when the folder
     /// cannot be listed.
     virtual bool readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const = 0;
-    /// Copies a folder tree (files, links and folders), merging into `to`.
+    /// Copies a folder tree (files, links and folders), merging into `to`,
+    /// which is dated by the copy even where it was there before.
     /// A named pipe in it is copied as a new named pipe, never read; any other
     /// special file makes the copy fail.
     virtual bool copyDirectory(std::string const &from, std::string const &to, bool recursive) = 0;
