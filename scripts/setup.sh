@@ -26,10 +26,11 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     echo "error: ZENDREL_FUZZ_SECONDS must be a positive whole number of seconds, not '$seconds'" >&2
     exit 2
 fi
-# How long to wait for the package manager while another process (often the
-# system's own updates, just after start-up) holds its lock.
+# How long, in all, to wait for the package manager while another process
+# (often the system's own updates, just after start-up) holds its lock. At
+# most nine digits, so that no sum of seconds outgrows the shell's numbers.
 lock_wait=${ZENDREL_LOCK_WAIT_SECONDS:-600}
-if ! [[ "$lock_wait" =~ ^[1-9][0-9]*$ ]]; then
+if ! [[ "$lock_wait" =~ ^[1-9][0-9]{0,8}$ ]]; then
     echo "error: ZENDREL_LOCK_WAIT_SECONDS must be a positive whole number of seconds, not '$lock_wait'" >&2
     exit 2
 fi
@@ -50,28 +51,33 @@ if [ "$mode" = test ]; then
     packages+=(libgtest-dev llvm libclang-rt-14-dev make lld)
 fi
 
-# apt_get <arguments...>: apt-get, waiting up to lock_wait seconds, and
-# saying so, while another process holds the package manager's lock.
+# The seconds spent waiting for the lock so far, over every apt-get call.
+lock_waited=0
+
+# apt_get <arguments...>: apt-get, waiting while another process holds the
+# package manager's lock, and saying so once, until lock_wait seconds have
+# been spent waiting in all. Any other failure, a lock that may not be
+# taken at all among them, ends at once with apt-get's own lines.
 apt_get() {
-    local errors status waited=0 pause=5
+    local errors status pause=5
     errors=$(mktemp)
     while :; do
         status=0
         apt-get "$@" 2>"$errors" || status=$?
-        if [ "$status" -eq 0 ] || ! grep -Eq 'Could not get lock|Unable to acquire the dpkg frontend lock|Unable to lock' "$errors"; then
+        if [ "$status" -eq 0 ] || ! grep -Eq 'Could not get lock .*(It is held by process|temporarily unavailable)' "$errors"; then
             cat "$errors" >&2
             rm -f "$errors"
             return "$status"
         fi
-        if [ "$waited" -ge "$lock_wait" ]; then
+        if [ "$lock_waited" -ge "$lock_wait" ]; then
             cat "$errors" >&2
             rm -f "$errors"
             echo "error: the package manager stayed locked by another process for $lock_wait seconds; run again once it is done" >&2
             return 1
         fi
-        [ "$waited" -eq 0 ] && echo "waiting for the package manager: another process holds its lock (up to $lock_wait seconds)"
+        [ "$lock_waited" -eq 0 ] && echo "waiting for the package manager: another process holds its lock (up to $lock_wait seconds)"
         sleep "$pause"
-        waited=$((waited + pause))
+        lock_waited=$((lock_waited + pause))
     done
 }
 

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
@@ -64,8 +67,9 @@ TEST(Scripts, RefuseBadArgumentsBeforeAnyWork)
 /*
  * Just after a machine starts, the system's own updates may hold the
  * package manager's lock. The set-up waits for it, says so once, and gives
- * up with an error after its limit; any other failure of apt-get ends the
- * set-up at once.
+ * up with an error once its limit is spent over all of its apt-get calls.
+ * Any other failure of apt-get, a lock it may not take at all among them,
+ * ends the set-up at once and shows apt-get's own lines.
  */
 TEST(Scripts, SetupWaitsForThePackageManagersLock)
 {
@@ -76,53 +80,97 @@ TEST(Scripts, SetupWaitsForThePackageManagersLock)
     ASSERT_FALSE(bash.empty());
     std::string setup = std::string(ZENDREL_SOURCE_DIR) + "/scripts/setup.sh";
 
+    std::string const held = "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 2798 (apt-get)\n"
+                             "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?\n";
+    std::string const heldLists = "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 2798 (apt-get)\n"
+                                  "E: Unable to lock directory /var/lib/apt/lists/\n";
+    std::string const unavailable = "E: Could not get lock /var/lib/dpkg/lock - open (11: Resource temporarily unavailable)\n"
+                                    "E: Unable to lock the administration directory (/var/lib/dpkg/), is another process using it?\n";
+    std::string const lockedFor12 = "error: the package manager stayed locked by another process for 12 seconds; run again once it is done\n";
+    auto badLimit = [](std::string const &limit) {
+        return "error: ZENDREL_LOCK_WAIT_SECONDS must be a positive whole number of seconds, not '" + limit + "'\n";
+    };
+
     struct Case {
         char const *name;
-        int lockedCalls; /* apt-get calls that find the lock held */
-        char const *otherFailure; /* what apt-get says when it fails otherwise */
-        char const *limit;
+        std::string limit;
+        /* What apt-get update and install say, and how many of their calls
+         * fail so, before they succeed. */
+        std::string updateSays;
+        int updateFails;
+        std::string installSays;
+        int installFails;
         std::vector<std::string> calls;
-        bool waits;
-        char const *error;
+        int sleeps;
+        int status; /* or -1 for any failure */
+        std::string error; /* how standard error ends, or empty when the set-up goes on to build */
     };
     Case const cases[] = {
-        { "lock freed", 2, nullptr, "600", { "update", "update", "update", "install" }, true, nullptr },
-        { "lock held past the limit", 100, nullptr, "12", { "update", "update", "update", "update" }, true,
-            "error: the package manager stayed locked by another process for 12 seconds; run again once it is done\n" },
-        { "other failure", 0, "E: Unable to locate package clang", "600", { "update" }, false,
+        { "lock freed", "600", heldLists, 2, "", 0, { "update", "update", "update", "install" }, 2, -1, "" },
+        { "lock held past the limit", "12", held, 100, "", 0, { "update", "update", "update", "update" }, 3, 1, held + lockedFor12 },
+        { "other failure", "600", "E: Unable to locate package clang\n", 1, "", 0, { "update" }, 0, 100,
             "E: Unable to locate package clang\n" },
+        { "lock file on a read-only file system", "600",
+            "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (30: Read-only file system)\n"
+            "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n",
+            100, "", 0, { "update" }, 0, 100,
+            "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (30: Read-only file system)\n"
+            "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n" },
+        { "not allowed the frontend lock", "600",
+            "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n", 100, "", 0,
+            { "update" }, 0, 100, "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n" },
+        { "lists folder not lockable", "600", "E: Unable to lock directory /var/lib/apt/lists/\n", 100, "", 0,
+            { "update" }, 0, 100, "E: Unable to lock directory /var/lib/apt/lists/\n" },
+        { "lock not allowed on install", "600", "", 0,
+            "E: Could not get lock /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
+            "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n",
+            100, { "update", "install" }, 0, 100,
+            "E: Could not get lock /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
+            "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n" },
+        { "limit beyond the shell's numbers", "99999999999999999999", held, 100, "", 0, {}, 0, 2,
+            badLimit("99999999999999999999") },
+        { "limit of ten digits", "1000000000", held, 100, "", 0, {}, 0, 2, badLimit("1000000000") },
+        /* Update spends 10 of the 12 seconds; install may wait once more. */
+        { "limit shared by update and install", "12", held, 2, unavailable, 100,
+            { "update", "update", "update", "install", "install" }, 3, 1, unavailable + lockedFor12 },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.name);
-        /* Stand-ins: every package is missing, apt-get finds the lock held
-         * for its first calls, sleep returns at once, and cmake records that
-         * the set-up went on to build. */
+        /* Stand-ins: every package is missing, apt-get fails as the case
+         * says for its first calls of each kind, sleep records its seconds
+         * and returns at once, and cmake records that the set-up went on to
+         * build. */
         testsupport::TemporaryDirectory temporary;
         std::string calls = temporary.path() + "/calls";
-        std::string count = temporary.path() + "/count";
+        std::string sleeps = temporary.path() + "/sleeps";
         auto standIn = [&](char const *name, std::string const &body) {
             std::string path = temporary.path() + "/" + name;
             std::ofstream(path) << "#!/bin/sh\n" << body;
             fs::permissions(path, fs::perms::owner_all);
         };
+        auto says = [&](std::string const &name, std::string const &lines) {
+            std::string path = temporary.path() + "/" + name;
+            std::ofstream(path) << lines;
+            return path;
+        };
         standIn("dpkg-query", "exit 1\n");
-        standIn("sleep", "exit 0\n");
+        standIn("sleep", "echo \"$1\" >>'" + sleeps + "'\nexit 0\n");
         standIn("cmake", "echo cmake >>'" + calls + "'\nexit 1\n");
-        std::string failure = c.otherFailure != nullptr
-            ? std::string("echo '") + c.otherFailure + "' >&2\nexit 100\n"
-            : "exit 0\n";
-        standIn("apt-get",
-            "echo \"$1\" >>'" + calls + "'\n"
-            "n=$(cat '" + count + "' 2>/dev/null || echo 0)\n"
-            "echo $((n + 1)) >'" + count + "'\n"
-            "if [ \"$n\" -lt " + std::to_string(c.lockedCalls) + " ]; then\n"
-            "  echo 'E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 2798 (apt-get)' >&2\n"
-            "  exit 100\nfi\n" + failure);
+        std::string script = "echo \"$1\" >>'" + calls + "'\n"
+                             "n=$(cat '" + temporary.path() + "/count-$1' 2>/dev/null || echo 0)\n"
+                             "echo $((n + 1)) >'" + temporary.path() + "/count-$1'\n";
+        for (auto const &[command, lines, fails] : { std::make_tuple("update", c.updateSays, c.updateFails),
+                 std::make_tuple("install", c.installSays, c.installFails) }) {
+            script += std::string("if [ \"$1\" = ") + command + " ] && [ \"$n\" -lt " + std::to_string(fails) + " ]; then\n"
+                      "  cat '" + says(std::string("says-") + command, lines) + "' >&2\n"
+                      "  exit 100\nfi\n";
+        }
+        standIn("apt-get", script + "exit 0\n");
 
         char const *oldPath = getenv("PATH");
         std::string savedPath = oldPath != nullptr ? oldPath : "/usr/bin:/bin";
         setenv("PATH", (temporary.path() + ":" + savedPath).c_str(), 1);
-        setenv("ZENDREL_LOCK_WAIT_SECONDS", c.limit, 1);
+        setenv("ZENDREL_LOCK_WAIT_SECONDS", c.limit.c_str(), 1);
         ProgramResult result = testsupport::RunProgram(bash, { setup, "example" });
         setenv("PATH", savedPath.c_str(), 1);
         unsetenv("ZENDREL_LOCK_WAIT_SECONDS");
@@ -138,17 +186,28 @@ TEST(Scripts, SetupWaitsForThePackageManagersLock)
             }
         }
         EXPECT_EQ(c.calls, called);
-        std::string notice = "waiting for the package manager: another process holds its lock (up to " + std::string(c.limit) + " seconds)\n";
+        std::ifstream sleepsIn(sleeps);
+        int slept = 0;
+        for (std::string line; std::getline(sleepsIn, line);) {
+            EXPECT_EQ("5", line);
+            ++slept;
+        }
+        EXPECT_EQ(c.sleeps, slept);
+        std::string notice = "waiting for the package manager: another process holds its lock (up to " + c.limit + " seconds)\n";
         size_t first = result.out.find(notice);
-        EXPECT_EQ(c.waits, first != std::string::npos) << result.out;
+        EXPECT_EQ(c.sleeps > 0, first != std::string::npos) << result.out;
         EXPECT_EQ(std::string::npos, first == std::string::npos ? first : result.out.find(notice, first + 1)) << "said more than once";
-        EXPECT_NE(0, result.status);
-        if (c.error == nullptr) {
+        if (c.status >= 0) {
+            EXPECT_EQ(c.status, result.status) << result.err;
+        } else {
+            EXPECT_NE(0, result.status);
+        }
+        if (c.error.empty()) {
             EXPECT_TRUE(built) << "the set-up stopped after the lock was freed: " << result.err;
         } else {
             EXPECT_FALSE(built);
-            ASSERT_GE(result.err.size(), std::string(c.error).size());
-            EXPECT_EQ(c.error, result.err.substr(result.err.size() - std::string(c.error).size())) << result.err;
+            size_t tail = result.err.size() >= c.error.size() ? result.err.size() - c.error.size() : 0;
+            EXPECT_EQ(c.error, result.err.substr(tail)) << result.err;
         }
     }
 }
