@@ -94,7 +94,17 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
                 err << "error: invalid directory\n";
                 return false;
             }
-            taken.push_back(info->dependencyInfo());
+            /* Ninja follows a link to what it names, and takes one that
+             * names nothing for a file that is missing, which would make
+             * the step run on every build. It is left out: its folder
+             * still shows it come and go. */
+            std::vector<std::string> entries;
+            for (std::string const &entry : info->dependencyInfo().inputs()) {
+                if (filesystem->type(entry) != libutil::FilesystemEntryType::SymbolicLink || !filesystem->resolvePath(entry).empty()) {
+                    entries.push_back(entry);
+                }
+            }
+            taken.push_back(DependencyInfo(entries, std::vector<std::string>()));
             break;
         }
     }

@@ -183,6 +183,24 @@ TEST_F(ConverterTest, FolderThroughSymbolicLinkIsRead)
     EXPECT_EQ("x: \\\n  /work/link/a.h", depfile());
 }
 
+/* A link that names nothing would be a missing file to Ninja, and the
+ * step would never be current; links that name something stay. */
+TEST_F(ConverterTest, FolderLinksThatNameNothingAreLeftOut)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/dir/a", "x"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/dir/to-a", "a"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/dir/gone", "missing"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/dir/sub/up", "../../dir"));
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/dir" });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    std::string text = depfile();
+    EXPECT_EQ(std::string::npos, text.find("/work/dir/gone")) << text;
+    for (char const *kept : { "/work/dir/a ", "/work/dir/to-a", "/work/dir/sub ", "/work/dir/sub/up" }) {
+        EXPECT_NE(std::string::npos, (text + " ").find(kept)) << kept << "\n" << text;
+    }
+}
+
 TEST_F(ConverterTest, NamesTheDepfileCannotCarryAreRefused)
 {
     ASSERT_TRUE(filesystem.addFile("/work/out.d", "old"));
