@@ -11,6 +11,7 @@
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
+#include <algorithm>
 #include <ostream>
 
 using dependency::DependencyInfo;
@@ -35,6 +36,7 @@ Help(std::ostream &err, std::string const &error = std::string())
         << "Conversion Options:\n"
         << "  -o, --output\n"
         << "  -n, --name\n"
+        << "  -x, --exclude\n"
         << "\n"
         << "Inputs:\n"
         << "  <format>:<path>\n"
@@ -113,6 +115,29 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
         inputs->insert(inputs->end(), info.inputs().begin(), info.inputs().end());
     }
     return true;
+}
+
+/* `inputs` but those that are, or lie below, one of `excluded`, all
+ * compared as absolute paths in normal form. */
+std::vector<std::string>
+WithoutExcluded(std::string const &currentDirectory, std::vector<std::string> const &inputs, std::vector<std::string> const &excluded)
+{
+    std::vector<std::string> folders;
+    for (std::string const &path : excluded) {
+        folders.push_back(libutil::FSUtil::NormalizePath(libutil::FSUtil::ResolveRelativePath(path, currentDirectory)));
+    }
+    std::vector<std::string> kept;
+    for (std::string const &input : inputs) {
+        std::string path = libutil::FSUtil::NormalizePath(libutil::FSUtil::ResolveRelativePath(input, currentDirectory));
+        bool left = std::any_of(folders.begin(), folders.end(), [&](std::string const &folder) {
+            return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                (folder.back() == '/' || path[folder.size()] == '/'));
+        });
+        if (!left) {
+            kept.push_back(input);
+        }
+    }
+    return kept;
 }
 
 /* Whether the depfile of one rule reads back as exactly that rule. */
@@ -194,6 +219,10 @@ Run(libutil::Filesystem const *filesystem, FileReplacer *replacer, process::Cont
         if (!ReadInputs(filesystem, input.first, input.second, &inputs, err)) {
             return 1;
         }
+    }
+
+    if (!options.excluded().empty()) {
+        inputs = WithoutExcluded(context->currentDirectory(), inputs, options.excluded());
     }
 
     ext::optional<std::string> text = SerializeMakefileDependencyInfo(context->currentDirectory(), *options.name(), inputs, err);

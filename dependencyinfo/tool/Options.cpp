@@ -22,6 +22,8 @@ parseArgument(std::vector<std::string> const &args, std::vector<std::string>::co
         return libutil::Options::Next<std::string>(&_output, args, it, false);
     } else if (arg == "-n" || arg == "--name") {
         return libutil::Options::Next<std::string>(&_name, args, it, false);
+    } else if (arg == "-x" || arg == "--exclude") {
+        return libutil::Options::AppendNext<std::string>(&_excluded, args, it);
     }
 
     if (arg.empty() || arg[0] == '-') {

@@ -18,6 +18,7 @@ private:
     std::vector<std::pair<dependency::DependencyInfoFormat, std::string>> _inputs;
     ext::optional<std::string> _output;
     ext::optional<std::string> _name;
+    std::vector<std::string> _excluded;
 
 public:
     Options();
@@ -31,6 +32,9 @@ public:
     ext::optional<std::string> const &output() const { return _output; }
     /// The target of the depfile's one rule.
     ext::optional<std::string> const &name() const { return _name; }
+    /// Paths left out of the depfile with everything below them, in
+    /// command-line order.
+    std::vector<std::string> const &excluded() const { return _excluded; }
 
 public:
     /// Reads the argument at `*it`, moving `*it` past an option's value.

@@ -1,6 +1,7 @@
 #include "NinjaFilledFolders.h"
 #include "NinjaNames.h"
 
+#include <dependency/DependencyInfoFormat.h>
 #include <libutil/FSUtil.h>
 #include <ext/optional.h>
 
@@ -61,39 +62,64 @@ std::vector<std::vector<bool>> DependencyClosure(
     return closure;
 }
 
+/* The files the statements of the build make, sorted by path, with
+ * where each step stands. */
+class MadeFiles {
+private:
+    std::vector<Made> _made;
+    std::unordered_set<std::string> _produced;
+
+public:
+    explicit MadeFiles(std::vector<PlannedTarget> const &planned)
+    {
+        for (size_t n = 0; n < planned.size(); ++n) {
+            PlannedTarget const &entry = planned[n];
+            for (pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile : entry.plan.auxiliaryFiles) {
+                _made.push_back({ libutil::FSUtil::NormalizePath(auxiliaryFile.path), n, ext::nullopt });
+            }
+            std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
+            for (Invocation const &invocation : entry.plan.invocations) {
+                if (invocation.executable) {
+                    for (std::string const &output : NinjaInvocationOutputs(invocation, temporaryDirectory)) {
+                        _made.push_back({ output, n, static_cast<uint32_t>(invocation.priority) });
+                    }
+                }
+            }
+        }
+        for (Made const &file : _made) {
+            _produced.insert(file.path);
+        }
+        std::stable_sort(_made.begin(), _made.end(), [](Made const &a, Made const &b) { return a.path < b.path; });
+    }
+
+    bool produced(std::string const &path) const { return _produced.count(path) != 0; }
+
+    /* The files below a folder sort together, from "folder/" up to
+     * "folder0" ('0' follows '/'). */
+    std::pair<std::vector<Made>::const_iterator, std::vector<Made>::const_iterator> below(std::string const &folder) const
+    {
+        auto byPath = [](Made const &file, std::string const &path) { return file.path < path; };
+        auto first = std::lower_bound(_made.begin(), _made.end(), folder + "/", byPath);
+        return std::make_pair(first, std::lower_bound(first, _made.end(), folder + "0", byPath));
+    }
+};
+
+/* Whether the step of `file` runs before the step `reader` in any build. */
+bool RunsBefore(std::vector<std::vector<bool>> const &dependsOn, Made const &file, Reader const &reader)
+{
+    if (file.target == reader.target) {
+        return !file.priority || *file.priority < reader.priority;
+    }
+    return bool(dependsOn[reader.target][file.target]);
+}
+
 }
 
 std::vector<FilledFolder> FindFilledFolders(
     std::vector<PlannedTarget> const &planned,
     pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph)
 {
-    std::vector<Made> made;
-    std::unordered_set<std::string> produced;
-    for (size_t n = 0; n < planned.size(); ++n) {
-        PlannedTarget const &entry = planned[n];
-        for (pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile : entry.plan.auxiliaryFiles) {
-            made.push_back({ libutil::FSUtil::NormalizePath(auxiliaryFile.path), n, ext::nullopt });
-        }
-        std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
-        for (Invocation const &invocation : entry.plan.invocations) {
-            if (invocation.executable) {
-                for (std::string const &output : NinjaInvocationOutputs(invocation, temporaryDirectory)) {
-                    made.push_back({ output, n, static_cast<uint32_t>(invocation.priority) });
-                }
-            }
-        }
-    }
-    for (Made const &file : made) {
-        produced.insert(file.path);
-    }
-    std::stable_sort(made.begin(), made.end(), [](Made const &a, Made const &b) { return a.path < b.path; });
-    /* The files below a folder sort together, from "folder/" up to
-     * "folder0" ('0' follows '/'). */
-    auto byPath = [](Made const &file, std::string const &path) { return file.path < path; };
-    auto below = [&](std::string const &folder) {
-        auto first = std::lower_bound(made.begin(), made.end(), folder + "/", byPath);
-        return std::make_pair(first, std::lower_bound(first, made.end(), folder + "0", byPath));
-    };
+    MadeFiles made(planned);
 
     /* What reads a folder nothing makes and something fills, by the
      * folder. */
@@ -108,12 +134,12 @@ std::vector<FilledFolder> FindFilledFolders(
             for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.inputDependencies, &invocation.phonyInputs, &invocation.orderDependencies }) {
                 for (std::string const &path : *paths) {
                     std::string normal = libutil::FSUtil::NormalizePath(path);
-                    if (normal.empty() || produced.count(normal) != 0) {
+                    if (normal.empty() || made.produced(normal)) {
                         continue;
                     }
                     auto existing = readers.find(normal);
                     if (existing == readers.end()) {
-                        auto files = below(normal);
+                        auto files = made.below(normal);
                         if (files.first == files.second) {
                             continue;
                         }
@@ -133,20 +159,14 @@ std::vector<FilledFolder> FindFilledFolders(
     }
 
     std::vector<std::vector<bool>> dependsOn = DependencyClosure(planned, targetGraph);
-    auto before = [&](Made const &file, Reader const &reader) {
-        if (file.target == reader.target) {
-            return !file.priority || *file.priority < reader.priority;
-        }
-        return bool(dependsOn[reader.target][file.target]);
-    };
 
     std::vector<FilledFolder> folders;
     for (std::string const &folder : read) {
-        auto files = below(folder);
+        auto files = made.below(folder);
         std::vector<Reader> const &folderReaders = readers[folder];
         FilledFolder filled = { folder, {} };
         for (auto file = files.first; file != files.second; ++file) {
-            bool early = std::all_of(folderReaders.begin(), folderReaders.end(), [&](Reader const &reader) { return before(*file, reader); });
+            bool early = std::all_of(folderReaders.begin(), folderReaders.end(), [&](Reader const &reader) { return RunsBefore(dependsOn, *file, reader); });
             if (early && (filled.files.empty() || filled.files.back() != file->path)) {
                 filled.files.push_back(file->path);
             }
@@ -156,6 +176,43 @@ std::vector<FilledFolder> FindFilledFolders(
         }
     }
     return folders;
+}
+
+std::unordered_map<Invocation const *, std::vector<std::string>> FindLateFiles(
+    std::vector<PlannedTarget> const &planned,
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph)
+{
+    std::unordered_map<Invocation const *, std::vector<std::string>> late;
+    ext::optional<MadeFiles> made;
+    std::vector<std::vector<bool>> dependsOn;
+    for (size_t n = 0; n < planned.size(); ++n) {
+        for (Invocation const &invocation : planned[n].plan.invocations) {
+            if (!invocation.executable) {
+                continue;
+            }
+            Reader reader = { n, static_cast<uint32_t>(invocation.priority) };
+            std::vector<std::string> files;
+            for (Invocation::DependencyInfo const &info : invocation.dependencyInfo) {
+                if (info.format != dependency::DependencyInfoFormat::Directory) {
+                    continue;
+                }
+                if (!made) {
+                    made.emplace(planned);
+                    dependsOn = DependencyClosure(planned, targetGraph);
+                }
+                auto range = made->below(libutil::FSUtil::NormalizePath(info.path));
+                for (auto file = range.first; file != range.second; ++file) {
+                    if (!RunsBefore(dependsOn, *file, reader) && std::find(files.begin(), files.end(), file->path) == files.end()) {
+                        files.push_back(file->path);
+                    }
+                }
+            }
+            if (!files.empty()) {
+                late.emplace(&invocation, std::move(files));
+            }
+        }
+    }
+    return late;
 }
 
 }

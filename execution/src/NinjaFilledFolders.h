@@ -6,7 +6,10 @@
 #include <pbxbuild/DirectedGraph.h>
 #include <pbxproj/PBX/Target.h>
 
+#include <pbxbuild/Tool/Invocation.h>
+
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace xcexecution {
@@ -35,6 +38,18 @@ struct FilledFolder {
 ///
 /// In the order the folders are first read, target by target.
 std::vector<FilledFolder> FindFilledFolders(
+    std::vector<PlannedTarget> const &planned,
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);
+
+/// For each step that reports what the folders it reads hold (a copy of
+/// a folder), the files that steps of the build make below those folders
+/// without running before it: a later phase of its own target writes into
+/// the folder it copied, or a target that does not come first does. Ninja
+/// would take such a file, once the report named it, for an input of the
+/// step, which would then wait for a step that waits for it; the report
+/// leaves them out. Steps without such files are not listed; the files of
+/// each step in path order.
+std::unordered_map<pbxbuild::Tool::Invocation const *, std::vector<std::string>> FindLateFiles(
     std::vector<PlannedTarget> const &planned,
     pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);
 

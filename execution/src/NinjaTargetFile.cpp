@@ -47,6 +47,10 @@ namespace {
  * script file. */
 size_t const SafeCommandLength = size_t(64) << 10;
 
+/* How long the list of files a report leaves out may grow on the
+ * command line; a step with more goes without the report. */
+size_t const LateFilesLengthLimit = size_t(32) << 10;
+
 /* Whether a command runs from a script file of its own. */
 bool NeedsScriptFile(std::string const &exec, std::string const &env)
 {
@@ -240,7 +244,17 @@ buildInvocation(
     std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
     std::string depexec = "true";
     ext::optional<std::string> depfile;
-    if (!invocation.dependencyInfo.empty()) {
+    /* Files that later steps make in a folder the step reads stay out of
+     * its report; so does the whole report where they are too many to
+     * name on one command line. */
+    auto late = _lateFiles.find(&invocation);
+    size_t lateLength = 0;
+    if (late != _lateFiles.end()) {
+        for (std::string const &path : late->second) {
+            lateLength += path.size() + 4;
+        }
+    }
+    if (!invocation.dependencyInfo.empty() && lateLength <= LateFilesLengthLimit) {
         if (!converterPath) {
             fprintf(stderr, "unable to find executable: %s\n", "prereqconv");
             return false;
@@ -253,6 +267,12 @@ buildInvocation(
                 return false;
             }
             arguments.push_back(format + ":" + info.path);
+        }
+        if (late != _lateFiles.end()) {
+            for (std::string const &path : late->second) {
+                arguments.push_back("-x");
+                arguments.push_back(path);
+            }
         }
         depexec = ShellCommand(*converterPath, arguments);
     }

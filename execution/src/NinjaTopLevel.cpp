@@ -247,6 +247,7 @@ writeNinjaFiles(
     std::vector<std::string> phonyInputs;
     bool alwaysOutOfDate = false;
 
+    _lateFiles = FindLateFiles(planned, targetGraph);
     for (PlannedTarget const &entry : planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
 

@@ -140,6 +140,45 @@ TEST_P(CopiedFolder, AChangeAnywhereBelowTheFolderIsCopied)
     }
 }
 
+/* A later phase of the copying target writes into the folder it copied:
+ * the copy takes the new file in the next build and is then current, and
+ * Ninja finds no cycle although the script's output lies in the folder.
+ * The script waits a moment, so that its file is newer than the copy. */
+TEST_P(CopiedFolder, AFolderALaterPhaseWritesIntoIsCopiedAgain)
+{
+    e2e::FixtureProject fixture;
+    e2e::FixtureTarget tool = e2e::ToolTarget("tl", { "main.c" });
+    e2e::CopyFilesPhase copy;
+    copy.destination = 16;
+    copy.path = "out";
+    e2e::PhaseFile assets("assets");
+    assets.lastKnownFileType = "folder";
+    copy.files = { assets };
+    tool.copyFiles = { copy };
+    tool.script = "sleep 0.05; cp $SRCROOT/late.in $SRCROOT/assets/made.txt";
+    tool.scriptInputs = { "$(SRCROOT)/late.in" };
+    tool.scriptOutputs = { "$(SRCROOT)/assets/made.txt" };
+    fixture.targets = { tool };
+    std::string folder = sandbox.root() + "/Late";
+    e2e::WriteFixture(folder, "Late", fixture, {
+        { "main.c", "int main(void) { return 0; }\n" },
+        { "late.in", "made\n" },
+        { "assets/top.txt", "v1\n" },
+    });
+    auto build = [&] { return sandbox.zendrel({ "-configuration", "Debug", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../Late"); };
+
+    ProgramResult first = build();
+    ASSERT_EQ(0, first.status) << Log(first);
+    ProgramResult second = build();
+    ASSERT_EQ(0, second.status) << Log(second);
+    EXPECT_EQ("made\n", e2e::ReadFile(sandbox.product("Debug", "out/assets/made.txt"))) << Log(second);
+    if (GetParam() == "ninja") {
+        ProgramResult third = build();
+        ASSERT_EQ(0, third.status) << Log(third);
+        EXPECT_NE(std::string::npos, third.out.find("ninja: no work to do.")) << Log(third);
+    }
+}
+
 /* Where Ninja cannot read the folder's own path back from a depfile, the
  * copy goes without following what the folder holds, as before, rather
  * than the target failing. */

@@ -22,6 +22,7 @@ std::string const HelpText =
     "Conversion Options:\n"
     "  -o, --output\n"
     "  -n, --name\n"
+    "  -x, --exclude\n"
     "\n"
     "Inputs:\n"
     "  <format>:<path>\n"
@@ -198,6 +199,26 @@ TEST_F(ConverterTest, FolderLinksThatNameNothingAreLeftOut)
     EXPECT_EQ(std::string::npos, text.find("/work/dir/gone")) << text;
     for (char const *kept : { "/work/dir/a ", "/work/dir/to-a", "/work/dir/sub ", "/work/dir/sub/up" }) {
         EXPECT_NE(std::string::npos, (text + " ").find(kept)) << kept << "\n" << text;
+    }
+}
+
+/* What a later step makes inside a copied folder is left out, the path
+ * itself and all below it, however the path is spelled; a path that only
+ * begins with the same letters stays. */
+TEST_F(ConverterTest, ExcludedPathsAreLeftOutWithWhatIsBelowThem)
+{
+    for (char const *name : { "a", "made.txt", "gen/one", "gen/two", "general" }) {
+        ASSERT_TRUE(filesystem.addFile(std::string("/work/dir/") + name, "x"));
+    }
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/dir", "-x", "/work/dir/made.txt", "--exclude", "dir/./gen/" });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    std::string text = depfile() + " ";
+    for (char const *left : { "/work/dir/made.txt", "/work/dir/gen ", "/work/dir/gen/" }) {
+        EXPECT_EQ(std::string::npos, text.find(left)) << left << "\n" << text;
+    }
+    for (char const *kept : { "/work/dir/a ", "/work/dir/general " }) {
+        EXPECT_NE(std::string::npos, text.find(kept)) << kept << "\n" << text;
     }
 }
 

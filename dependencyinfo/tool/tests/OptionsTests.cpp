@@ -28,11 +28,12 @@ TEST(Options, ReadsOptionsAndInputsInOrder)
 TEST(Options, LongAndShortFormsSetTheSameFields)
 {
     Options shortForms;
-    ASSERT_TRUE(shortForms.parseArguments({ "-h", "-v", "-o", "o", "-n", "n" }).first);
+    ASSERT_TRUE(shortForms.parseArguments({ "-h", "-x", "/a", "-v", "-o", "o", "-n", "n", "-x", "b/c" }).first);
     Options longForms;
-    ASSERT_TRUE(longForms.parseArguments({ "--help", "--version", "--output", "o", "--name", "n" }).first);
+    ASSERT_TRUE(longForms.parseArguments({ "--help", "--exclude", "/a", "--version", "--output", "o", "--name", "n", "--exclude", "b/c" }).first);
 
     for (Options const *options : { &shortForms, &longForms }) {
+        EXPECT_EQ((std::vector<std::string>{ "/a", "b/c" }), options->excluded());
         EXPECT_TRUE(options->help().value_or(false));
         EXPECT_TRUE(options->version().value_or(false));
         EXPECT_EQ("o", options->output().value_or(""));
@@ -56,7 +57,7 @@ TEST(Options, ArgumentErrors)
         { { "--output=x" }, "unknown argument --output=x" },
         { { "" }, "unknown argument " },
         /* Later arguments are not looked at after the first failure. */
-        { { "-x", "xml:/a" }, "unknown argument -x" },
+        { { "-q", "xml:/a" }, "unknown argument -q" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -69,7 +70,7 @@ TEST(Options, ArgumentErrors)
 
 TEST(Options, OptionWithoutValueFails)
 {
-    for (char const *option : { "-o", "--output", "-n", "--name" }) {
+    for (char const *option : { "-o", "--output", "-n", "--name", "-x", "--exclude" }) {
         SCOPED_TRACE(option);
         Options options;
         std::pair<bool, std::string> result = options.parseArguments({ "makefile:/a", option });

@@ -44,6 +44,9 @@ private:
     size_t _inheritedLength = 0;
     /* The script files of commands that span several lines or are long. */
     std::deque<std::vector<uint8_t>> _commandScripts;
+    /* For each step whose report lists what a folder holds, the files
+     * that later steps make there, which the report leaves out. */
+    std::unordered_map<pbxbuild::Tool::Invocation const *, std::vector<std::string>> _lateFiles;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;
