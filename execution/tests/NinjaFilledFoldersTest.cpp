@@ -49,14 +49,22 @@ protected:
         }
     }
 
-    /* The folders found for `steps`, where `dependencies` gives for each
-     * target the targets it depends on directly. */
-    std::vector<FilledFolder> find(std::vector<TargetStep> const &steps, std::vector<std::vector<size_t>> const &dependencies) const
+    /* The targets with `steps` added. */
+    std::vector<PlannedTarget> with(std::vector<TargetStep> const &steps) const
     {
         std::vector<PlannedTarget> planned = targets;
         for (TargetStep const &step : steps) {
             planned[step.target].plan.invocations.push_back(step.invocation);
         }
+        return planned;
+    }
+
+    /* The graph of `planned`, where `dependencies` gives for each target
+     * the targets it depends on directly. */
+    static pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> Graph(
+        std::vector<PlannedTarget> const &planned,
+        std::vector<std::vector<size_t>> const &dependencies)
+    {
         pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> graph;
         for (size_t n = 0; n < planned.size(); ++n) {
             pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>::NodeSet adjacent;
@@ -67,7 +75,35 @@ protected:
             }
             graph.insert(planned[n].target, adjacent);
         }
-        return xcexecution::FindFilledFolders(planned, graph);
+        return graph;
+    }
+
+    /* The folders found for `steps`. */
+    std::vector<FilledFolder> find(std::vector<TargetStep> const &steps, std::vector<std::vector<size_t>> const &dependencies) const
+    {
+        std::vector<PlannedTarget> planned = with(steps);
+        return xcexecution::FindFilledFolders(planned, Graph(planned, dependencies));
+    }
+
+    /* The files left out of the reports of `steps`, by target. */
+    std::string late(std::vector<TargetStep> const &steps, std::vector<std::vector<size_t>> const &dependencies) const
+    {
+        std::vector<PlannedTarget> planned = with(steps);
+        auto found = xcexecution::FindLateFiles(planned, Graph(planned, dependencies));
+        std::string text;
+        for (PlannedTarget const &entry : planned) {
+            for (Invocation const &invocation : entry.plan.invocations) {
+                auto files = found.find(&invocation);
+                if (files != found.end()) {
+                    text += entry.target->name() + ":";
+                    for (std::string const &file : files->second) {
+                        text += " " + file;
+                    }
+                    text += "\n";
+                }
+            }
+        }
+        return text;
     }
 };
 
@@ -143,4 +179,38 @@ TEST_F(NinjaFilledFoldersTest, AuxiliaryFilesCountForTheirTargetAndThoseDependin
     graph.insert(planned[1].target, { planned[0].target });
     graph.insert(planned[2].target, {});
     EXPECT_EQ("/b/gen: /b/gen/a.sh /b/gen/b.sh\n", Describe(xcexecution::FindFilledFolders(planned, graph)));
+}
+
+/* A copy of a folder leaves out of its report only what steps make there
+ * that do not run before it. */
+TEST_F(NinjaFilledFoldersTest, LateFilesOfAFolderACopyReports)
+{
+    size_t const A = 0, B = 1;
+    Invocation copy = Step(1, { "/b/man" }, { "/b/out/man" });
+    copy.dependencyInfo = { Invocation::DependencyInfo(dependency::DependencyInfoFormat::Directory, "/b/./man") };
+    Invocation unreported = Step(1, { "/b/man" }, { "/b/out/man" });
+    Invocation fill = Step(1, { "/src/a.in" }, { "/b/man/man1/a.1" });
+    Invocation later = Step(2, { "/src/a.in" }, { "/b/man/man1/b.1", "/b/manual" });
+    Invocation laterCopy = copy;
+    laterCopy.priority = 2;
+
+    struct Case {
+        char const *name;
+        std::vector<TargetStep> steps;
+        std::vector<std::vector<size_t>> dependencies;
+        std::string late;
+    };
+    Case const cases[] = {
+        { "a later phase of its own target", { { A, copy }, { A, later } }, {}, "A: /b/man/man1/b.1\n" },
+        { "the same phase", { { A, copy }, { A, fill } }, {}, "A: /b/man/man1/a.1\n" },
+        { "a target depending on its own", { { A, copy }, { B, fill } }, { {}, { A } }, "A: /b/man/man1/a.1\n" },
+        { "an unrelated target", { { A, copy }, { B, fill } }, {}, "A: /b/man/man1/a.1\n" },
+        { "a target its own depends on", { { A, fill }, { B, copy } }, { {}, { A } }, "" },
+        { "an earlier phase of its own target", { { A, fill }, { A, laterCopy } }, {}, "" },
+        { "a copy without a report", { { A, unreported }, { A, later } }, {}, "" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.late, late(c.steps, c.dependencies));
+    }
 }
