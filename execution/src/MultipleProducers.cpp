@@ -94,13 +94,19 @@ std::vector<MultipleProducers> FindMultipleProducers(std::vector<PlannedTarget> 
     for (PlannedTarget const &entry : planned) {
         std::string owner = Owner(*entry.target);
         /* What the target's own earlier writes made, which a later step
-         * may change in place. */
+         * may change in place; and of those, what a step made as a whole
+         * (a file written, a folder copied), which a step changing it in
+         * place would come after as a second writer: a copy onto the
+         * target's own wrapper, which the wrapper's touch follows, would
+         * replace the bundle the target just built. */
         std::unordered_set<std::string> made;
+        std::unordered_set<std::string> created;
 
         for (pbxbuild::Tool::AuxiliaryFile const &file : entry.plan.auxiliaryFiles) {
             std::string path = libutil::FSUtil::NormalizePath(file.path);
             writers.add(path, owner + " has write command with output " + Quoted(path));
             made.insert(path);
+            created.insert(path);
         }
 
         for (Invocation const &invocation : entry.plan.invocations) {
@@ -114,12 +120,15 @@ std::vector<MultipleProducers> FindMultipleProducers(std::vector<PlannedTarget> 
                     continue;
                 }
                 bool writes = invocation.outputWrite == Invocation::OutputWrite::Creates ||
-                    (invocation.outputWrite == Invocation::OutputWrite::InPlace && made.count(path) == 0);
+                    (invocation.outputWrite == Invocation::OutputWrite::InPlace && (made.count(path) == 0 || created.count(path) != 0));
                 if (writes) {
                     writers.add(path, owner + " has " + Describe(invocation, path));
                 }
             }
             made.insert(outputs.begin(), outputs.end());
+            if (invocation.outputWrite == Invocation::OutputWrite::Creates) {
+                created.insert(outputs.begin(), outputs.end());
+            }
         }
     }
     return writers.multiple();

@@ -23,7 +23,8 @@ struct MultipleProducers {
 /// its commands). Paths are compared in normal form. A command without an
 /// executable writes nothing; one that only creates folders does not count,
 /// nor one that changes in place what an earlier step of its own target
-/// made.
+/// made, unless that step made the path as a whole (a copy onto the
+/// target's own wrapper, which the wrapper's touch follows).
 std::vector<MultipleProducers> FindMultipleProducers(std::vector<PlannedTarget> const &planned);
 
 /// The one-line error for such a file: "error: Multiple commands produce

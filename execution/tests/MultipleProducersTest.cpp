@@ -135,9 +135,11 @@ TEST_F(MultipleProducersTest, FindsEveryFileTwoStepsWrite)
             {},
         },
         {
-            "touch of the wrapper after a copy of its target made it",
-            { { { Step("Ditto", { "/src/App.app" }, { "/b/App.app" }), Touch("/b/App.app") } } },
-            {},
+            "a copy of its target onto the wrapper it then touches",
+            { { { MakeFolder("/b/App.app/Contents/MacOS"), Step("Ld", { "/obj/a.o" }, { "/b/App.app/Contents/MacOS/App" }),
+                  Copy("/src/App.app", "/b/App.app"), Touch("/b/App.app") } } },
+            { "error: Multiple commands produce '/b/App.app': 1) " + a + "copy command from '/src/App.app' to '/b/App.app'; 2) " +
+              a + "command with output '/b/App.app'\n" },
         },
         {
             "touch of a path another target makes",

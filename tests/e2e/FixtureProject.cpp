@@ -24,11 +24,14 @@ std::string List(std::vector<std::string> const &items)
     return text + ")";
 }
 
-/* A configuration list of Debug and Release with the same settings. */
-void AddConfigurations(std::string *objects, std::string const &list, std::string const &settings)
+/* A configuration list of Debug and Release with the same settings and
+ * the same base configuration file, the file reference `base` (none when
+ * empty). */
+void AddConfigurations(std::string *objects, std::string const &list, std::string const &settings, std::string const &base)
 {
+    std::string reference = base.empty() ? std::string() : "baseConfigurationReference = " + base + "; ";
     for (char const *name : { "Debug", "Release" }) {
-        *objects += list + "_" + name + " = {isa = XCBuildConfiguration; name = " + name + "; buildSettings = {" + settings + "}; };\n";
+        *objects += list + "_" + name + " = {isa = XCBuildConfiguration; name = " + name + "; " + reference + "buildSettings = {" + settings + "}; };\n";
     }
     *objects += list + " = {isa = XCConfigurationList; buildConfigurations = (" + list + "_Debug, " + list + "_Release, ); "
         "defaultConfigurationName = Release; };\n";
@@ -104,6 +107,17 @@ std::string FixtureProjectText(FixtureProject const &project)
             buildFiles.push_back(phase + "_B" + number);
         }
         return buildFiles;
+    };
+
+    /* The file reference of the configuration list `list`'s base file
+     * `path`; none when it has none. */
+    auto configFile = [&](std::string const &list, std::string const &path) {
+        if (path.empty()) {
+            return std::string();
+        }
+        objects += "XC_" + list + " = {isa = PBXFileReference; lastKnownFileType = text.xcconfig; path = " + Quote(path) + "; sourceTree = \"<group>\"; };\n";
+        children.push_back("XC_" + list);
+        return "XC_" + list;
     };
 
     int proxies = 0;
@@ -224,7 +238,7 @@ std::string FixtureProjectText(FixtureProject const &project)
         if (!aggregate) {
             objects += "P_" + t + " = {isa = PBXFileReference; includeInIndex = 0; path = " + Quote(target.product) + "; sourceTree = BUILT_PRODUCTS_DIR; };\n";
         }
-        AddConfigurations(&objects, "C_" + t, target.settings);
+        AddConfigurations(&objects, "C_" + t, target.settings, configFile("C_" + t, target.configFile));
         std::vector<std::string> rules;
         for (std::string const &rule : target.buildRules) {
             rules.push_back("R_" + t + "_" + std::to_string(rules.size()));
@@ -242,7 +256,7 @@ std::string FixtureProjectText(FixtureProject const &project)
         targets.push_back("T_" + t);
     }
 
-    AddConfigurations(&objects, "C_PROJECT", project.settings);
+    AddConfigurations(&objects, "C_PROJECT", project.settings, configFile("C_PROJECT", project.configFile));
     objects += "MAIN = {isa = PBXGroup; children = " + List(children) + "; sourceTree = \"<group>\"; };\n";
     objects += "ROOT = {isa = PBXProject; buildConfigurationList = C_PROJECT; mainGroup = MAIN; projectDirPath = \"\"; projectRoot = \"\"; "
         "projectReferences = " + List(projectReferences) + "; targets = " + List(targets) + "; };\n";

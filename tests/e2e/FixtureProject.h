@@ -97,6 +97,9 @@ struct FixtureTarget {
     std::vector<std::string> dependencies;
     /// The settings of both configurations ("A = B; C = D;").
     std::string settings;
+    /// The base configuration file of both configurations, relative to
+    /// the project's folder; none when empty.
+    std::string configFile;
     /// Its own build rules: the keys of each PBXBuildRule but its isa.
     std::vector<std::string> buildRules;
     /// A Headers phase, first; none when empty.
@@ -117,6 +120,9 @@ struct FixtureProject {
     /// The settings of both project configurations, Debug and Release.
     std::string settings;
     std::vector<FixtureTarget> targets;
+    /// The base configuration file of both project configurations,
+    /// relative to the project's folder; none when empty.
+    std::string configFile = std::string();
 };
 
 /// A target of `productType` named `name`, whose product reference is

@@ -3,7 +3,8 @@
  * anything runs, with each executor, built and dry run: two tools whose
  * Copy Files phases copy different files of one name into the products
  * folder, and one tool with two such phases. The error names the file and
- * both steps. Copies of different names into one folder, and an
+ * both steps; so does an application whose own phase copies a folder
+ * onto its bundle. Copies of different names into one folder, and an
  * application whose product folders and wrapper are made and touched,
  * still build.
  */
@@ -117,6 +118,48 @@ TEST_P(MultipleProducers, TwoPhasesOfOneTargetCopyingOneNameToOneFolder)
     for (std::vector<std::string> const &extra : std::vector<std::vector<std::string>>{ {}, { "-dryrun" } }) {
         SCOPED_TRACE(extra.empty() ? "build" : "dry run");
         expectRefused(build(extra), "tool", "tool");
+    }
+}
+
+/* An application whose own Copy Files phase copies a folder called as its
+ * product into the products folder: the copy would replace the bundle the
+ * link just filled, and the wrapper's touch writes the same path. Refused
+ * before anything runs, naming the copy and the touch. */
+TEST_P(MultipleProducers, CopyOntoTheTargetsOwnBundle)
+{
+    e2e::FixtureProject fixture;
+    fixture.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
+    e2e::FixtureTarget app = e2e::NamedTarget("ap", "com.apple.product-type.application", "ap.app", { "main.c" });
+    app.copyFiles = { ToProducts("copy/ap.app") };
+    fixture.targets = { app };
+    write(fixture, { { "copy/ap.app/Contents/MacOS/ap", "not a program\n" } });
+
+    for (std::vector<std::string> const &extra : std::vector<std::vector<std::string>>{ {}, { "-dryrun" } }) {
+        SCOPED_TRACE(extra.empty() ? "build" : "dry run");
+        ProgramResult result = build(extra);
+        EXPECT_NE(0, result.status) << Log(result);
+        EXPECT_EQ(std::string::npos, result.out.find("** BUILD SUCCEEDED **")) << Log(result);
+        EXPECT_NE(std::string::npos, result.out.find("** BUILD FAILED **")) << Log(result);
+
+        std::string const start = "error: Multiple commands produce '";
+        ASSERT_EQ(1u, Count(result.err, start)) << Log(result);
+        EXPECT_EQ(std::vector<std::string>(), e2e::ErrorLines(result.err.substr(0, result.err.find(start)))) << Log(result);
+        size_t at = result.err.find(start) + start.size();
+        std::string path = result.err.substr(at, result.err.find('\'', at) - at);
+        EXPECT_EQ(0u, path.find(sandbox.home() + "/")) << path;
+        EXPECT_NE(std::string::npos, path.find("/Build/Products/Release")) << path;
+        EXPECT_EQ("ap.app", path.substr(path.rfind('/') + 1)) << path;
+        std::string expected = start + path + "': " +
+            "1) Target 'ap' (project 'Dup') has copy command from '" + project + "/copy/ap.app' to '" + path + "'; " +
+            "2) Target 'ap' (project 'Dup') has command with output '" + path + "'\n";
+        EXPECT_NE(std::string::npos, result.err.find(expected)) << expected << Log(result);
+
+        /* Nothing ran: no bundle, so no program replaced by the copied
+         * text file, and Ninja never read its files. */
+        for (char const *name : { "ap.app", "main.o", ".ninja_log" }) {
+            EXPECT_EQ(std::vector<std::string>(), FilesNamed(sandbox.home(), name)) << name;
+        }
+        EXPECT_EQ(std::string::npos, (result.out + result.err).find("multiple rules generate")) << Log(result);
     }
 }
 

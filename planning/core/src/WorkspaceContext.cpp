@@ -9,6 +9,7 @@
 
 #include <libutil/FSUtil.h>
 
+#include <algorithm>
 #include <functional>
 #include <unordered_set>
 #include <utility>
@@ -81,6 +82,7 @@ void LoadConfigurationFiles(
     pbxproj::XC::ConfigurationList::shared_ptr const &configurationList,
     pbxsetting::Environment const &environment,
     WorkspaceContext::ConfigMap *configs,
+    std::vector<pbxproj::XC::BuildConfiguration::shared_ptr> *configOrder,
     ConfigProblems *problems)
 {
     if (configurationList == nullptr) {
@@ -101,6 +103,7 @@ void LoadConfigurationFiles(
                 diagnostics.print();
             }
             configs->emplace(configuration, std::move(*config));
+            configOrder->push_back(configuration);
         } else {
             problems->refused.emplace(configuration, diagnostics.error);
         }
@@ -113,6 +116,7 @@ void LoadNestedProjects(
     LoadedProjects *loaded,
     ProjectList *projects,
     WorkspaceContext::ConfigMap *configs,
+    std::vector<pbxproj::XC::BuildConfiguration::shared_ptr> *configOrder,
     ConfigProblems *problems)
 {
     ProjectList wave = *projects;
@@ -122,9 +126,9 @@ void LoadNestedProjects(
             pbxsetting::Environment environment = baseEnvironment;
             environment.insertFront(project->settings(), false);
 
-            LoadConfigurationFiles(filesystem, project->buildConfigurationList(), environment, configs, problems);
+            LoadConfigurationFiles(filesystem, project->buildConfigurationList(), environment, configs, configOrder, problems);
             for (pbxproj::PBX::Target::shared_ptr const &target : project->targets()) {
-                LoadConfigurationFiles(filesystem, target->buildConfigurationList(), environment, configs, problems);
+                LoadConfigurationFiles(filesystem, target->buildConfigurationList(), environment, configs, configOrder, problems);
             }
 
             for (pbxproj::PBX::Project::ProjectReference const &reference : project->projectReferences()) {
@@ -163,6 +167,39 @@ WorkspaceContext::ProjectMap CreateProjectMap(ProjectList const &projects)
         map.emplace(libutil::FSUtil::NormalizePath(project->projectFilePath()), project);
     }
     return map;
+}
+
+std::vector<std::string> ProjectKeys(ProjectList const &projects)
+{
+    std::vector<std::string> keys;
+    for (pbxproj::PBX::Project::shared_ptr const &project : projects) {
+        keys.push_back(libutil::FSUtil::NormalizePath(project->projectFilePath()));
+    }
+    return keys;
+}
+
+/* The entries of `map` whose keys `order` lists, in that order, then the
+ * others ordered by `less`: the same files come out in the same order
+ * whatever the map's keys hash to (a configuration's address). */
+template<typename Map, typename Less>
+std::vector<typename Map::const_iterator> InOrder(Map const &map, std::vector<typename Map::key_type> const &order, Less less)
+{
+    std::vector<typename Map::const_iterator> entries;
+    std::unordered_set<typename Map::key_type> taken;
+    for (typename Map::key_type const &key : order) {
+        auto found = map.find(key);
+        if (found != map.end() && taken.insert(key).second) {
+            entries.push_back(found);
+        }
+    }
+    size_t ordered = entries.size();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (taken.count(it->first) == 0) {
+            entries.push_back(it);
+        }
+    }
+    std::sort(entries.begin() + ordered, entries.end(), [&](auto const &a, auto const &b) { return less(*a, *b); });
+    return entries;
 }
 
 }
@@ -207,16 +244,18 @@ std::vector<std::string> WorkspaceContext::loadedFilePaths() const
     if (_workspace != nullptr) {
         paths.push_back(_workspace->contentsPath());
     }
-    for (auto const &entry : _projects) {
-        paths.push_back(entry.second->pbxprojPath());
+    auto byKey = [](auto const &a, auto const &b) { return a.first < b.first; };
+    for (auto const &entry : InOrder(_projects, _projectOrder, byKey)) {
+        paths.push_back(entry->second->pbxprojPath());
     }
     for (std::shared_ptr<xcscheme::SchemeGroup> const &group : _schemeGroups) {
         for (std::shared_ptr<xcscheme::XC::Scheme> const &scheme : group->schemes()) {
             paths.push_back(scheme->path());
         }
     }
-    for (auto const &entry : _configs) {
-        std::vector<std::string> const &configPaths = entry.second.filePaths();
+    auto byFiles = [](auto const &a, auto const &b) { return a.second.filePaths() < b.second.filePaths(); };
+    for (auto const &entry : InOrder(_configs, _configOrder, byFiles)) {
+        std::vector<std::string> const &configPaths = entry->second.filePaths();
         paths.insert(paths.end(), configPaths.begin(), configPaths.end());
     }
     return paths;
@@ -245,8 +284,9 @@ WorkspaceContext WorkspaceContext::Workspace(
     }
 
     ConfigMap configs;
+    std::vector<pbxproj::XC::BuildConfiguration::shared_ptr> configOrder;
     ConfigProblems problems;
-    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs, &problems);
+    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs, &configOrder, &problems);
     LoadProjectSchemes(filesystem, userName, projects, &schemeGroups);
 
     WorkspaceContext context(
@@ -258,6 +298,8 @@ WorkspaceContext WorkspaceContext::Workspace(
         CreateProjectMap(projects),
         std::move(configs));
     context._refusedConfigs = std::move(problems.refused);
+    context._projectOrder = ProjectKeys(projects);
+    context._configOrder = std::move(configOrder);
     return context;
 }
 
@@ -272,8 +314,9 @@ WorkspaceContext WorkspaceContext::Project(
     ProjectList projects = { project };
 
     ConfigMap configs;
+    std::vector<pbxproj::XC::BuildConfiguration::shared_ptr> configOrder;
     ConfigProblems problems;
-    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs, &problems);
+    LoadNestedProjects(filesystem, baseEnvironment, &loaded, &projects, &configs, &configOrder, &problems);
 
     std::vector<std::shared_ptr<xcscheme::SchemeGroup>> schemeGroups;
     LoadProjectSchemes(filesystem, userName, projects, &schemeGroups);
@@ -287,6 +330,8 @@ WorkspaceContext WorkspaceContext::Project(
         CreateProjectMap(projects),
         std::move(configs));
     context._refusedConfigs = std::move(problems.refused);
+    context._projectOrder = ProjectKeys(projects);
+    context._configOrder = std::move(configOrder);
     return context;
 }
 

@@ -38,6 +38,10 @@ private:
     ConfigMap _configs;
     /* Each refused configuration with why its file was refused. */
     std::unordered_map<pbxproj::XC::BuildConfiguration::shared_ptr, std::string> _refusedConfigs;
+    /* The keys of the projects and the configurations with a loaded file,
+     * in the order they were read. */
+    std::vector<std::string> _projectOrder;
+    std::vector<pbxproj::XC::BuildConfiguration::shared_ptr> _configOrder;
 
 public:
     WorkspaceContext(
@@ -85,7 +89,10 @@ public:
     /// Every file read to make the context: the workspace contents, the
     /// project files, the scheme files and the configuration files with
     /// all they include; also the paths of optional includes that were
-    /// missing, whose creation would change the settings.
+    /// missing, whose creation would change the settings. The projects
+    /// and the configuration files come in the order they were read
+    /// (sorted by path for a context made with the constructor), so the
+    /// same files give the same list on every run.
     std::vector<std::string> loadedFilePaths() const;
 
 public:

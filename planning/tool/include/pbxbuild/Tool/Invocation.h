@@ -76,8 +76,9 @@ public:
         /// create too or fill (the product's folders).
         FolderOnly,
         /// It changes in place what an earlier command of its own target
-        /// made (touching the product's wrapper). Where none did, it makes
-        /// the path as `Creates` does.
+        /// made (touching the product's wrapper). Where none did, or where
+        /// one made the path as `Creates` does (a copy onto the wrapper),
+        /// it counts as making the path too.
         InPlace,
     };
 
