@@ -33,6 +33,19 @@ Copied const Folders[] = {
     { "media", "ap.app/Contents/Resources/media" },
 };
 
+/* A Copy Files phase that copies the folder "assets" to "out" in the
+ * products folder, its reference typed `type` (none when empty). */
+e2e::CopyFilesPhase CopyToOut(std::string const &type)
+{
+    e2e::CopyFilesPhase copy;
+    copy.destination = 16;
+    copy.path = "out";
+    e2e::PhaseFile assets("assets");
+    assets.lastKnownFileType = type;
+    copy.files = { assets };
+    return copy;
+}
+
 class CopiedFolder : public ::testing::TestWithParam<std::string> {
 protected:
     e2e::Sandbox sandbox;
@@ -47,13 +60,7 @@ protected:
         fixture.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
 
         e2e::FixtureTarget tool = e2e::ToolTarget("tl", { "main.c" });
-        e2e::CopyFilesPhase copy;
-        copy.destination = 16;
-        copy.path = "out";
-        e2e::PhaseFile assets("assets");
-        assets.lastKnownFileType = "folder";
-        copy.files = { assets };
-        tool.copyFiles = { copy };
+        tool.copyFiles = { CopyToOut("folder") };
 
         e2e::FixtureTarget app = e2e::NamedTarget("ap", "com.apple.product-type.application", "ap.app", { "main.c" });
         app.resources = { e2e::PhaseFile("media") };
@@ -148,13 +155,7 @@ TEST_P(CopiedFolder, AFolderALaterPhaseWritesIntoIsCopiedAgain)
 {
     e2e::FixtureProject fixture;
     e2e::FixtureTarget tool = e2e::ToolTarget("tl", { "main.c" });
-    e2e::CopyFilesPhase copy;
-    copy.destination = 16;
-    copy.path = "out";
-    e2e::PhaseFile assets("assets");
-    assets.lastKnownFileType = "folder";
-    copy.files = { assets };
-    tool.copyFiles = { copy };
+    tool.copyFiles = { CopyToOut("folder") };
     tool.script = "sleep 0.05; cp $SRCROOT/late.in $SRCROOT/assets/made.txt";
     tool.scriptInputs = { "$(SRCROOT)/late.in" };
     tool.scriptOutputs = { "$(SRCROOT)/assets/made.txt" };
@@ -188,11 +189,7 @@ TEST_P(CopiedFolder, AFolderWhosePathNinjaCannotReadStillCopies)
     e2e::FixtureTarget aggregate;
     aggregate.name = "Ship";
     aggregate.productType = "";
-    e2e::CopyFilesPhase copy;
-    copy.destination = 16;
-    copy.path = "out";
-    copy.files = { e2e::PhaseFile("assets") };
-    aggregate.copyFiles = { copy };
+    aggregate.copyFiles = { CopyToOut("") };
     fixture.targets = { aggregate };
     e2e::WriteFixture(sandbox.root() + "/Ship's", "Ship", fixture, { { "assets/top.txt", "v1\n" } });
 
