@@ -56,14 +56,16 @@ lock_waited=0
 
 # apt_get <arguments...>: apt-get, waiting while another process holds the
 # package manager's lock, and saying so once, until lock_wait seconds have
-# been spent waiting in all. Any other failure, a lock that may not be
-# taken at all among them, ends at once with apt-get's own lines.
+# been spent waiting in all; no pause runs past that. Any other failure, a
+# lock that may not be taken at all among them, ends at once with apt-get's
+# own lines. apt-get speaks English here whatever the user's locale, as its
+# lines are read to tell a held lock.
 apt_get() {
-    local errors status pause=5
+    local errors status pause
     errors=$(mktemp)
     while :; do
         status=0
-        apt-get "$@" 2>"$errors" || status=$?
+        LC_ALL=C LANGUAGE= apt-get "$@" 2>"$errors" || status=$?
         if [ "$status" -eq 0 ] || ! grep -Eq 'Could not get lock .*(It is held by process|temporarily unavailable)' "$errors"; then
             cat "$errors" >&2
             rm -f "$errors"
@@ -76,6 +78,7 @@ apt_get() {
             return 1
         fi
         [ "$lock_waited" -eq 0 ] && echo "waiting for the package manager: another process holds its lock (up to $lock_wait seconds)"
+        pause=$((lock_wait - lock_waited < 5 ? lock_wait - lock_waited : 5))
         sleep "$pause"
         lock_waited=$((lock_waited + pause))
     done

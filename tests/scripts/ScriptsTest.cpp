@@ -69,7 +69,9 @@ TEST(Scripts, RefuseBadArgumentsBeforeAnyWork)
  * package manager's lock. The set-up waits for it, says so once, and gives
  * up with an error once its limit is spent over all of its apt-get calls.
  * Any other failure of apt-get, a lock it may not take at all among them,
- * ends the set-up at once and shows apt-get's own lines.
+ * ends the set-up at once and shows apt-get's own lines. No pause runs past
+ * the limit. Every case runs under a German locale, where the stand-in
+ * apt-get answers in German unless asked for the C locale.
  */
 TEST(Scripts, SetupWaitsForThePackageManagersLock)
 {
@@ -91,6 +93,11 @@ TEST(Scripts, SetupWaitsForThePackageManagersLock)
         return "error: ZENDREL_LOCK_WAIT_SECONDS must be a positive whole number of seconds, not '" + limit + "'\n";
     };
 
+    /* What apt-get says of a held lock under a German locale. */
+    std::string const heldInGerman = "E: Sperre /var/lib/dpkg/lock-frontend konnte nicht erlangt werden. "
+                                     "Sie wird von Prozess 4242 (unattended-upgr) gehalten.\n";
+    std::string const lockedFor7 = "error: the package manager stayed locked by another process for 7 seconds; run again once it is done\n";
+
     struct Case {
         char const *name;
         std::string limit;
@@ -101,43 +108,46 @@ TEST(Scripts, SetupWaitsForThePackageManagersLock)
         std::string installSays;
         int installFails;
         std::vector<std::string> calls;
-        int sleeps;
+        std::vector<std::string> sleeps; /* the seconds of each pause */
         int status; /* or -1 for any failure */
         std::string error; /* how standard error ends, or empty when the set-up goes on to build */
     };
     Case const cases[] = {
-        { "lock freed", "600", heldLists, 2, "", 0, { "update", "update", "update", "install" }, 2, -1, "" },
-        { "lock held past the limit", "12", held, 100, "", 0, { "update", "update", "update", "update" }, 3, 1, held + lockedFor12 },
-        { "other failure", "600", "E: Unable to locate package clang\n", 1, "", 0, { "update" }, 0, 100,
+        { "lock freed", "600", heldLists, 2, "", 0, { "update", "update", "update", "install" }, { "5", "5" }, -1, "" },
+        { "lock held past the limit", "12", held, 100, "", 0, { "update", "update", "update", "update" }, { "5", "5", "2" }, 1, held + lockedFor12 },
+        { "limit not a multiple of the pause", "7", held, 100, "", 0, { "update", "update", "update" }, { "5", "2" }, 1, held + lockedFor7 },
+        { "other failure", "600", "E: Unable to locate package clang\n", 1, "", 0, { "update" }, {}, 100,
             "E: Unable to locate package clang\n" },
         { "lock file on a read-only file system", "600",
             "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (30: Read-only file system)\n"
             "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n",
-            100, "", 0, { "update" }, 0, 100,
+            100, "", 0, { "update" }, {}, 100,
             "E: Could not open lock file /var/lib/dpkg/lock-frontend - open (30: Read-only file system)\n"
             "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n" },
         { "not allowed the frontend lock", "600",
             "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n", 100, "", 0,
-            { "update" }, 0, 100, "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n" },
+            { "update" }, {}, 100, "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n" },
         { "lists folder not lockable", "600", "E: Unable to lock directory /var/lib/apt/lists/\n", 100, "", 0,
-            { "update" }, 0, 100, "E: Unable to lock directory /var/lib/apt/lists/\n" },
+            { "update" }, {}, 100, "E: Unable to lock directory /var/lib/apt/lists/\n" },
         { "lock not allowed on install", "600", "", 0,
             "E: Could not get lock /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
             "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n",
-            100, { "update", "install" }, 0, 100,
+            100, { "update", "install" }, {}, 100,
             "E: Could not get lock /var/lib/dpkg/lock-frontend - open (13: Permission denied)\n"
             "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), are you root?\n" },
-        { "limit beyond the shell's numbers", "99999999999999999999", held, 100, "", 0, {}, 0, 2,
+        { "limit beyond the shell's numbers", "99999999999999999999", held, 100, "", 0, {}, {}, 2,
             badLimit("99999999999999999999") },
-        { "limit of ten digits", "1000000000", held, 100, "", 0, {}, 0, 2, badLimit("1000000000") },
-        /* Update spends 10 of the 12 seconds; install may wait once more. */
+        { "limit of ten digits", "1000000000", held, 100, "", 0, {}, {}, 2, badLimit("1000000000") },
+        { "limit of nothing", "0", held, 100, "", 0, {}, {}, 2, badLimit("0") },
+        /* Update spends 10 of the 12 seconds; install may wait the 2 left. */
         { "limit shared by update and install", "12", held, 2, unavailable, 100,
-            { "update", "update", "update", "install", "install" }, 3, 1, unavailable + lockedFor12 },
+            { "update", "update", "update", "install", "install" }, { "5", "5", "2" }, 1, unavailable + lockedFor12 },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.name);
         /* Stand-ins: every package is missing, apt-get fails as the case
-         * says for its first calls of each kind, sleep records its seconds
+         * says (in German, outside the C locale) for its first calls of
+         * each kind, sleep records its seconds
          * and returns at once, and cmake records that the set-up went on to
          * build. */
         testsupport::TemporaryDirectory temporary;
@@ -162,6 +172,7 @@ TEST(Scripts, SetupWaitsForThePackageManagersLock)
         for (auto const &[command, lines, fails] : { std::make_tuple("update", c.updateSays, c.updateFails),
                  std::make_tuple("install", c.installSays, c.installFails) }) {
             script += std::string("if [ \"$1\" = ") + command + " ] && [ \"$n\" -lt " + std::to_string(fails) + " ]; then\n"
+                      "  if [ \"$LC_ALL\" != C ]; then cat '" + says("says-de", heldInGerman) + "' >&2; exit 100; fi\n"
                       "  cat '" + says(std::string("says-") + command, lines) + "' >&2\n"
                       "  exit 100\nfi\n";
         }
@@ -171,9 +182,17 @@ TEST(Scripts, SetupWaitsForThePackageManagersLock)
         std::string savedPath = oldPath != nullptr ? oldPath : "/usr/bin:/bin";
         setenv("PATH", (temporary.path() + ":" + savedPath).c_str(), 1);
         setenv("ZENDREL_LOCK_WAIT_SECONDS", c.limit.c_str(), 1);
+        char const *oldLanguage = getenv("LC_ALL");
+        std::string savedLanguage = oldLanguage != nullptr ? oldLanguage : "";
+        setenv("LC_ALL", "de_DE.UTF-8", 1);
         ProgramResult result = testsupport::RunProgram(bash, { setup, "example" });
         setenv("PATH", savedPath.c_str(), 1);
         unsetenv("ZENDREL_LOCK_WAIT_SECONDS");
+        if (oldLanguage != nullptr) {
+            setenv("LC_ALL", savedLanguage.c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
 
         std::ifstream in(calls);
         std::vector<std::string> called;
@@ -187,15 +206,14 @@ TEST(Scripts, SetupWaitsForThePackageManagersLock)
         }
         EXPECT_EQ(c.calls, called);
         std::ifstream sleepsIn(sleeps);
-        int slept = 0;
+        std::vector<std::string> slept;
         for (std::string line; std::getline(sleepsIn, line);) {
-            EXPECT_EQ("5", line);
-            ++slept;
+            slept.push_back(line);
         }
         EXPECT_EQ(c.sleeps, slept);
         std::string notice = "waiting for the package manager: another process holds its lock (up to " + c.limit + " seconds)\n";
         size_t first = result.out.find(notice);
-        EXPECT_EQ(c.sleeps > 0, first != std::string::npos) << result.out;
+        EXPECT_EQ(!c.sleeps.empty(), first != std::string::npos) << result.out;
         EXPECT_EQ(std::string::npos, first == std::string::npos ? first : result.out.find(notice, first + 1)) << "said more than once";
         if (c.status >= 0) {
             EXPECT_EQ(c.status, result.status) << result.err;
