@@ -126,6 +126,7 @@ TEST_P(CopiedFolderWriters, ALaterStepWritingIntoTheCopyKeepsTheNoOp)
         ProgramResult edited = build("Share", "Share");
         ASSERT_EQ(0, edited.status) << Log(edited);
         EXPECT_EQ("v2\n", e2e::ReadFile(sandbox.product("Debug", "share/data/sub/deep.txt"))) << Log(edited);
+        EXPECT_EQ(c.text, e2e::ReadFile(sandbox.product("Debug", "share/data/" + c.written))) << Log(edited);
 
         expectNoWork(build("Share", "Share"));
     }
