@@ -216,3 +216,116 @@ std::unordered_map<Invocation const *, std::vector<std::string>> FindLateFiles(
 }
 
 }
+
+namespace xcexecution {
+
+namespace {
+
+/* Whether `path` is `folder` or lies below it, both in normal form. */
+bool IsAtOrBelow(std::string const &path, std::string const &folder)
+{
+    if (folder == "/") {
+        return !path.empty() && path[0] == '/';
+    }
+    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+}
+
+std::unordered_set<Invocation const *> FindOutputsWrittenInto(
+    std::vector<PlannedTarget> const &planned,
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph)
+{
+    std::unordered_set<Invocation const *> written;
+    ext::optional<MadeFiles> made;
+    std::vector<std::vector<bool>> dependsOn;
+    for (size_t n = 0; n < planned.size(); ++n) {
+        std::string temporaryDirectory = TargetTemporaryDirectory(planned[n].environment);
+        for (Invocation const &invocation : planned[n].plan.invocations) {
+            if (!invocation.executable || invocation.dependencyInfo.empty()) {
+                continue;
+            }
+            if (!made) {
+                made.emplace(planned);
+                dependsOn = DependencyClosure(planned, targetGraph);
+            }
+            Reader reader = { n, static_cast<uint32_t>(invocation.priority) };
+            std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
+            for (std::string const &output : outputs) {
+                auto range = made->below(output);
+                bool later = std::any_of(range.first, range.second, [&](Made const &file) {
+                    return !RunsBefore(dependsOn, file, reader) && std::find(outputs.begin(), outputs.end(), file.path) == outputs.end();
+                });
+                if (later) {
+                    written.insert(&invocation);
+                    break;
+                }
+            }
+        }
+    }
+    return written;
+}
+
+UndeclaredInputs FindUndeclaredInputs(std::vector<PlannedTarget> const &planned)
+{
+    /* The folders the build writes into, of every target: not one that
+     * holds the project's own folder, where a missing source is an error. */
+    std::vector<std::string> buildFolders;
+    for (PlannedTarget const &entry : planned) {
+        pbxsetting::Environment const &environment = entry.environment.environment();
+        std::vector<std::string> sources;
+        for (char const *name : { "SRCROOT", "PROJECT_DIR" }) {
+            std::string folder = libutil::FSUtil::NormalizePath(environment.resolve(name));
+            if (!folder.empty()) {
+                sources.push_back(folder);
+            }
+        }
+        for (char const *name : { "BUILT_PRODUCTS_DIR", "CONFIGURATION_BUILD_DIR", "TARGET_BUILD_DIR", "SYMROOT", "OBJROOT" }) {
+            std::string folder = libutil::FSUtil::NormalizePath(environment.resolve(name));
+            bool holdsSources = std::any_of(sources.begin(), sources.end(), [&](std::string const &source) { return IsAtOrBelow(source, folder); });
+            if (!folder.empty() && folder[0] == '/' && !holdsSources &&
+                std::find(buildFolders.begin(), buildFolders.end(), folder) == buildFolders.end()) {
+                buildFolders.push_back(folder);
+            }
+        }
+    }
+
+    UndeclaredInputs undeclared;
+    if (buildFolders.empty()) {
+        return undeclared;
+    }
+    MadeFiles made(planned);
+    std::unordered_set<std::string> listed;
+    for (PlannedTarget const &entry : planned) {
+        for (Invocation const &invocation : entry.plan.invocations) {
+            if (!invocation.executable) {
+                continue;
+            }
+            for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.inputDependencies, &invocation.orderDependencies }) {
+                for (std::string const &path : *paths) {
+                    std::string normal = libutil::FSUtil::NormalizePath(path);
+                    if (normal.empty() || made.produced(normal)) {
+                        continue;
+                    }
+                    auto files = made.below(normal);
+                    if (files.first != files.second) {
+                        continue;
+                    }
+                    if (!std::any_of(buildFolders.begin(), buildFolders.end(), [&](std::string const &folder) { return normal != folder && IsAtOrBelow(normal, folder); })) {
+                        continue;
+                    }
+                    if (listed.insert(normal).second) {
+                        undeclared.paths.push_back(normal);
+                    }
+                    /* Waiting for it alone says nothing of its contents. */
+                    if (paths != &invocation.orderDependencies) {
+                        undeclared.readers.insert(&invocation);
+                    }
+                }
+            }
+        }
+    }
+    return undeclared;
+}
+
+}

@@ -10,6 +10,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace xcexecution {
@@ -52,6 +53,33 @@ std::vector<FilledFolder> FindFilledFolders(
 std::unordered_map<pbxbuild::Tool::Invocation const *, std::vector<std::string>> FindLateFiles(
     std::vector<PlannedTarget> const &planned,
     pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);
+
+/// The steps with a report whose output folder steps of the build write
+/// into without running before them: a later phase of the step's own
+/// target, or a target that does not come first, makes a file below it.
+/// The folder's time then moves after the report was stored; Ninja must
+/// read such a report again each build rather than keep it in its log,
+/// which would otherwise take the moved folder for a change.
+std::unordered_set<pbxbuild::Tool::Invocation const *> FindOutputsWrittenInto(
+    std::vector<PlannedTarget> const &planned,
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);
+
+/// Inputs of steps that no step of the build makes, nor fills, and that
+/// lie below a folder the build writes into (a target's products or
+/// intermediates folder, SYMROOT, OBJROOT; not one that holds the
+/// project's own folder): something of the build makes them without
+/// saying so, a script without declared outputs most often.
+struct UndeclaredInputs {
+    /// In normal form, in the order first read, target by target.
+    std::vector<std::string> paths;
+    /// The steps that read one of them as an input, or an input they wait
+    /// for: Ninja cannot know when it changes, so they run on every build.
+    /// A step that only waits for one, order-only, is not among them.
+    std::unordered_set<pbxbuild::Tool::Invocation const *> readers;
+};
+
+/// The undeclared inputs of `planned`.
+UndeclaredInputs FindUndeclaredInputs(std::vector<PlannedTarget> const &planned);
 
 }
 

@@ -287,13 +287,13 @@ buildInvocation(
         bindings.push_back({ "depfile", ninja::Value::String(*depfile) });
         /* Ninja keeps what the depfile lists in its own log, so a build with
          * nothing to do reads no depfiles. */
-        if (outputs.size() == 1) {
+        if (outputs.size() == 1 && _outputsWrittenInto.count(&invocation) == 0) {
             bindings.push_back({ "deps", ninja::Value::String("gcc") });
         }
     }
 
     std::vector<ninja::Value> implicit = Values(invocation.inputDependencies);
-    if (invocation.alwaysOutOfDate) {
+    if (invocation.alwaysOutOfDate || _undeclaredReaders.count(&invocation) != 0) {
         implicit.push_back(ninja::Value::String(NinjaAlwaysOutOfDate()));
         /* What reads its outputs runs again only when it changed them. */
         bindings.push_back({ "restat", ninja::Value::String("1") });

@@ -248,6 +248,9 @@ writeNinjaFiles(
     bool alwaysOutOfDate = false;
 
     _lateFiles = FindLateFiles(planned, targetGraph);
+    _outputsWrittenInto = FindOutputsWrittenInto(planned, targetGraph);
+    UndeclaredInputs undeclared = FindUndeclaredInputs(planned);
+    _undeclaredReaders = undeclared.readers;
     for (PlannedTarget const &entry : planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
 
@@ -295,7 +298,7 @@ writeNinjaFiles(
     }
 
     /* Never made, so never current: what depends on it always runs. */
-    if (alwaysOutOfDate) {
+    if (alwaysOutOfDate || !undeclared.readers.empty()) {
         writer.build({ ninja::Value::String(NinjaAlwaysOutOfDate()) }, "phony");
     }
     std::unordered_set<std::string> declared;
@@ -308,6 +311,13 @@ writeNinjaFiles(
         }
         writer.build({ ninja::Value::String(folder.path) }, "phony", files);
         declared.insert(folder.path);
+    }
+    /* Made by the build without saying so: Ninja must not refuse it while
+     * it is missing, and its readers run on every build. */
+    for (std::string const &path : undeclared.paths) {
+        if (declared.insert(path).second) {
+            writer.build({ ninja::Value::String(path) }, "phony");
+        }
     }
     for (std::string const &path : phonyInputs) {
         std::string normal = libutil::FSUtil::NormalizePath(path);

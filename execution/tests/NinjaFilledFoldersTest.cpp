@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 using pbxbuild::Tool::AuxiliaryFile;
 using pbxbuild::Tool::Invocation;
 using xcexecution::FilledFolder;
@@ -37,7 +39,11 @@ protected:
     {
         ASSERT_NE(nullptr, planning.buildEnvironment);
         plantest::ProjectSpec spec;
-        spec.targets = { plantest::TargetSpec("A"), plantest::TargetSpec("B"), plantest::TargetSpec("C") };
+        /* C puts its products in the project's own folder, and its
+         * target's products below it. */
+        plantest::TargetSpec c("C");
+        c.settings = "CONFIGURATION_BUILD_DIR = /work; TARGET_BUILD_DIR = /work/build;";
+        spec.targets = { plantest::TargetSpec("A"), plantest::TargetSpec("B"), c };
         planning.addProject("/work/P.xcodeproj", spec);
         workspaceContext = planning.projectContext("/work/P.xcodeproj");
         pbxbuild::Build::Context buildContext = planning.buildContext(*workspaceContext, "Release", {});
@@ -106,6 +112,20 @@ protected:
         return text;
     }
 };
+
+/* The steps of `planned` in `steps`, as "A/1" (target, priority). */
+std::string Names(std::vector<PlannedTarget> const &planned, std::unordered_set<Invocation const *> const &steps)
+{
+    std::string text;
+    for (PlannedTarget const &entry : planned) {
+        for (Invocation const &invocation : entry.plan.invocations) {
+            if (steps.count(&invocation) != 0) {
+                text += (text.empty() ? "" : " ") + entry.target->name() + "/" + std::to_string(invocation.priority);
+            }
+        }
+    }
+    return text;
+}
 
 std::string Describe(std::vector<FilledFolder> const &folders)
 {
@@ -212,5 +232,100 @@ TEST_F(NinjaFilledFoldersTest, LateFilesOfAFolderACopyReports)
     for (Case const &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.late, late(c.steps, c.dependencies));
+    }
+}
+
+/* Ninja reads the report of a step again each build when steps that do not
+ * run before it write below its output. */
+TEST_F(NinjaFilledFoldersTest, OutputsThatLaterStepsWriteInto)
+{
+    size_t const A = 0, B = 1;
+    Invocation copy = Step(1, { "/src/data" }, { "/b/share/./data" });
+    copy.dependencyInfo = { Invocation::DependencyInfo(dependency::DependencyInfoFormat::Directory, "/src/data") };
+    Invocation unreported = Step(1, { "/src/data" }, { "/b/share/data" });
+    Invocation writes = Step(1, { "/src/later.in" }, { "/b/share/data/sub/later.txt" });
+    Invocation laterWrites = writes;
+    laterWrites.priority = 2;
+    Invocation laterCopy = copy;
+    laterCopy.priority = 2;
+    Invocation ownInside = copy;
+    ownInside.outputs = { "/b/share/data", "/b/share/data/stamp" };
+    Invocation bare = laterWrites;
+    bare.executable = ext::nullopt;
+
+    struct Case {
+        char const *name;
+        std::vector<TargetStep> steps;
+        std::vector<std::vector<size_t>> dependencies;
+        std::string written;
+    };
+    Case const cases[] = {
+        { "a later phase of its own target", { { A, copy }, { A, laterWrites } }, {}, "A/1" },
+        { "the same phase", { { A, copy }, { A, writes } }, {}, "A/1" },
+        { "a target depending on its own", { { A, copy }, { B, writes } }, { {}, { A } }, "A/1" },
+        { "an unrelated target", { { A, copy }, { B, writes } }, {}, "A/1" },
+        { "a target its own depends on", { { A, writes }, { B, copy } }, { {}, { A } }, "" },
+        { "an earlier phase of its own target", { { A, writes }, { A, laterCopy } }, {}, "" },
+        { "beside the folder, not in it", { { A, copy }, { A, Step(2, {}, { "/b/share/database", "/b/share/other.txt" }) } }, {}, "" },
+        { "a step without a report", { { A, unreported }, { A, laterWrites } }, {}, "" },
+        { "a step without a program writes", { { A, copy }, { A, bare } }, {}, "" },
+        { "only the step's own outputs", { { A, ownInside } }, {}, "" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PlannedTarget> planned = with(c.steps);
+        EXPECT_EQ(c.written, Names(planned, xcexecution::FindOutputsWrittenInto(planned, Graph(planned, c.dependencies))));
+    }
+}
+
+/* Inputs in the build folders that nothing declares, and who reads them. */
+TEST_F(NinjaFilledFoldersTest, UndeclaredInputsInTheBuildFolders)
+{
+    size_t const A = 0, B = 1, C = 2;
+    std::string products = targets[A].environment.environment().resolve("BUILT_PRODUCTS_DIR");
+    std::string intermediates = targets[A].environment.environment().resolve("OBJROOT");
+    std::string symbols = targets[A].environment.environment().resolve("SYMROOT");
+    ASSERT_EQ('/', products[0]);
+    ASSERT_EQ('/', intermediates[0]);
+    Invocation script = Step(1, { "/work/page.txt" }, {});
+    Invocation copy = Step(1, { products + "/man" }, { products + "/out/man" });
+    Invocation waits = Step(1, { "/work/a.c" }, { intermediates + "/a.o" });
+    waits.inputDependencies = { intermediates + "/gen/x.h" };
+    Invocation orderOnly = Step(1, {}, { products + "/y" });
+    orderOnly.orderDependencies = { products + "/./man" };
+    Invocation bare = copy;
+    bare.executable = ext::nullopt;
+
+    struct Case {
+        char const *name;
+        std::vector<TargetStep> steps;
+        std::string paths;
+        std::string readers;
+    };
+    Case const cases[] = {
+        { "a script makes it without declaring it", { { A, script }, { B, copy } }, products + "/man", "B/1" },
+        { "an input waited for, in the intermediates", { { B, waits } }, intermediates + "/gen/x.h", "B/1" },
+        { "waited for in order only, named in another form", { { B, orderOnly } }, products + "/man", "" },
+        { "read twice", { { B, copy }, { C, orderOnly } }, products + "/man", "B/1" },
+        { "a step declares it", { { A, Step(1, {}, { products + "/man" }) }, { B, copy } }, "", "" },
+        { "a step fills it with declared files", { { A, Step(1, {}, { products + "/man/man1/a.1" }) }, { B, copy } }, "", "" },
+        { "a source", { { B, Step(1, { "/src/a.c" }, { intermediates + "/a.o" }) } }, "", "" },
+        { "a build folder itself", { { B, Step(1, { symbols }, { "/b/x" }) } }, "", "" },
+        { "a step without a program", { { B, bare } }, "", "" },
+        /* C's products folder is the project's folder: what lies there
+         * is a source; its target's products folder below it is not. */
+        { "a folder that holds the project's own", { { C, Step(1, { "/work/lib/x.a" }, { "/b/x" }) } }, "", "" },
+        { "a build folder below the project's own", { { C, Step(1, { "/work/build/gen.h" }, { "/b/x" }) } }, "/work/build/gen.h", "C/1" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PlannedTarget> planned = with(c.steps);
+        xcexecution::UndeclaredInputs found = xcexecution::FindUndeclaredInputs(planned);
+        std::string paths;
+        for (std::string const &path : found.paths) {
+            paths += (paths.empty() ? "" : " ") + path;
+        }
+        EXPECT_EQ(c.paths, paths);
+        EXPECT_EQ(c.readers, Names(planned, found.readers));
     }
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,6 +48,12 @@ private:
     /* For each step whose report lists what a folder holds, the files
      * that later steps make there, which the report leaves out. */
     std::unordered_map<pbxbuild::Tool::Invocation const *, std::vector<std::string>> _lateFiles;
+    /* The steps whose report Ninja reads each build, as later steps
+     * write into their output folders. */
+    std::unordered_set<pbxbuild::Tool::Invocation const *> _outputsWrittenInto;
+    /* The steps that read a file something of the build makes without
+     * declaring it, which run on every build. */
+    std::unordered_set<pbxbuild::Tool::Invocation const *> _undeclaredReaders;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;
