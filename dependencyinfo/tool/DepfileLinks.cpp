@@ -42,9 +42,13 @@ lateAncestor(std::string const &path) const
 ext::optional<DepfileLinks::Written> DepfileLinks::
 write(std::string const &path)
 {
+    bool readable = libutil::Escape::MakefileUnreadable(path) == std::string::npos;
+    if (readable && _late.empty()) {
+        return Written { path, ext::nullopt };
+    }
     std::string normal = libutil::FSUtil::NormalizePath(path);
     std::string late = lateAncestor(normal);
-    if (late.empty() && libutil::Escape::MakefileUnreadable(path) == std::string::npos) {
+    if (late.empty() && readable) {
         return Written { path, ext::nullopt };
     }
 
