@@ -1,5 +1,6 @@
 #include "Converter.h"
 
+#include "DepfileLinks.h"
 #include "FileReplacer.h"
 #include "Options.h"
 
@@ -11,11 +12,11 @@
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
-#include <algorithm>
 #include <ostream>
 
 using dependency::DependencyInfo;
 using dependency::DependencyInfoFormat;
+using prereqconv::DepfileLinks;
 
 namespace {
 
@@ -36,7 +37,8 @@ Help(std::ostream &err, std::string const &error = std::string())
         << "Conversion Options:\n"
         << "  -o, --output\n"
         << "  -n, --name\n"
-        << "  -x, --exclude\n"
+        << "  -L, --link-folder\n"
+        << "  -m, --made-later\n"
         << "\n"
         << "Inputs:\n"
         << "  <format>:<path>\n"
@@ -117,29 +119,6 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
     return true;
 }
 
-/* `inputs` but those that are, or lie below, one of `excluded`, all
- * compared as absolute paths in normal form. */
-std::vector<std::string>
-WithoutExcluded(std::string const &currentDirectory, std::vector<std::string> const &inputs, std::vector<std::string> const &excluded)
-{
-    std::vector<std::string> folders;
-    for (std::string const &path : excluded) {
-        folders.push_back(libutil::FSUtil::NormalizePath(libutil::FSUtil::ResolveRelativePath(path, currentDirectory)));
-    }
-    std::vector<std::string> kept;
-    for (std::string const &input : inputs) {
-        std::string path = libutil::FSUtil::NormalizePath(libutil::FSUtil::ResolveRelativePath(input, currentDirectory));
-        bool left = std::any_of(folders.begin(), folders.end(), [&](std::string const &folder) {
-            return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-                (folder.back() == '/' || path[folder.size()] == '/'));
-        });
-        if (!left) {
-            kept.push_back(input);
-        }
-    }
-    return kept;
-}
-
 /* Whether the depfile of one rule reads back as exactly that rule. */
 bool
 ReadsBack(std::string const &text, std::string const &name, std::vector<std::string> const &inputs)
@@ -158,41 +137,94 @@ Serialize(std::string const &name, std::vector<std::string> const &inputs)
     return makefile.serialize();
 }
 
-/*
- * The depfile text, or none after printing that the name cannot be written
- * (a tab or a line feed splits it; a colon in it ends the name early).
- * Ninja reads each input back as another path, or as several, where it
- * cannot read it however it is written (a quote, "*", ";" or a control
- * byte in it): such a path would be a file that never exists, and the step
- * would run on every build. It is left out, with one line naming it: the
- * step still runs again when its other inputs change.
- */
-ext::optional<std::string>
-SerializeMakefileDependencyInfo(std::string const &currentDirectory, std::string const &name, std::vector<std::string> const &inputs, std::ostream &err)
+/* The paths listed in the file at `path`, each followed by a NUL byte
+ * (a path may hold a line feed); none after printing that it cannot be
+ * read. */
+ext::optional<std::vector<std::string>>
+ReadPathList(libutil::Filesystem const *filesystem, std::string const &path, std::ostream &err)
 {
-    if (!ReadsBack(Serialize(name, {}), name, {})) {
-        err << "error: cannot write path to a depfile: " << libutil::Escape::Printable(name) << "\n";
+    std::vector<uint8_t> contents;
+    if (!filesystem->read(&contents, path)) {
+        err << "error: failed to open " << path << "\n";
         return ext::nullopt;
     }
+    std::vector<std::string> paths;
+    std::string current;
+    for (uint8_t byte : contents) {
+        if (byte != 0) {
+            current.push_back(static_cast<char>(byte));
+        } else if (!current.empty()) {
+            paths.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty()) {
+        paths.push_back(std::move(current));
+    }
+    return paths;
+}
 
-    std::vector<std::string> readable;
-    readable.reserve(inputs.size());
+/* The one line for the paths left out of the depfile, the first named. */
+std::string
+LeftOutLine(std::string const &first, size_t count, std::string const &made)
+{
+    std::string others = count > 1 ? ", nor " + std::to_string(count - 1) + (count == 2 ? " other path" : " other paths") : std::string();
+    std::string change = ": a change to " + std::string(count > 1 ? "those files" : "that file") + " does not make " + libutil::Escape::Printable(made) + " again\n";
+    size_t unreadable = libutil::Escape::MakefileUnreadable(first);
+    if (unreadable != std::string::npos) {
+        return "warning: ninja cannot read the character '" + libutil::Escape::Printable(first.substr(unreadable, 1)) + "' of the path '" +
+            libutil::Escape::Printable(first) + "' back from a depfile" + others + change;
+    }
+    return "warning: ninja cannot follow the path '" + libutil::Escape::Printable(first) + "', which a later step makes, without a link" + others + change;
+}
+
+/*
+ * The depfile's inputs: each of `inputs` made absolute, as it stands or
+ * through a link of `links` (whose folder is then rewritten). Ninja reads
+ * back as another path, or as several, a path with a quote, "*", ";" or a
+ * control byte in it, however it is written: such a path would be a file
+ * that never exists, and the step would run on every build. Where no link
+ * can carry it, it is left out, and one line names the first path left out
+ * and how many there are: the step still runs again when its other inputs
+ * change. A path that a later step makes is left out without a word when
+ * there is no folder for links.
+ */
+std::vector<std::string>
+DepfileInputs(libutil::Filesystem *filesystem, DepfileLinks *links, std::string const &currentDirectory, std::string const &name, std::vector<std::string> const &inputs, std::ostream &err)
+{
+    std::vector<DepfileLinks::Written> written;
+    std::vector<std::string> leftOut;
+    written.reserve(inputs.size());
     for (std::string const &input : inputs) {
         std::string path = libutil::FSUtil::ResolveRelativePath(input, currentDirectory);
-        size_t unreadable = libutil::Escape::MakefileUnreadable(path);
-        if (unreadable != std::string::npos) {
-            err << dependency::MakefileDependencyInfo::LeftOutWarning(path, unreadable, name);
-            continue;
+        ext::optional<DepfileLinks::Written> entry = links->write(path);
+        if (entry) {
+            written.push_back(std::move(*entry));
+        } else if (libutil::Escape::MakefileUnreadable(path) != std::string::npos) {
+            leftOut.push_back(path);
         }
-        readable.push_back(std::move(path));
     }
-    return Serialize(name, readable);
+
+    std::vector<bool> made = links->rewrite(filesystem);
+    std::vector<std::string> kept;
+    kept.reserve(written.size());
+    for (DepfileLinks::Written &entry : written) {
+        if (!entry.link || made[*entry.link]) {
+            kept.push_back(std::move(entry.path));
+        } else {
+            leftOut.push_back(links->targets()[*entry.link]);
+        }
+    }
+    if (!leftOut.empty()) {
+        err << LeftOutLine(leftOut.front(), leftOut.size(), name);
+    }
+    return kept;
 }
 
 }
 
 int prereqconv::
-Run(libutil::Filesystem const *filesystem, FileReplacer *replacer, process::Context const *context, std::ostream &out, std::ostream &err)
+Run(libutil::Filesystem *filesystem, FileReplacer *replacer, process::Context const *context, std::ostream &out, std::ostream &err)
 {
     Options options;
     std::pair<bool, std::string> parsed = options.parseArguments(context->commandLineArguments());
@@ -221,16 +253,32 @@ Run(libutil::Filesystem const *filesystem, FileReplacer *replacer, process::Cont
         }
     }
 
-    if (!options.excluded().empty()) {
-        inputs = WithoutExcluded(context->currentDirectory(), inputs, options.excluded());
+    std::vector<std::string> late;
+    if (options.madeLater()) {
+        ext::optional<std::vector<std::string>> listed = ReadPathList(filesystem, *options.madeLater(), err);
+        if (!listed) {
+            return 1;
+        }
+        for (std::string const &path : *listed) {
+            late.push_back(libutil::FSUtil::ResolveRelativePath(path, context->currentDirectory()));
+        }
     }
 
-    ext::optional<std::string> text = SerializeMakefileDependencyInfo(context->currentDirectory(), *options.name(), inputs, err);
-    if (!text) {
+    /* A tab or a line feed splits the name; a colon in it ends it early. */
+    std::string const &name = *options.name();
+    if (!ReadsBack(Serialize(name, {}), name, {})) {
+        err << "error: cannot write path to a depfile: " << libutil::Escape::Printable(name) << "\n";
         return 1;
     }
+
+    ext::optional<std::string> folder;
+    if (options.linkFolder()) {
+        folder = libutil::FSUtil::ResolveRelativePath(*options.linkFolder(), context->currentDirectory());
+    }
+    DepfileLinks links(folder, late);
+    std::string text = Serialize(name, DepfileInputs(filesystem, &links, context->currentDirectory(), name, inputs, err));
     std::string error;
-    if (!replacer->replace(std::vector<uint8_t>(text->begin(), text->end()), *options.output(), &error)) {
+    if (!replacer->replace(std::vector<uint8_t>(text.begin(), text.end()), *options.output(), &error)) {
         err << "error: " << error << "\n";
         return 1;
     }

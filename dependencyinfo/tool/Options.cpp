@@ -22,8 +22,10 @@ parseArgument(std::vector<std::string> const &args, std::vector<std::string>::co
         return libutil::Options::Next<std::string>(&_output, args, it, false);
     } else if (arg == "-n" || arg == "--name") {
         return libutil::Options::Next<std::string>(&_name, args, it, false);
-    } else if (arg == "-x" || arg == "--exclude") {
-        return libutil::Options::AppendNext<std::string>(&_excluded, args, it);
+    } else if (arg == "-L" || arg == "--link-folder") {
+        return libutil::Options::Next<std::string>(&_linkFolder, args, it, false);
+    } else if (arg == "-m" || arg == "--made-later") {
+        return libutil::Options::Next<std::string>(&_madeLater, args, it, false);
     }
 
     if (arg.empty() || arg[0] == '-') {

@@ -18,7 +18,8 @@ private:
     std::vector<std::pair<dependency::DependencyInfoFormat, std::string>> _inputs;
     ext::optional<std::string> _output;
     ext::optional<std::string> _name;
-    std::vector<std::string> _excluded;
+    ext::optional<std::string> _linkFolder;
+    ext::optional<std::string> _madeLater;
 
 public:
     Options();
@@ -32,9 +33,13 @@ public:
     ext::optional<std::string> const &output() const { return _output; }
     /// The target of the depfile's one rule.
     ext::optional<std::string> const &name() const { return _name; }
-    /// Paths left out of the depfile with everything below them, in
-    /// command-line order.
-    std::vector<std::string> const &excluded() const { return _excluded; }
+    /// The folder of the links through which the depfile names paths
+    /// that Ninja cannot read back or that later steps make.
+    ext::optional<std::string> const &linkFolder() const { return _linkFolder; }
+    /// The file listing the paths that later steps make, each followed by
+    /// a NUL byte: they and everything below them are named through links,
+    /// or left out without a link folder.
+    ext::optional<std::string> const &madeLater() const { return _madeLater; }
 
 public:
     /// Reads the argument at `*it`, moving `*it` past an option's value.

@@ -48,8 +48,8 @@ std::vector<FilledFolder> FindFilledFolders(
 /// the folder it copied, or a target that does not come first does. Ninja
 /// would take such a file, once the report named it, for an input of the
 /// step, which would then wait for a step that waits for it; the report
-/// leaves them out. Steps without such files are not listed; the files of
-/// each step in path order.
+/// names them through links instead. Steps without such files are not
+/// listed; the files of each step in path order.
 std::unordered_map<pbxbuild::Tool::Invocation const *, std::vector<std::string>> FindLateFiles(
     std::vector<PlannedTarget> const &planned,
     pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);

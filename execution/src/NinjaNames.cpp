@@ -2,6 +2,7 @@
 #include "NormalOutputs.h"
 #include "SettingArgument.h"
 
+#include <dependency/DependencyInfoFormat.h>
 #include <ninja/Writer.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
@@ -123,6 +124,24 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
 std::string NinjaAlwaysOutOfDate()
 {
     return "always-out-of-date";
+}
+
+std::string NinjaDepfilePath(std::string const &temporaryDirectory, std::string const &firstOutput)
+{
+    return temporaryDirectory + "/.ninja-dependency-info-" + NinjaHash(firstOutput) + ".d";
+}
+
+std::string NinjaLinkFolder(std::string const &temporaryDirectory, std::string const &firstOutput)
+{
+    return temporaryDirectory + "/.ninja-links-" + NinjaHash(firstOutput);
+}
+
+bool NinjaReportsThroughLinks(pbxbuild::Tool::Invocation const &invocation)
+{
+    return !invocation.dependencyInfo.empty() &&
+        std::all_of(invocation.dependencyInfo.begin(), invocation.dependencyInfo.end(), [](pbxbuild::Tool::Invocation::DependencyInfo const &info) {
+            return info.format == dependency::DependencyInfoFormat::Directory;
+        });
 }
 
 bool IsShellVariable(std::string const &name)

@@ -54,6 +54,18 @@ std::string TargetNinjaPath(pbxbuild::Target::Environment const &targetEnvironme
 /// temporary folder named after the command and the folder it runs in.
 std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const &invocation, std::string const &temporaryDirectory);
 
+/// The depfile of an invocation's statement, named for its first output.
+std::string NinjaDepfilePath(std::string const &temporaryDirectory, std::string const &firstOutput);
+
+/// The folder of the links through which the depfile of an invocation's
+/// statement names what Ninja cannot take as it is, named for its first
+/// output.
+std::string NinjaLinkFolder(std::string const &temporaryDirectory, std::string const &firstOutput);
+
+/// Whether the depfile of the invocation names paths through links: every
+/// report it writes lists what a folder holds.
+bool NinjaReportsThroughLinks(pbxbuild::Tool::Invocation const &invocation);
+
 /// Whether the environment variable `name` is one a shell keeps for
 /// itself (the folder it is in and was in, its depth, the last command):
 /// they change with each folder a shell goes through, also on the way to

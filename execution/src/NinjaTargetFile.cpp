@@ -47,10 +47,6 @@ namespace {
  * script file. */
 size_t const SafeCommandLength = size_t(64) << 10;
 
-/* How long the list of files a report leaves out may grow on the
- * command line; a step with more goes without the report. */
-size_t const LateFilesLengthLimit = size_t(32) << 10;
-
 /* Whether a command runs from a script file of its own. */
 bool NeedsScriptFile(std::string const &exec, std::string const &env)
 {
@@ -244,22 +240,12 @@ buildInvocation(
     std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
     std::string depexec = "true";
     ext::optional<std::string> depfile;
-    /* Files that later steps make in a folder the step reads stay out of
-     * its report; so does the whole report where they are too many to
-     * name on one command line. */
-    auto late = _lateFiles.find(&invocation);
-    size_t lateLength = 0;
-    if (late != _lateFiles.end()) {
-        for (std::string const &path : late->second) {
-            lateLength += path.size() + 4;
-        }
-    }
-    if (!invocation.dependencyInfo.empty() && lateLength <= LateFilesLengthLimit) {
+    if (!invocation.dependencyInfo.empty()) {
         if (!converterPath) {
             fprintf(stderr, "unable to find executable: %s\n", "prereqconv");
             return false;
         }
-        depfile = temporaryDirectory + "/.ninja-dependency-info-" + NinjaHash(outputs.front()) + ".d";
+        depfile = NinjaDepfilePath(temporaryDirectory, outputs.front());
         std::vector<std::string> arguments = { "--name", outputs.front(), "--output", *depfile };
         for (Invocation::DependencyInfo const &info : invocation.dependencyInfo) {
             std::string format;
@@ -268,9 +254,26 @@ buildInvocation(
             }
             arguments.push_back(format + ":" + info.path);
         }
-        if (late != _lateFiles.end()) {
-            for (std::string const &path : late->second) {
-                arguments.push_back("-x");
+        /* What a folder holds is named through links where Ninja cannot
+         * read a path back, and where a later step makes the file: as an
+         * input of the step, that would be a cycle. The files later steps
+         * make are listed in a file, as there may be any number of them,
+         * named by the hash of its bytes so that a new list runs the step
+         * again. */
+        if (NinjaReportsThroughLinks(invocation)) {
+            arguments.push_back("--link-folder");
+            arguments.push_back(NinjaLinkFolder(temporaryDirectory, outputs.front()));
+            auto late = _lateFiles.find(&invocation);
+            if (late != _lateFiles.end()) {
+                std::string list;
+                for (std::string const &path : late->second) {
+                    list += path;
+                    list.push_back('\0');
+                }
+                std::string path = temporaryDirectory + "/.ninja-made-later-" + NinjaHash(list) + ".list";
+                _commandScripts.emplace_back(list.begin(), list.end());
+                chunks->emplace(path, &_commandScripts.back());
+                arguments.push_back("--made-later");
                 arguments.push_back(path);
             }
         }

@@ -88,11 +88,18 @@ bool ReportOnlyTracks(Invocation const &invocation)
     });
 }
 
-/* A step whose report only tracks and would hold a path Ninja cannot read
- * back (a build folder named "it's") goes without the report, as it would
- * otherwise never be current: a link or archive runs again when its inputs
- * and the libraries it names change, a copy of a folder when the folder
- * itself does. */
+/*
+ * A step whose report only tracks and would hold a path Ninja cannot read
+ * back goes without the report, as it would otherwise never be current: a
+ * link or archive (a build folder named "it's") runs again when its inputs
+ * and the libraries it names change.
+ *
+ * A step whose depfile names what folders hold (a copy) names such paths
+ * through links, and keeps its report, unless the depfile's own name or
+ * the folder of its links cannot be read back (a whole project in a
+ * folder named "Ship's"): it then runs on every build, as no change below
+ * the folder would be seen.
+ */
 void DropUnreadableReports(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
 {
     ext::optional<std::string> unreadable;
@@ -105,8 +112,20 @@ void DropUnreadableReports(process::Context const *processContext, libutil::File
             if (!unreadable) {
                 unreadable = NinjaDepfileUnreadable(NinjaVersion(processContext, filesystem));
             }
-            if (FindUnreadableDepfilePath(invocation, NinjaInvocationOutputs(invocation, temporaryDirectory), *unreadable)) {
+            std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
+            if (!NinjaReportsThroughLinks(invocation)) {
+                if (FindUnreadableDepfilePath(invocation, outputs, *unreadable)) {
+                    invocation.dependencyInfo.clear();
+                }
+                continue;
+            }
+            /* With one output Ninja never reads the name back, but the
+             * depfile cannot carry a line break or a colon in it. */
+            std::string const &name = outputs.front();
+            bool nameUnreadable = outputs.size() > 1 ? bool(FindUnreadablePath({ name }, *unreadable)) : name.find_first_of("\t\n\r:") != std::string::npos;
+            if (nameUnreadable || FindUnreadablePath({ NinjaLinkFolder(temporaryDirectory, name) + "/0" }, *unreadable)) {
                 invocation.dependencyInfo.clear();
+                invocation.alwaysOutOfDate = true;
             }
         }
     }
@@ -123,7 +142,8 @@ bool DepfilePathsReadable(process::Context const *processContext, libutil::Files
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
         ext::optional<UnreadableDepfilePath> found;
         for (Invocation const &invocation : entry.plan.invocations) {
-            if (!invocation.executable || invocation.dependencyInfo.empty()) {
+            /* What a link cannot carry, prereqconv leaves out. */
+            if (!invocation.executable || invocation.dependencyInfo.empty() || NinjaReportsThroughLinks(invocation)) {
                 continue;
             }
             if (!version) {

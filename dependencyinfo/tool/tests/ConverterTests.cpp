@@ -22,7 +22,8 @@ std::string const HelpText =
     "Conversion Options:\n"
     "  -o, --output\n"
     "  -n, --name\n"
-    "  -x, --exclude\n"
+    "  -L, --link-folder\n"
+    "  -m, --made-later\n"
     "\n"
     "Inputs:\n"
     "  <format>:<path>\n"
@@ -202,24 +203,118 @@ TEST_F(ConverterTest, FolderLinksThatNameNothingAreLeftOut)
     }
 }
 
-/* What a later step makes inside a copied folder is left out, the path
- * itself and all below it, however the path is spelled; a path that only
- * begins with the same letters stays. */
-TEST_F(ConverterTest, ExcludedPathsAreLeftOutWithWhatIsBelowThem)
+/* Paths Ninja cannot take as they are go through links in the link
+ * folder: one that it cannot read back through a link to its deepest
+ * component from which on it cannot be read, one that a later step makes
+ * (or below one) through a link to that path. Each distinct linked path
+ * costs one link, numbered in the order first used; the rest of the
+ * path follows the link. */
+TEST_F(ConverterTest, PathsNinjaCannotTakeGoThroughLinks)
 {
-    for (char const *name : { "a", "made.txt", "gen/one", "gen/two", "general" }) {
-        ASSERT_TRUE(filesystem.addFile(std::string("/work/dir/") + name, "x"));
+    struct Case {
+        char const *label;
+        std::vector<std::string> inputs;
+        std::vector<std::string> late;
+        std::vector<std::string> written;
+        std::vector<std::string> links;
+    };
+    std::vector<std::string> many = { "/src/l'été" };
+    std::vector<std::string> manyWritten = { "/work/links/0" };
+    for (int n = 0; n < 300; ++n) {
+        std::string name = "image" + std::to_string(1000 + n).substr(1) + ".png";
+        many.push_back("/src/l'été/" + name);
+        manyWritten.push_back("/work/links/0/" + name);
     }
-    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/dir", "-x", "/work/dir/made.txt", "--exclude", "dir/./gen/" });
+    Case const cases[] = {
+        { "a folder",
+            { "/src/R&D/assets", "/src/R&D/assets/top.txt", "/src/R&D/assets/sub/deep.txt", "/src/plain.txt" }, {},
+            { "/work/links/0/assets", "/work/links/0/assets/top.txt", "/work/links/0/assets/sub/deep.txt", "/src/plain.txt" },
+            { "/src/R&D" } },
+        { "a file",
+            { "/src/assets/a.txt", "/src/assets/it's.txt", "/src/assets/b.txt" }, {},
+            { "/src/assets/a.txt", "/work/links/0", "/src/assets/b.txt" },
+            { "/src/assets/it's.txt" } },
+        { "a folder in a folder, each with its own link",
+            { "/src/Ship's/assets/Q&A/a.txt", "/src/Ship's/assets/b.txt", "/src/Ship's/assets/Q&A/c.txt" }, {},
+            { "/work/links/0/a.txt", "/work/links/1/assets/b.txt", "/work/links/0/c.txt" },
+            { "/src/Ship's/assets/Q&A", "/src/Ship's" } },
+        { "many names below one", many, {}, manyWritten, { "/src/l'été" } },
+        { "a relative path, a trailing colon, a part folded away",
+            { "in/it's.txt", "/src/a:", "/src/it's/../a.txt" }, {},
+            { "/work/links/0", "/work/links/1", "/src/a.txt" },
+            { "/work/in/it's.txt", "/src/a:" } },
+        { "a file a later step makes",
+            { "/src/assets/made.txt", "/src/assets/top.txt" }, { "/src/assets/made.txt" },
+            { "/work/links/0", "/src/assets/top.txt" },
+            { "/src/assets/made.txt" } },
+        { "a folder a later step makes, however spelled",
+            { "/work/dir/gen", "/work/dir/gen/one", "/work/dir/gen/it's", "/work/dir/gen/sub/two", "/work/dir/general" }, { "dir/./gen/" },
+            { "/work/links/0", "/work/links/0/one", "/work/links/1", "/work/links/0/sub/two", "/work/dir/general" },
+            { "/work/dir/gen", "/work/dir/gen/it's" } },
+        { "a name with a line feed in the list",
+            { "/src/a\nb/c.txt", "/src/d.txt" }, { "/src/d.txt", "/src/a\nb" },
+            { "/work/links/0/c.txt", "/work/links/1" },
+            { "/src/a\nb", "/src/d.txt" } },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string late;
+        for (std::string const &path : c.late) {
+            late += path + std::string(1, '\0');
+        }
+        ASSERT_TRUE(filesystem.addFile("/work/late.list", late));
+        ASSERT_TRUE(filesystem.addFile("/work/in.dat", BinaryReport(c.inputs)));
+
+        Result result = run({ "-n", "x", "-o", "/work/out.d", "-L", "links", "-m", "/work/late.list", "binary:/work/in.dat" });
+        EXPECT_EQ(0, result.status);
+        EXPECT_EQ("", result.err);
+        std::string expected = "x:";
+        for (std::string const &path : c.written) {
+            expected += " \\\n  " + path;
+        }
+        EXPECT_EQ(expected, depfile());
+
+        std::vector<std::string> links;
+        ASSERT_TRUE(filesystem.readDirectory("/work/links", false, [&](std::string const &name) { links.push_back(name); }));
+        ASSERT_EQ(c.links.size(), links.size());
+        for (size_t n = 0; n < c.links.size(); ++n) {
+            EXPECT_EQ(c.links[n], filesystem.readSymbolicLink("/work/links/" + std::to_string(n)).value_or("<none>")) << n;
+        }
+    }
+}
+
+/* Each run leaves the link folder with the links of its own depfile:
+ * those of an earlier run go, whatever else is in the folder stays, and a
+ * run that needs none makes no folder. */
+TEST_F(ConverterTest, TheLinkFolderIsRewrittenOnEveryRun)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/one.d", "a: /src/it's/a.txt /src/Q&A/b.txt\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/two.d", "a: /src/Q&A/b.txt /src/plain\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/none.d", "a: /src/plain\n"));
+
+    Result result = run({ "-n", "x", "-o", "/work/out.d", "-L", "/work/links", "makefile:/work/none.d" });
     EXPECT_EQ(0, result.status) << result.err;
-    EXPECT_EQ("", result.err);
-    std::string text = depfile() + " ";
-    for (char const *left : { "/work/dir/made.txt", "/work/dir/gen ", "/work/dir/gen/" }) {
-        EXPECT_EQ(std::string::npos, text.find(left)) << left << "\n" << text;
-    }
-    for (char const *kept : { "/work/dir/a ", "/work/dir/general " }) {
-        EXPECT_NE(std::string::npos, text.find(kept)) << kept << "\n" << text;
-    }
+    EXPECT_FALSE(filesystem.exists("/work/links"));
+
+    result = run({ "-n", "x", "-o", "/work/out.d", "-L", "/work/links", "makefile:/work/one.d" });
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("x: \\\n  /work/links/0/a.txt \\\n  /work/links/1/b.txt", depfile());
+    ASSERT_TRUE(filesystem.addFile("/work/links/notes.txt", "kept"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/links/7", "/src/old"));
+
+    result = run({ "-n", "x", "-o", "/work/out.d", "-L", "/work/links", "makefile:/work/two.d" });
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("x: \\\n  /work/links/0/b.txt \\\n  /src/plain", depfile());
+    std::vector<std::string> entries;
+    ASSERT_TRUE(filesystem.readDirectory("/work/links", false, [&](std::string const &name) { entries.push_back(name); }));
+    EXPECT_EQ((std::vector<std::string>{ "0", "notes.txt" }), entries);
+    EXPECT_EQ("/src/Q&A", filesystem.readSymbolicLink("/work/links/0").value_or("<none>"));
+
+    result = run({ "-n", "x", "-o", "/work/out.d", "-L", "/work/links", "makefile:/work/none.d" });
+    ASSERT_EQ(0, result.status) << result.err;
+    entries.clear();
+    ASSERT_TRUE(filesystem.readDirectory("/work/links", false, [&](std::string const &name) { entries.push_back(name); }));
+    EXPECT_EQ((std::vector<std::string>{ "notes.txt" }), entries);
 }
 
 TEST_F(ConverterTest, NamesTheDepfileCannotCarryAreRefused)
@@ -235,9 +330,11 @@ TEST_F(ConverterTest, NamesTheDepfileCannotCarryAreRefused)
     }
 }
 
-/* Inputs Ninja would read back as other paths are left out, each with a
- * line naming it; the others stay, in order. */
-TEST_F(ConverterTest, InputsNinjaCannotReadBackAreLeftOutWithAWarning)
+/* Where no link can carry a path Ninja would read back as another (no
+ * link folder, one whose own path Ninja cannot read, a link that cannot
+ * be made), the path is left out; the others stay, in order, and one line
+ * names the first path left out and how many there are. */
+TEST_F(ConverterTest, InputsNoLinkCarriesAreLeftOutWithOneWarning)
 {
     for (char const *name : { "a", "b\nc", "d", "e" }) {
         ASSERT_TRUE(filesystem.addFile(std::string("/work/dir/") + name, "x"));
@@ -245,19 +342,40 @@ TEST_F(ConverterTest, InputsNinjaCannotReadBackAreLeftOutWithAWarning)
     std::vector<uint8_t> report = BinaryReport({ "/lib/a\tb.a", "/lib/a:", "/lib/it's/libz.a", "/lib/it\\'s/libz.a", "/lib/x\"y/libz.a",
         "/lib/x*y;z/libz.a", "/lib/odd\\", "/lib/c:d/libz.a", "/lib/e\\\\", "/lib/$ #:%\\ /libz.a" });
     ASSERT_TRUE(filesystem.addFile("/work/tab.dat", std::string(report.begin(), report.end())));
+    ASSERT_TRUE(filesystem.addFile("/work/one.d", "a: /src/it's.txt /src/b.txt\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/late.list", std::string("/src/b.txt\0", 11)));
+    ASSERT_TRUE(filesystem.addFile("/work/taken/0", "a file where the link would go"));
 
-    Result result = run({ "-n", "x", "-o", "/work/out.d", "directory:/work/dir", "binary:/work/tab.dat" });
-    EXPECT_EQ(0, result.status) << result.err;
-    auto left = [](std::string const &character, std::string const &path) {
-        return "warning: ninja cannot read the character '" + character + "' of the path '" + path +
-            "' back from a depfile: a change to that file does not make x again\n";
+    std::string const kept = "x: \\\n  /work/dir/a \\\n  /work/dir/d \\\n  /work/dir/e \\\n  /lib/it\\'s/libz.a \\\n  /lib/c:d/libz.a \\\n  /lib/e\\\\ \\\n"
+                             "  /lib/$$\\ \\#:%\\\\\\ /libz.a";
+    std::string const many = "warning: ninja cannot read the character '\\n' of the path '/work/dir/b\\nc' back from a depfile, nor 6 other paths: "
+                             "a change to those files does not make x again\n";
+    std::string const one = "warning: ninja cannot read the character ''' of the path '/src/it's.txt' back from a depfile";
+    struct Case {
+        char const *label;
+        std::vector<std::string> args;
+        std::string err;
+        std::string depfile;
     };
-    EXPECT_EQ(left("\\n", "/work/dir/b\\nc") + left("\\t", "/lib/a\\tb.a") + left(":", "/lib/a:") + left("'", "/lib/it's/libz.a") +
-            left("\"", "/lib/x\"y/libz.a") + left("*", "/lib/x*y;z/libz.a") + left("\\", "/lib/odd\\"),
-        result.err);
-    EXPECT_EQ("x: \\\n  /work/dir/a \\\n  /work/dir/d \\\n  /work/dir/e \\\n  /lib/it\\'s/libz.a \\\n  /lib/c:d/libz.a \\\n  /lib/e\\\\ \\\n"
-              "  /lib/$$\\ \\#:%\\\\\\ /libz.a",
-        depfile());
+    Case const cases[] = {
+        { "no link folder", { "directory:/work/dir", "binary:/work/tab.dat" }, many, kept },
+        { "a link folder Ninja cannot read", { "-L", "/work/it's", "directory:/work/dir", "binary:/work/tab.dat" }, many, kept },
+        { "one path", { "makefile:/work/one.d" }, one + ": a change to that file does not make x again\n", "x: \\\n  /src/b.txt" },
+        { "a link that cannot be made", { "-L", "/work/taken", "-m", "/work/late.list", "makefile:/work/one.d" },
+            one + ": a change to that file does not make x again\n", "x: \\\n  /work/taken/1" },
+        { "a later step's file without a link folder", { "-m", "/work/late.list", "makefile:/work/one.d" },
+            one + ": a change to that file does not make x again\n", "x:" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> args = { "-n", "x", "-o", "/work/out.d" };
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result result = run(args);
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ(c.err, result.err);
+        EXPECT_EQ(c.depfile, depfile());
+    }
+    EXPECT_FALSE(filesystem.exists("/work/it's"));
 }
 
 TEST_F(ConverterTest, WhatTheDepfileWritesReadsBackAsAMakefileInput)

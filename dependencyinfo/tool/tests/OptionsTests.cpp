@@ -28,12 +28,13 @@ TEST(Options, ReadsOptionsAndInputsInOrder)
 TEST(Options, LongAndShortFormsSetTheSameFields)
 {
     Options shortForms;
-    ASSERT_TRUE(shortForms.parseArguments({ "-h", "-x", "/a", "-v", "-o", "o", "-n", "n", "-x", "b/c" }).first);
+    ASSERT_TRUE(shortForms.parseArguments({ "-h", "-L", "links", "-v", "-o", "o", "-n", "n", "-m", "late.list" }).first);
     Options longForms;
-    ASSERT_TRUE(longForms.parseArguments({ "--help", "--exclude", "/a", "--version", "--output", "o", "--name", "n", "--exclude", "b/c" }).first);
+    ASSERT_TRUE(longForms.parseArguments({ "--help", "--link-folder", "links", "--version", "--output", "o", "--name", "n", "--made-later", "late.list" }).first);
 
     for (Options const *options : { &shortForms, &longForms }) {
-        EXPECT_EQ((std::vector<std::string>{ "/a", "b/c" }), options->excluded());
+        EXPECT_EQ("links", options->linkFolder().value_or(""));
+        EXPECT_EQ("late.list", options->madeLater().value_or(""));
         EXPECT_TRUE(options->help().value_or(false));
         EXPECT_TRUE(options->version().value_or(false));
         EXPECT_EQ("o", options->output().value_or(""));
@@ -58,6 +59,8 @@ TEST(Options, ArgumentErrors)
         { { "" }, "unknown argument " },
         /* Later arguments are not looked at after the first failure. */
         { { "-q", "xml:/a" }, "unknown argument -q" },
+        { { "-L", "a", "--link-folder", "b" }, "duplicate argument --link-folder" },
+        { { "-x", "/a" }, "unknown argument -x" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -70,7 +73,7 @@ TEST(Options, ArgumentErrors)
 
 TEST(Options, OptionWithoutValueFails)
 {
-    for (char const *option : { "-o", "--output", "-n", "--name", "-x", "--exclude" }) {
+    for (char const *option : { "-o", "--output", "-n", "--name", "-L", "--link-folder", "-m", "--made-later" }) {
         SCOPED_TRACE(option);
         Options options;
         std::pair<bool, std::string> result = options.parseArguments({ "makefile:/a", option });

@@ -43,10 +43,11 @@ private:
      * written. */
     std::unordered_map<std::string, std::string> const *_inheritedEnvironment = nullptr;
     size_t _inheritedLength = 0;
-    /* The script files of commands that span several lines or are long. */
+    /* The script files of commands that span several lines or are long,
+     * and the lists of files that later steps make in a copied folder. */
     std::deque<std::vector<uint8_t>> _commandScripts;
     /* For each step whose report lists what a folder holds, the files
-     * that later steps make there, which the report leaves out. */
+     * that later steps make there, which the report names through links. */
     std::unordered_map<pbxbuild::Tool::Invocation const *, std::vector<std::string>> _lateFiles;
     /* The steps whose report Ninja reads each build, as later steps
      * write into their output folders. */
