@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -85,16 +89,87 @@ TEST_F(CopyProgram, MissingAndDanglingInputs)
     EXPECT_EQ("error: missing input '" + path("dangling") + "'\n", result.err);
 }
 
-TEST_F(CopyProgram, ResolvedLinksCopyTheirTarget)
+TEST_F(CopyProgram, ResolvedLinksCopyWhatTheyNameUnderTheirOwnName)
 {
     WriteFile(path("real/target.txt"), "real");
     link(path("real/target.txt"), "alias");
+    WriteFile(path("elsewhere/a4/file.txt"), "inside");
+    link("file.txt", "elsewhere/a4/inner");
+    link("elsewhere/a4", "assets4");
+    link(path("elsewhere/a4"), "absolute");
 
-    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { "-V", "-resolve-src-symlinks", path("alias"), path("out") });
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { "-V", "-resolve-src-symlinks", path("alias"), path("assets4"), path("absolute"), path("out") });
     EXPECT_EQ(0, result.status) << result.err;
-    EXPECT_EQ("verbose: copying " + path("real/target.txt") + " -> " + path("out") + "\n", result.out);
-    EXPECT_EQ(ext::optional<std::string>("real"), ReadFile(path("out/target.txt")));
-    EXPECT_EQ(-1, ModeOf(path("out/alias")));
+    EXPECT_EQ(
+        "verbose: copying " + path("real/target.txt") + " -> " + path("out") + "\n"
+        "verbose: copying " + path("elsewhere/a4") + " -> " + path("out") + "\n"
+        "verbose: copying " + path("elsewhere/a4") + " -> " + path("out") + "\n",
+        result.out);
+    EXPECT_EQ(-1, ModeOf(path("out/target.txt")));
+    EXPECT_EQ(-1, ModeOf(path("out/a4")));
+    for (char const *copied : { "out/alias", "out/assets4", "out/absolute" }) {
+        struct stat status;
+        ASSERT_EQ(0, ::lstat(path(copied).c_str(), &status)) << copied;
+        EXPECT_FALSE(S_ISLNK(status.st_mode)) << copied;
+    }
+    EXPECT_EQ(ext::optional<std::string>("real"), ReadFile(path("out/alias")));
+    EXPECT_EQ(ext::optional<std::string>("inside"), ReadFile(path("out/assets4/file.txt")));
+    EXPECT_EQ(ext::optional<std::string>("inside"), ReadFile(path("out/absolute/file.txt")));
+    /* Only the input itself is resolved: a link inside it stays a link. */
+    char target[64] = {};
+    ASSERT_GT(::readlink(path("out/assets4/inner").c_str(), target, sizeof(target) - 1), 0);
+    EXPECT_STREQ("file.txt", target);
+
+    /* Copied again, the earlier copies are replaced in place. */
+    WriteFile(path("elsewhere/a4/file.txt"), "edited");
+    result = RunBuiltin("builtin-copy", { "-resolve-src-symlinks", path("assets4"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(ext::optional<std::string>("edited"), ReadFile(path("out/assets4/file.txt")));
+}
+
+TEST_F(CopyProgram, ExcludedNamesAreLeftOutAtAnyDepth)
+{
+    for (char const *file : { ".svn/entries", ".hg/store/data", "sub/.svn/entries", "CVS/Root", ".git", ".DS_Store", "keep.txt", "sub/keep.txt", "sub/CVS.txt" }) {
+        WriteFile(path("in/Folder/" + std::string(file)), file);
+    }
+    ASSERT_EQ(0, ::mkdir(path("in/.svn").c_str(), 0755));
+
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", {
+        "-exclude", ".DS_Store", "-exclude", "CVS", "-exclude", ".svn", "-exclude", ".git", "-exclude", ".hg",
+        path("in/Folder"), path("in/.svn"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    for (char const *absent : { ".svn", ".hg", "sub/.svn", "CVS", ".git", ".DS_Store" }) {
+        EXPECT_EQ(-1, ModeOf(path("out/Folder/" + std::string(absent)))) << absent;
+    }
+    for (char const *kept : { "keep.txt", "sub/keep.txt", "sub/CVS.txt" }) {
+        EXPECT_EQ(ext::optional<std::string>(kept), ReadFile(path("out/Folder/" + std::string(kept)))) << kept;
+    }
+    EXPECT_EQ(-1, ModeOf(path("out/.svn"))) << "an input of an excluded name is not copied";
+}
+
+TEST_F(CopyProgram, AnEntryThatChangedKindIsReplaced)
+{
+    /* Inside a copied folder, and the copied input itself. */
+    WriteFile(path("in/Folder/x"), "file");
+    WriteFile(path("in/item"), "file");
+    ASSERT_EQ(0, RunBuiltin("builtin-copy", { path("in/Folder"), path("in/item"), path("out") }).status);
+
+    ASSERT_EQ(0, ::unlink(path("in/Folder/x").c_str()));
+    WriteFile(path("in/Folder/x/inner.txt"), "folder");
+    ASSERT_EQ(0, ::unlink(path("in/item").c_str()));
+    WriteFile(path("in/item/inner.txt"), "folder");
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("in/Folder"), path("in/item"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(ext::optional<std::string>("folder"), ReadFile(path("out/Folder/x/inner.txt")));
+    EXPECT_EQ(ext::optional<std::string>("folder"), ReadFile(path("out/item/inner.txt")));
+
+    /* And back: a file where the earlier copy made a folder. */
+    ASSERT_EQ(0, ::unlink(path("in/item/inner.txt").c_str()));
+    ASSERT_EQ(0, ::rmdir(path("in/item").c_str()));
+    WriteFile(path("in/item"), "file again");
+    result = RunBuiltin("builtin-copy", { path("in/item"), path("out") });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ(ext::optional<std::string>("file again"), ReadFile(path("out/item")));
 }
 
 TEST_F(CopyProgram, ReplacesALinkLeftByAnEarlierCopy)
@@ -129,10 +204,24 @@ TEST_F(CopyProgram, FailuresNameThePath)
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("error: unable to create output directory " + path("blocker/out") + "\n", result.err);
 
-    WriteFile(path("out/a.txt/inside"), "a folder where the copy should go");
-    result = RunBuiltin("builtin-copy", { path("a.txt"), path("out") });
+    /* A folder copy that fails names the entry it failed on and why: here
+     * a subfolder whose copy would have a path longer than the system takes. */
+    std::string name(250, 'd');
+    std::string deep = "in/Folder";
+    std::string failed;
+    std::string longOutput = "long/" + std::string(200, 'o');
+    for (int level = 0; level < 16; ++level) {
+        deep += "/" + name;
+        if (failed.empty() && (path(longOutput) + deep.substr(2)).size() >= PATH_MAX) {
+            failed = deep;
+        }
+    }
+    ASSERT_FALSE(failed.empty());
+    ASSERT_LT(path(deep + "/f").size(), static_cast<size_t>(PATH_MAX));
+    WriteFile(path(deep + "/f"), "deep");
+    result = RunBuiltin("builtin-copy", { path("in/Folder"), path(longOutput) });
     EXPECT_EQ(1, result.status);
-    EXPECT_EQ("error: unable to copy " + path("a.txt") + " to " + path("out/a.txt") + "\n", result.err);
+    EXPECT_EQ("error: unable to copy " + path(failed) + " to " + path(longOutput) + failed.substr(2) + ": " + std::strerror(ENAMETOOLONG) + "\n", result.err);
 }
 
 TEST_F(CopyProgram, NamedPipesAreNeverRead)

@@ -56,3 +56,33 @@ TEST(CopyTool, PermissionFailureNamesTheCopy)
     EXPECT_EQ(1, run.status);
     EXPECT_EQ("error: unable to make /work/out/a writable\n", run.err);
 }
+
+TEST(CopyTool, AFailedFolderCopyNamesTheEntryAndTheReason)
+{
+    libutil::MemoryFilesystem filesystem;
+    ASSERT_TRUE(filesystem.addFile("/work/in/F/a", "alpha"));
+    ASSERT_TRUE(filesystem.addFile("/work/in/F/sub/locked", "secret", libutil::Permissions(0200)));
+    builtin::copy::Driver driver;
+
+    builtintest::ToolRun run = builtintest::RunTool(&driver, &filesystem, { "in/F", "out" });
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ("error: unable to copy /work/in/F/sub/locked to /work/out/F/sub/locked: Permission denied\n", run.err);
+}
+
+TEST(CopyTool, ExcludedNamesAndResolvedLinks)
+{
+    libutil::MemoryFilesystem filesystem;
+    ASSERT_TRUE(filesystem.addFile("/work/elsewhere/a4/file", "inside"));
+    ASSERT_TRUE(filesystem.addFile("/work/elsewhere/a4/.hg/store", "history"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/assets4", "elsewhere/a4"));
+    ASSERT_TRUE(filesystem.addFile("/work/CVS/Root", "server"));
+    builtin::copy::Driver driver;
+
+    builtintest::ToolRun run = builtintest::RunTool(&driver, &filesystem, { "-exclude", "CVS", "-exclude", ".hg", "-resolve-src-symlinks", "assets4", "CVS", "out" });
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ(ext::optional<libutil::FilesystemEntryType>(libutil::FilesystemEntryType::Directory), filesystem.type("/work/out/assets4"));
+    EXPECT_EQ(ext::optional<std::string>("inside"), filesystem.contents("/work/out/assets4/file"));
+    EXPECT_FALSE(filesystem.exists("/work/out/assets4/.hg"));
+    EXPECT_FALSE(filesystem.exists("/work/out/a4"));
+    EXPECT_FALSE(filesystem.exists("/work/out/CVS"));
+}

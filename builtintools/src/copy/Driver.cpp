@@ -6,7 +6,10 @@
 
 #include "../ParseArguments.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 using libutil::FilesystemEntryType;
 using libutil::FSUtil;
@@ -34,22 +37,44 @@ Permissions OwnerWrite()
     return permissions;
 }
 
+/// Prints the line for a copy that failed, with the entry that failed and
+/// the reason where they are known.
+void PrintFailure(std::string const &input, std::string const &destination, libutil::CopyFailure const &failure)
+{
+    if (failure.from.empty()) {
+        fprintf(stderr, "error: unable to copy %s to %s\n", input.c_str(), destination.c_str());
+    } else if (failure.reason.empty()) {
+        fprintf(stderr, "error: unable to copy %s to %s\n", failure.from.c_str(), failure.to.c_str());
+    } else {
+        fprintf(stderr, "error: unable to copy %s to %s: %s\n", failure.from.c_str(), failure.to.c_str(), failure.reason.c_str());
+    }
+}
+
 /// Copies the entry at `input` to `destination` by its kind (a link as the
-/// link itself, a folder as the whole tree) and gives the copy owner write.
-/// Prints one line and returns false on failure.
-bool CopyEntry(libutil::Filesystem *filesystem, std::string const &input, std::string const &destination)
+/// link itself, a folder as the whole tree, without the entries named in
+/// `excludes`) and gives the copy owner write. A folder an earlier copy
+/// left where a file or link now goes is replaced. Prints one line and
+/// returns false on failure.
+bool CopyEntry(libutil::Filesystem *filesystem, std::string const &input, std::string const &destination, std::vector<std::string> const &excludes)
 {
     ext::optional<FilesystemEntryType> type = filesystem->type(input);
+    libutil::CopyFailure failure;
     bool copied = false;
-    if (type == FilesystemEntryType::File) {
-        copied = filesystem->copyFile(input, destination);
-    } else if (type == FilesystemEntryType::SymbolicLink) {
-        copied = filesystem->copySymbolicLink(input, destination);
-    } else if (type == FilesystemEntryType::Directory) {
-        copied = filesystem->copyDirectory(input, destination, true);
+    if (type == FilesystemEntryType::Directory) {
+        copied = filesystem->copyDirectory(input, destination, true, excludes, &failure);
+    } else if (type) {
+        errno = 0;
+        copied = filesystem->type(destination) != FilesystemEntryType::Directory || filesystem->removeDirectory(destination, true);
+        if (copied) {
+            errno = 0;
+            copied = *type == FilesystemEntryType::File ? filesystem->copyFile(input, destination) : filesystem->copySymbolicLink(input, destination);
+        }
+        if (!copied && errno != 0) {
+            failure = libutil::CopyFailure{ input, destination, strerror(errno) };
+        }
     }
     if (!copied) {
-        fprintf(stderr, "error: unable to copy %s to %s\n", input.c_str(), destination.c_str());
+        PrintFailure(input, destination, failure);
         return false;
     }
 
@@ -93,31 +118,38 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
         return 1;
     }
 
+    std::vector<std::string> const &excludes = options.excludes();
     for (std::string const &argument : options.inputs()) {
         /* Folded, so an input ending in "." or ".." cannot name a destination outside the output folder. */
         std::string input = FSUtil::NormalizePath(FSUtil::ResolveRelativePath(argument, currentDirectory));
+        /* The copy keeps the input's own name, which is the name the build
+         * declared for it, even where a resolved link names another. */
+        std::string name = FSUtil::GetBaseName(input);
+        if (std::find(excludes.begin(), excludes.end(), name) != excludes.end()) {
+            continue;
+        }
+        std::string source = input;
         if (options.resolveSrcSymlinks()) {
             std::string resolved = filesystem->resolvePath(input);
             if (!resolved.empty()) {
-                input = resolved;
+                source = resolved;
             }
         }
 
-        bool present = filesystem->type(input) == FilesystemEntryType::Directory || filesystem->isReadable(input);
+        bool present = filesystem->type(source) == FilesystemEntryType::Directory || filesystem->isReadable(source);
         if (!present) {
             if (options.ignoreMissingInputs()) {
                 continue;
             }
-            fprintf(stderr, "error: missing input '%s'\n", input.c_str());
+            fprintf(stderr, "error: missing input '%s'\n", source.c_str());
             return 1;
         }
 
         if (options.verbose()) {
-            fprintf(stdout, "verbose: copying %s -> %s\n", input.c_str(), output.c_str());
+            fprintf(stdout, "verbose: copying %s -> %s\n", source.c_str(), output.c_str());
         }
 
-        std::string destination = output + "/" + FSUtil::GetBaseName(input);
-        if (!CopyEntry(filesystem, input, destination)) {
+        if (!CopyEntry(filesystem, source, output + "/" + name, excludes)) {
             return 1;
         }
     }

@@ -178,7 +178,8 @@ TEST(ToolFileOperations, CopyIntoAFolder)
     Invocation const &invocation = context.invocations[0];
     EXPECT_EQ(Invocation::Executable::Builtin("builtin-copy"), invocation.executable);
     std::vector<std::string> arguments = {
-        "-exclude", ".DS_Store", "-exclude", "CVS", "-exclude", ".git", "-strip-debug-symbols", "/src/a.txt", "/src/dir", "/dst",
+        "-exclude", ".DS_Store", "-exclude", "CVS", "-exclude", ".svn", "-exclude", ".git", "-exclude", ".hg",
+        "-strip-debug-symbols", "-resolve-src-symlinks", "/src/a.txt", "/src/dir", "/dst",
     };
     EXPECT_EQ(arguments, invocation.arguments);
     EXPECT_EQ((std::vector<std::string>{ "/dst/a.txt", "/dst/dir" }), invocation.outputs);

@@ -6,11 +6,14 @@
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <limits>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace libutil {
@@ -129,6 +132,34 @@ bool MakeFifo(std::string const &path, mode_t mode)
         return false;
     }
     return ::mkfifo(path.c_str(), mode & 07777) == 0;
+}
+
+/// Clears `target` of an entry of another kind than the source's `mode`
+/// (a folder with all it holds). True when the way is clear.
+bool MakeWay(DefaultFilesystem *filesystem, std::string const &target, mode_t mode)
+{
+    struct stat existing;
+    if (::lstat(target.c_str(), &existing) != 0) {
+        return errno == ENOENT;
+    }
+    if ((S_ISDIR(existing.st_mode) && S_ISDIR(mode)) || (S_ISREG(existing.st_mode) && S_ISREG(mode))) {
+        return true;
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        return filesystem->removeDirectory(target, true);
+    }
+    return ::unlink(target.c_str()) == 0;
+}
+
+/// Notes the first entry a copy failed on, with the text for `error`.
+void Fail(CopyFailure *failure, std::string const &from, std::string const &to, int error)
+{
+    if (failure == nullptr || !failure->from.empty()) {
+        return;
+    }
+    failure->from = from;
+    failure->to = to;
+    failure->reason = std::strerror(error != 0 ? error : EIO);
 }
 
 bool IsBelowOrSame(std::string const &path, std::string const &folder)
@@ -465,22 +496,35 @@ bool DefaultFilesystem::readDirectory(std::string const &path, bool recursive, s
     return success;
 }
 
-bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const &to, bool recursive)
+bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames, CopyFailure *failure)
 {
+    /* Files are stamped from the coarse clock; a finer start could be later
+     * than the stamp of an edit made after the copy began. */
+    struct timespec began;
+#ifdef CLOCK_REALTIME_COARSE
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
+#else
+    ::clock_gettime(CLOCK_REALTIME, &began);
+#endif
+
+    errno = 0;
     struct stat st;
     if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        Fail(failure, from, to, errno != 0 ? errno : ENOTDIR);
         return false;
     }
 
-    /* A link at the destination is replaced by a folder rather than
-     * followed, so it is judged by where it stands. */
-    bool replaceLink = type(to) == FilesystemEntryType::SymbolicLink;
+    /* Whatever but a folder stands at the destination (a link above all,
+     * which is not to be followed) is replaced, so it is judged by where
+     * it stands. */
+    ext::optional<FilesystemEntryType> existing = type(to);
+    bool replace = existing && *existing != FilesystemEntryType::Directory;
 
     /* A copy into the folder itself would never end. Checked here only:
      * below, links are copied as links and never followed, so no folder
      * of the tree can lead back into it. */
     std::string source = resolvePath(from);
-    std::string destination = replaceLink ? std::string() : resolvePath(to);
+    std::string destination = replace ? std::string() : resolvePath(to);
     if (destination.empty()) {
         std::string parent = FSUtil::GetDirectoryName(to);
         std::string resolvedParent = resolvePath(parent.empty() ? "." : parent);
@@ -489,49 +533,90 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
         }
     }
     if (!destination.empty() && IsBelowOrSame(destination, source)) {
+        Fail(failure, from, to, EINVAL);
         return false;
     }
 
-    if (replaceLink && ::unlink(to.c_str()) != 0) {
+    if (replace && ::unlink(to.c_str()) != 0) {
+        Fail(failure, from, to, errno);
         return false;
     }
-    if (!copyTree(from, to, recursive)) {
+    if (!copyTree(from, to, recursive, excludedNames, failure)) {
         return false;
     }
     /* Merging into a folder that was there leaves its time as it was; the
-     * copy is dated now, as a copied file is, so that what follows the
-     * copy by time (Ninja) finds it newer than what it was copied from. */
-    return ::utimensat(AT_FDCWD, to.c_str(), nullptr, 0) == 0;
+     * copy is dated by when it began, so that what follows the copy by
+     * time (Ninja) finds it newer than what it copied, and older than an
+     * edit made after the copy had passed the file. */
+    struct timespec times[2] = { began, began };
+    if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) {
+        Fail(failure, from, to, errno);
+        return false;
+    }
+    return true;
 }
 
-bool DefaultFilesystem::copyTree(std::string const &from, std::string const &to, bool recursive)
+bool DefaultFilesystem::copyTree(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames, CopyFailure *failure)
 {
+    errno = 0;
     if (!createDirectory(to, false)) {
+        Fail(failure, from, to, errno != 0 ? errno : ENOTDIR);
         return false;
     }
 
     std::vector<std::string> names;
     if (!ListFolder(from, &names)) {
+        Fail(failure, from, to, errno);
         return false;
     }
 
     bool success = true;
     for (std::string const &name : names) {
+        if (std::find(excludedNames.begin(), excludedNames.end(), name) != excludedNames.end()) {
+            continue;
+        }
         std::string child = Join(from, name);
         std::string target = Join(to, name);
         struct stat childStat;
         if (::lstat(child.c_str(), &childStat) != 0) {
+            Fail(failure, child, target, errno);
             success = false;
-        } else if (S_ISDIR(childStat.st_mode)) {
-            success &= recursive ? copyTree(child, target, true) : createDirectory(target, false);
+            continue;
+        }
+        if (!S_ISDIR(childStat.st_mode) && !S_ISREG(childStat.st_mode) && !S_ISLNK(childStat.st_mode) && !S_ISFIFO(childStat.st_mode)) {
+            /* A device or a socket is refused without being read. */
+            Fail(failure, child, target, ENOTSUP);
+            success = false;
+            continue;
+        }
+
+        errno = 0;
+        if (!MakeWay(this, target, childStat.st_mode)) {
+            Fail(failure, child, target, errno);
+            success = false;
+            continue;
+        }
+        if (S_ISDIR(childStat.st_mode) && recursive) {
+            /* Reports its own failures, by the entry below that failed. */
+            success &= copyTree(child, target, true, excludedNames, failure);
+            continue;
+        }
+
+        errno = 0;
+        bool copied = false;
+        if (S_ISDIR(childStat.st_mode)) {
+            copied = createDirectory(target, false);
         } else if (S_ISLNK(childStat.st_mode)) {
-            success &= copySymbolicLink(child, target);
+            copied = copySymbolicLink(child, target);
         } else if (S_ISFIFO(childStat.st_mode)) {
             /* A named pipe is made anew; reading it would wait for a writer. */
-            success &= MakeFifo(target, childStat.st_mode);
+            copied = MakeFifo(target, childStat.st_mode);
         } else {
-            /* A device or a socket is refused there without being read. */
-            success &= copyFile(child, target);
+            copied = copyFile(child, target);
+        }
+        if (!copied) {
+            Fail(failure, child, target, errno);
+            success = false;
         }
     }
     return success;

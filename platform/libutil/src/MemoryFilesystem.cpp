@@ -9,6 +9,9 @@
 #include <libutil/MemoryFilesystem.h>
 #include <libutil/FSUtil.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <deque>
 
 namespace libutil {
@@ -202,6 +205,17 @@ void ApplyRecursively(Node *node, Permissions::Operation operation, Permissions 
             }
         }
     }
+}
+
+/// Notes the first entry a copy failed on, with the text for `error`.
+void Fail(CopyFailure *failure, std::string const &from, std::string const &to, int error)
+{
+    if (failure == nullptr || !failure->from.empty()) {
+        return;
+    }
+    failure->from = from;
+    failure->to = to;
+    failure->reason = std::strerror(error);
 }
 
 bool IsBelowOrSame(std::string const &path, std::string const &folder)
@@ -555,46 +569,83 @@ bool MemoryFilesystem::readDirectory(std::string const &path, bool recursive, st
     return true;
 }
 
-bool MemoryFilesystem::copyDirectory(std::string const &from, std::string const &to, bool recursive)
+bool MemoryFilesystem::copyDirectory(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames, CopyFailure *failure)
 {
     Location source;
     if (!Locate(_root.get(), from, true, &source) || source.node == nullptr || source.node->type != FilesystemEntryType::Directory) {
+        Fail(failure, from, to, source.node == nullptr ? ENOENT : ENOTDIR);
         return false;
     }
-    /* A link at the destination is replaced by a folder rather than followed. */
+    if (!source.node->permissions.user(Permissions::Permission::Read)) {
+        Fail(failure, from, to, EACCES);
+        return false;
+    }
+    /* What stands at the destination but a folder (a link above all,
+     * which is not followed) is replaced. */
     Location destination;
     if (!Locate(_root.get(), to, false, &destination)) {
+        Fail(failure, from, to, ENOENT);
         return false;
     }
     if (IsBelowOrSame(CanonicalPath(destination), CanonicalPath(source))) {
         /* A copy into the folder itself would never end. */
+        Fail(failure, from, to, EINVAL);
         return false;
     }
-    if (destination.node != nullptr && destination.node->type == FilesystemEntryType::SymbolicLink) {
+    if (destination.node != nullptr && destination.node->type != FilesystemEntryType::Directory) {
         destination.parent->children.erase(destination.name);
+        _removals.push_back(RecordedPath(to));
     }
     if (!createDirectory(to, false)) {
+        Fail(failure, from, to, ENOENT);
         return false;
     }
 
     std::vector<std::pair<std::string, FilesystemEntryType>> entries;
     for (auto const &child : source.node->children) {
-        entries.emplace_back(child.first, child.second->type);
+        if (std::find(excludedNames.begin(), excludedNames.end(), child.first) == excludedNames.end()) {
+            entries.emplace_back(child.first, child.second->type);
+        }
     }
 
     bool success = true;
     for (auto const &entry : entries) {
         std::string child = Join(from, entry.first);
         std::string target = Join(to, entry.first);
+        /* An entry of another kind in the copy gives way to the source's. */
+        ext::optional<FilesystemEntryType> existing = type(target);
+        if (existing && *existing != entry.second) {
+            if (*existing == FilesystemEntryType::Directory) {
+                removeDirectory(target, true);
+            } else if (*existing == FilesystemEntryType::File) {
+                removeFile(target);
+            } else {
+                removeSymbolicLink(target);
+            }
+        }
         switch (entry.second) {
             case FilesystemEntryType::Directory:
-                success &= recursive ? copyDirectory(child, target, true) : createDirectory(target, false);
+                if (recursive) {
+                    success &= copyDirectory(child, target, true, excludedNames, failure);
+                } else if (!createDirectory(target, false)) {
+                    Fail(failure, child, target, EEXIST);
+                    success = false;
+                }
                 break;
             case FilesystemEntryType::SymbolicLink:
-                success &= copySymbolicLink(child, target);
+                if (!copySymbolicLink(child, target)) {
+                    Fail(failure, child, target, EEXIST);
+                    success = false;
+                }
                 break;
             case FilesystemEntryType::File:
-                success &= copyFile(child, target);
+                if (!isReadable(child)) {
+                    Fail(failure, child, target, EACCES);
+                    success = false;
+                } else if (!copyFile(child, target)) {
+                    Fail(failure, child, target, EEXIST);
+                    success = false;
+                }
                 break;
         }
     }

@@ -3,13 +3,74 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <thread>
+
 #include <sys/stat.h>
+#include <time.h>
 
 using libutil::DefaultFilesystem;
 using libutil::Filesystem;
 using libutil::Permissions;
 
 namespace {
+
+struct timespec CoarseNow()
+{
+    struct timespec now;
+#ifdef CLOCK_REALTIME_COARSE
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+#else
+    ::clock_gettime(CLOCK_REALTIME, &now);
+#endif
+    return now;
+}
+
+bool Later(struct timespec const &a, struct timespec const &b)
+{
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+struct timespec ModificationTime(std::string const &path)
+{
+    struct stat st = {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mtim;
+}
+
+/// Edits a file the copy has already copied, once the copy has copied it
+/// and the clock files are stamped by has moved on: an edit made while a
+/// long copy runs.
+class EditWhileCopying : public DefaultFilesystem {
+public:
+    std::string edited;
+    int copies = 0;
+
+    bool copyFile(std::string const &from, std::string const &to) override
+    {
+        if (++copies == 2) {
+            struct timespec copied = CoarseNow();
+            while (!Later(CoarseNow(), copied)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_TRUE(write({ 'v', '2' }, edited));
+        }
+        return DefaultFilesystem::copyFile(from, to);
+    }
+};
+
+/// Refuses to copy any file named "locked", as a disk would an unreadable one.
+class RefusingFilesystem : public DefaultFilesystem {
+public:
+    bool copyFile(std::string const &from, std::string const &to) override
+    {
+        if (from.size() >= 7 && from.compare(from.size() - 7, 7, "/locked") == 0) {
+            errno = EACCES;
+            return false;
+        }
+        return DefaultFilesystem::copyFile(from, to);
+    }
+};
 
 uint32_t ModeOf(std::string const &path)
 {
@@ -114,4 +175,39 @@ TEST(DefaultFilesystem, DefaultIsOneSharedInstance)
     EXPECT_EQ(first, Filesystem::GetDefaultUNSAFE());
     EXPECT_NE(nullptr, dynamic_cast<DefaultFilesystem *>(first));
     EXPECT_TRUE(first->exists("/"));
+}
+
+TEST(DefaultFilesystem, ACopiedFolderIsOlderThanAnEditMadeWhileItWasCopied)
+{
+    testsupport::TemporaryDirectory temporary;
+    EditWhileCopying fs;
+    std::string source = temporary.path() + "/src";
+    ASSERT_TRUE(fs.createDirectory(source, false));
+    ASSERT_TRUE(fs.write({ 'v', '1' }, source + "/a"));
+    ASSERT_TRUE(fs.write({ 'v', '1' }, source + "/b"));
+    fs.edited = source + "/a";
+
+    ASSERT_TRUE(fs.copyDirectory(source, temporary.path() + "/dst", true));
+    ASSERT_EQ(2, fs.copies);
+    EXPECT_TRUE(Later(ModificationTime(source + "/a"), ModificationTime(temporary.path() + "/dst")))
+        << "the copy holds the old a, so it must look older than the edit";
+}
+
+TEST(DefaultFilesystem, AFailedFolderCopyNamesTheEntryAndTheReason)
+{
+    testsupport::TemporaryDirectory temporary;
+    RefusingFilesystem fs;
+    std::string source = temporary.path() + "/src";
+    ASSERT_TRUE(fs.createDirectory(source + "/sub", true));
+    ASSERT_TRUE(fs.write({ 'a' }, source + "/a"));
+    ASSERT_TRUE(fs.write({ 'l' }, source + "/sub/locked"));
+    ASSERT_TRUE(fs.write({ 'z' }, source + "/z"));
+
+    libutil::CopyFailure failure;
+    std::string destination = temporary.path() + "/dst";
+    EXPECT_FALSE(fs.copyDirectory(source, destination, true, {}, &failure));
+    EXPECT_EQ(source + "/sub/locked", failure.from);
+    EXPECT_EQ(destination + "/sub/locked", failure.to);
+    EXPECT_EQ("Permission denied", failure.reason);
+    EXPECT_TRUE(fs.exists(destination + "/z")) << "the rest of the folder is still copied";
 }

@@ -5,6 +5,7 @@
  */
 
 #include <libutil/DefaultFilesystem.h>
+#include <libutil/FSUtil.h>
 #include <libutil/MemoryFilesystem.h>
 #include <testsupport/Paths.h>
 
@@ -425,6 +426,87 @@ TEST_P(FilesystemBehaviour, CopyDirectory)
     EXPECT_FALSE(fs()->exists(path("src/sub/into-itself")));
     EXPECT_FALSE(fs()->copyDirectory(path("src"), path("src"), true));
     EXPECT_FALSE(fs()->copyDirectory(path("missing"), path("new"), true));
+}
+
+TEST_P(FilesystemBehaviour, CopyDirectoryLeavesOutExcludedNames)
+{
+    for (char const *file : { ".svn/entries", ".hg/store/data", "sub/.svn/entries", "CVS/Root", ".git", ".DS_Store", "keep.txt", "sub/keep.txt", "sub/CVS.txt", "sub/git" }) {
+        ASSERT_TRUE(fs()->createDirectory(libutil::FSUtil::GetDirectoryName(path("src/" + std::string(file))), true)) << file;
+        writeText("src/" + std::string(file), file);
+    }
+
+    std::vector<std::string> excluded = { ".DS_Store", "CVS", ".svn", ".git", ".hg" };
+    EXPECT_TRUE(fs()->copyDirectory(path("src"), path("dst"), true, excluded));
+    EXPECT_EQ((std::vector<std::string>{ "keep.txt", "sub", "sub/CVS.txt", "sub/git", "sub/keep.txt" }), list("dst", true));
+}
+
+TEST_P(FilesystemBehaviour, CopyDirectoryReplacesEntriesThatChangeKind)
+{
+    enum class Entry { File, Folder, Link };
+    /* Makes `x` in `folder` of the given kind (a link to the folder
+     * "elsewhere" beside it), holding `what`. */
+    auto make = [&](std::string const &folder, Entry kind, std::string const &what) {
+        ASSERT_TRUE(fs()->createDirectory(path(folder + "/elsewhere"), true));
+        writeText(folder + "/elsewhere/target", what);
+        if (kind == Entry::File) {
+            writeText(folder + "/x", what);
+        } else if (kind == Entry::Folder) {
+            ASSERT_TRUE(fs()->createDirectory(path(folder + "/x/inner"), true));
+            writeText(folder + "/x/inner/file", what);
+        } else {
+            ASSERT_TRUE(fs()->writeSymbolicLink("elsewhere", path(folder + "/x")));
+        }
+    };
+    auto clear = [&](std::string const &entry) {
+        ext::optional<FilesystemEntryType> type = fs()->type(path(entry));
+        if (type == FilesystemEntryType::Directory) {
+            ASSERT_TRUE(fs()->removeDirectory(path(entry), true));
+        } else if (type == FilesystemEntryType::File) {
+            ASSERT_TRUE(fs()->removeFile(path(entry)));
+        } else if (type) {
+            ASSERT_TRUE(fs()->removeSymbolicLink(path(entry)));
+        }
+    };
+
+    struct Case {
+        char const *label;
+        Entry before;
+        Entry after;
+        std::vector<std::string> entries;
+    };
+    std::vector<std::string> const file = { "elsewhere", "elsewhere/target", "x" };
+    std::vector<std::string> const folder = { "elsewhere", "elsewhere/target", "x", "x/inner", "x/inner/file" };
+    Case const cases[] = {
+        { "file to folder", Entry::File, Entry::Folder, folder },
+        { "folder to file", Entry::Folder, Entry::File, file },
+        { "link to folder", Entry::Link, Entry::Folder, folder },
+        { "folder to link", Entry::Folder, Entry::Link, file },
+        { "file to link", Entry::File, Entry::Link, file },
+        { "link to file", Entry::Link, Entry::File, file },
+    };
+    int index = 0;
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string source = "src" + std::to_string(index);
+        std::string copy = "dst" + std::to_string(index++);
+        make(source, c.before, "before");
+        ASSERT_TRUE(fs()->copyDirectory(path(source), path(copy), true));
+
+        clear(source + "/x");
+        make(source, c.after, "after");
+        EXPECT_TRUE(fs()->copyDirectory(path(source), path(copy), true));
+        EXPECT_EQ(c.entries, list(copy, true));
+        if (c.after == Entry::Link) {
+            EXPECT_EQ(ext::optional<std::string>("elsewhere"), fs()->readSymbolicLink(path(copy + "/x")));
+        } else {
+            EXPECT_EQ(ext::optional<std::string>("after"), readText(copy + (c.after == Entry::File ? "/x" : "/x/inner/file")));
+        }
+    }
+
+    /* A file where the whole copy goes gives way too. */
+    writeText("plain", "a file");
+    EXPECT_TRUE(fs()->copyDirectory(path("src0"), path("plain"), true));
+    EXPECT_EQ(ext::optional<std::string>("after"), readText("plain/x/inner/file"));
 }
 
 TEST_P(FilesystemBehaviour, RemoveDirectory)

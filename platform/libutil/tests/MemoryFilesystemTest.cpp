@@ -119,3 +119,17 @@ TEST(MemoryFilesystem, WriteThroughDanglingLinkCreatesTarget)
     EXPECT_EQ(ext::optional<std::string>("made"), fs.contents("/d/new"));
     EXPECT_EQ(ext::optional<FilesystemEntryType>(FilesystemEntryType::SymbolicLink), fs.type("/link"));
 }
+
+TEST(MemoryFilesystem, AFailedFolderCopyNamesTheEntryAndTheReason)
+{
+    MemoryFilesystem fs;
+    ASSERT_TRUE(fs.addFile("/src/a", "a"));
+    ASSERT_TRUE(fs.addFile("/src/sub/locked", "l", Permissions(0200)));
+
+    libutil::CopyFailure failure;
+    EXPECT_FALSE(fs.copyDirectory("/src", "/dst", true, {}, &failure));
+    EXPECT_EQ("/src/sub/locked", failure.from);
+    EXPECT_EQ("/dst/sub/locked", failure.to);
+    EXPECT_EQ("Permission denied", failure.reason);
+    EXPECT_EQ(ext::optional<std::string>("a"), fs.contents("/dst/a"));
+}

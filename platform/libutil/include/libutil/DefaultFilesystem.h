@@ -37,7 +37,7 @@ public:
     bool writeDirectoryMode(std::string const &path, Permissions::Operation operation, Permissions permissions, bool recursive = false) override;
     bool createDirectory(std::string const &path, bool recursive) override;
     bool readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const override;
-    bool copyDirectory(std::string const &from, std::string const &to, bool recursive) override;
+    bool copyDirectory(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames = {}, CopyFailure *failure = nullptr) override;
     bool removeDirectory(std::string const &path, bool recursive) override;
 
 public:
@@ -46,7 +46,7 @@ public:
 private:
     /* copyDirectory below its checks, which the top of the tree answers
      * for the whole of it. */
-    bool copyTree(std::string const &from, std::string const &to, bool recursive);
+    bool copyTree(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames, CopyFailure *failure);
 };
 
 }

@@ -20,6 +20,14 @@ enum class FilesystemEntryType {
     Directory = 2,
 };
 
+/// The entry a folder copy failed on, and why, in the system's words for
+/// the error (such as "Permission denied").
+struct CopyFailure {
+    std::string from;
+    std::string to;
+    std::string reason;
+};
+
 /// Everything the system does to files goes through this interface, so tests
 /// can run against an in-memory tree (`MemoryFilesystem`) and the real one
 /// (`DefaultFilesystem`) stays the only place that touches the disk.
@@ -89,10 +97,15 @@ public:
     /// cannot be listed.
     virtual bool readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const = 0;
     /// Copies a folder tree (files, links and folders), merging into `to`,
-    /// which is dated by the copy even where it was there before.
-    /// A named pipe in it is copied as a new named pipe, never read; any other
-    /// special file makes the copy fail.
-    virtual bool copyDirectory(std::string const &from, std::string const &to, bool recursive) = 0;
+    /// which is dated with the time the copy began even where it was there
+    /// before (so a change made while the copy runs is newer than the copy).
+    /// An entry of the copy whose kind differs from the source's (a file
+    /// where the source has a folder, a folder where it has a link...) is
+    /// replaced. Entries named in `excludedNames`, at any depth below `from`,
+    /// are left out. A named pipe in it is copied as a new named pipe, never
+    /// read; any other special file makes the copy fail. On failure, the
+    /// first entry that failed and the reason are put into `failure`.
+    virtual bool copyDirectory(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames = {}, CopyFailure *failure = nullptr) = 0;
     /// Removes a folder; with `recursive` also everything in it.
     virtual bool removeDirectory(std::string const &path, bool recursive) = 0;
 
