@@ -87,12 +87,9 @@ protected:
 
     void expectNoWork(e2e::Sandbox const &sandbox, std::string const &project) const
     {
-        if (GetParam() != "ninja") {
-            return;
+        if (GetParam() == "ninja") {
+            e2e::ExpectNinjaNoWork(build(sandbox, project));
         }
-        ProgramResult again = build(sandbox, project);
-        ASSERT_EQ(0, again.status) << Log(again);
-        EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
     }
 };
 

@@ -111,12 +111,9 @@ protected:
 
     void expectNoWork() const
     {
-        if (GetParam() != "ninja") {
-            return;
+        if (GetParam() == "ninja") {
+            e2e::ExpectNinjaNoWork(build());
         }
-        ProgramResult again = build();
-        ASSERT_EQ(0, again.status) << Log(again);
-        EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << Log(again);
     }
 };
 

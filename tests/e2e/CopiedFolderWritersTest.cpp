@@ -49,9 +49,10 @@ protected:
 
     void expectNoWork(ProgramResult const &result) const
     {
-        ASSERT_EQ(0, result.status) << Log(result);
         if (ninja()) {
-            EXPECT_NE(std::string::npos, result.out.find("ninja: no work to do.")) << Log(result);
+            e2e::ExpectNinjaNoWork(result);
+        } else {
+            ASSERT_EQ(0, result.status) << Log(result);
         }
     }
 };

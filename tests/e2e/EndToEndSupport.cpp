@@ -119,6 +119,12 @@ std::string Log(testsupport::ProgramResult const &result)
     return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
 }
 
+void ExpectNinjaNoWork(testsupport::ProgramResult const &result)
+{
+    ASSERT_EQ(0, result.status) << Log(result);
+    EXPECT_NE(std::string::npos, result.out.find("ninja: no work to do.")) << Log(result);
+}
+
 void Sandbox::removeDerivedData() const
 {
     testsupport::ProgramResult remove = testsupport::RunProgram("/bin/rm", { "-rf", home() + "/Library/Developer/Xcode/DerivedData" });

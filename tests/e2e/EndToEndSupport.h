@@ -87,6 +87,9 @@ std::vector<std::string> LinesStarting(std::string const &text, std::string cons
 /// Status, output and errors of a run together, for failure messages.
 std::string Log(testsupport::ProgramResult const &result);
 
+/// Checks that a Ninja build succeeded with nothing to do.
+void ExpectNinjaNoWork(testsupport::ProgramResult const &result);
+
 /// Which command lines of a target `TargetCommands` gives.
 enum class Commands { Compiles, Link, Both };
 
