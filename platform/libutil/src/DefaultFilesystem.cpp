@@ -498,15 +498,6 @@ bool DefaultFilesystem::readDirectory(std::string const &path, bool recursive, s
 
 bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames, CopyFailure *failure)
 {
-    /* Files are stamped from the coarse clock; a finer start could be later
-     * than the stamp of an edit made after the copy began. */
-    struct timespec began;
-#ifdef CLOCK_REALTIME_COARSE
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &began);
-#else
-    ::clock_gettime(CLOCK_REALTIME, &began);
-#endif
-
     errno = 0;
     struct stat st;
     if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -541,13 +532,27 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
         Fail(failure, from, to, errno);
         return false;
     }
+    /* The copy is dated by when it began, so that what follows the copy by
+     * time (Ninja) finds it no older than what it copied, and older than
+     * an edit made after the copy had passed the file. That time is read
+     * from the file system, which stamps files by a clock of its own (at
+     * times finer, at times coarser than any clock a program can read):
+     * the destination is made or touched first and its stamp read back. */
+    struct stat dated;
+    errno = 0;
+    if (!createDirectory(to, false) || ::utimensat(AT_FDCWD, to.c_str(), nullptr, 0) != 0 || ::stat(to.c_str(), &dated) != 0) {
+        Fail(failure, from, to, errno != 0 ? errno : ENOTDIR);
+        return false;
+    }
     if (!copyTree(from, to, recursive, excludedNames, failure)) {
         return false;
     }
-    /* Merging into a folder that was there leaves its time as it was; the
-     * copy is dated by when it began, so that what follows the copy by
-     * time (Ninja) finds it newer than what it copied, and older than an
-     * edit made after the copy had passed the file. */
+    /* Merging into a folder that was there leaves its time as it was. */
+#if defined(__APPLE__)
+    struct timespec began = dated.st_mtimespec;
+#else
+    struct timespec began = dated.st_mtim;
+#endif
     struct timespec times[2] = { began, began };
     if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) {
         Fail(failure, from, to, errno);

@@ -193,6 +193,27 @@ TEST(DefaultFilesystem, ACopiedFolderIsOlderThanAnEditMadeWhileItWasCopied)
         << "the copy holds the old a, so it must look older than the edit";
 }
 
+/* A file made just before the copy (by the step before it) must not look
+ * newer than the copy, or Ninja would copy it again on the next build. The
+ * file system may stamp it finer than the clocks a program reads, once
+ * something has looked at it; each round looks, then writes again. */
+TEST(DefaultFilesystem, AFileWrittenJustBeforeACopyIsNoNewerThanTheCopy)
+{
+    testsupport::TemporaryDirectory temporary;
+    DefaultFilesystem fs;
+    std::string source = temporary.path() + "/src";
+    ASSERT_TRUE(fs.createDirectory(source, false));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(fs.write({ 'v', '1' }, source + "/a"));
+        ModificationTime(source + "/a");
+        ASSERT_TRUE(fs.write({ 'v', '2' }, source + "/a"));
+        std::string destination = temporary.path() + "/dst" + std::to_string(round);
+        ASSERT_TRUE(fs.copyDirectory(source, destination, true));
+        EXPECT_FALSE(Later(ModificationTime(source + "/a"), ModificationTime(destination)));
+    }
+}
+
 TEST(DefaultFilesystem, AFailedFolderCopyNamesTheEntryAndTheReason)
 {
     testsupport::TemporaryDirectory temporary;
