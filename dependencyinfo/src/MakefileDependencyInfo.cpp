@@ -250,8 +250,15 @@ Deserialize(std::string const &contents)
 }
 
 std::string MakefileDependencyInfo::
-LeftOutWarning(std::string const &path, size_t unreadable, std::string const &made)
+LeftOutWarning(std::string const &path, size_t unreadable, std::string const &made, size_t others)
 {
     return "warning: ninja cannot read the character '" + libutil::Escape::Printable(path.substr(unreadable, 1)) + "' of the path '" +
-        libutil::Escape::Printable(path) + "' back from a depfile: a change to that file does not make " + libutil::Escape::Printable(made) + " again\n";
+        libutil::Escape::Printable(path) + "' back from a depfile" + LeftOutEnding(others, made);
+}
+
+std::string MakefileDependencyInfo::
+LeftOutEnding(size_t others, std::string const &made)
+{
+    std::string nor = others > 0 ? ", nor " + std::to_string(others) + (others == 1 ? " other path" : " other paths") : std::string();
+    return nor + ": a change to " + (others > 0 ? "those files" : "that file") + " does not make " + libutil::Escape::Printable(made) + " again\n";
 }

@@ -168,14 +168,12 @@ ReadPathList(libutil::Filesystem const *filesystem, std::string const &path, std
 std::string
 LeftOutLine(std::string const &first, size_t count, std::string const &made)
 {
-    std::string others = count > 1 ? ", nor " + std::to_string(count - 1) + (count == 2 ? " other path" : " other paths") : std::string();
-    std::string change = ": a change to " + std::string(count > 1 ? "those files" : "that file") + " does not make " + libutil::Escape::Printable(made) + " again\n";
     size_t unreadable = libutil::Escape::MakefileUnreadable(first);
     if (unreadable != std::string::npos) {
-        return "warning: ninja cannot read the character '" + libutil::Escape::Printable(first.substr(unreadable, 1)) + "' of the path '" +
-            libutil::Escape::Printable(first) + "' back from a depfile" + others + change;
+        return dependency::MakefileDependencyInfo::LeftOutWarning(first, unreadable, made, count - 1);
     }
-    return "warning: ninja cannot follow the path '" + libutil::Escape::Printable(first) + "', which a later step makes, without a link" + others + change;
+    return "warning: ninja cannot follow the path '" + libutil::Escape::Printable(first) + "', which a later step makes, without a link" +
+        dependency::MakefileDependencyInfo::LeftOutEnding(count - 1, made);
 }
 
 /*

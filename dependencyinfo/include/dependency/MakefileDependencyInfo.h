@@ -35,9 +35,14 @@ public:
     static ext::optional<MakefileDependencyInfo> Deserialize(std::string const &contents);
 
     /// The one line that says an input is left out of a depfile, as Ninja
-    /// cannot read `path` back (at its byte `unreadable`): a change to it
-    /// does not make `made` again.
-    static std::string LeftOutWarning(std::string const &path, size_t unreadable, std::string const &made);
+    /// cannot read `path` back (at its byte `unreadable`), with `others`
+    /// more left out beside it: a change to them does not make `made` again.
+    static std::string LeftOutWarning(std::string const &path, size_t unreadable, std::string const &made, size_t others = 0);
+
+    /// ", nor N other paths" for `others` more paths left out beside one
+    /// (nothing for none), and the end of the line saying what a change to
+    /// them does not make again.
+    static std::string LeftOutEnding(size_t others, std::string const &made);
 };
 
 }
