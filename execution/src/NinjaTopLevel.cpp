@@ -269,7 +269,7 @@ writeNinjaFiles(
 
     _lateFiles = FindLateFiles(planned, targetGraph);
     _outputsWrittenInto = FindOutputsWrittenInto(planned, targetGraph);
-    UndeclaredInputs undeclared = FindUndeclaredInputs(planned);
+    UndeclaredInputs undeclared = FindUndeclaredInputs(planned, targetGraph);
     _undeclaredReaders = undeclared.readers;
     for (PlannedTarget const &entry : planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);

@@ -43,11 +43,19 @@ protected:
          * target's products below it. */
         plantest::TargetSpec c("C");
         c.settings = "CONFIGURATION_BUILD_DIR = /work; TARGET_BUILD_DIR = /work/build;";
-        spec.targets = { plantest::TargetSpec("A"), plantest::TargetSpec("B"), c };
+        /* A library named through the products folder, and one kept in
+         * C's build folder as a file of the project. */
+        plantest::TargetSpec b("B");
+        b.frameworks = { "liba.a" };
+        c.sources = { "build/pre.a" };
+        /* An external build tool's target. */
+        plantest::TargetSpec d("D");
+        d.isa = "PBXLegacyTarget";
+        spec.targets = { plantest::TargetSpec("A"), b, c, d };
         planning.addProject("/work/P.xcodeproj", spec);
         workspaceContext = planning.projectContext("/work/P.xcodeproj");
         pbxbuild::Build::Context buildContext = planning.buildContext(*workspaceContext, "Release", {});
-        for (char const *name : { "A", "B", "C" }) {
+        for (char const *name : { "A", "B", "C", "D" }) {
             pbxproj::PBX::Target::shared_ptr target = plantest::FindTarget(*workspaceContext, name);
             ext::optional<pbxbuild::Target::Environment> environment = buildContext.targetEnvironment(*planning.buildEnvironment, target);
             ASSERT_TRUE(environment);
@@ -278,20 +286,26 @@ TEST_F(NinjaFilledFoldersTest, OutputsThatLaterStepsWriteInto)
     }
 }
 
-/* Inputs in the build folders that nothing declares, and who reads them. */
+/* Inputs in the build folders that something may make undeclared, and
+ * who reads them. */
 TEST_F(NinjaFilledFoldersTest, UndeclaredInputsInTheBuildFolders)
 {
-    size_t const A = 0, B = 1, C = 2;
+    size_t const A = 0, B = 1, C = 2, D = 3;
     std::string products = targets[A].environment.environment().resolve("BUILT_PRODUCTS_DIR");
     std::string intermediates = targets[A].environment.environment().resolve("OBJROOT");
     std::string symbols = targets[A].environment.environment().resolve("SYMROOT");
     ASSERT_EQ('/', products[0]);
     ASSERT_EQ('/', intermediates[0]);
     Invocation script = Step(1, { "/work/page.txt" }, {});
-    Invocation copy = Step(1, { products + "/man" }, { products + "/out/man" });
-    Invocation waits = Step(1, { "/work/a.c" }, { intermediates + "/a.o" });
+    script.scriptPhase = Invocation::ScriptPhase { "/bin/sh", "Man Pages" };
+    Invocation laterScript = script;
+    laterScript.priority = 3;
+    Invocation external = Step(1, {}, {});
+    Invocation copy = Step(2, { products + "/man" }, { products + "/out/man" });
+    Invocation link = Step(2, { products + "/liba.a" }, { products + "/tl" });
+    Invocation waits = Step(2, { "/work/a.c" }, { intermediates + "/a.o" });
     waits.inputDependencies = { intermediates + "/gen/x.h" };
-    Invocation orderOnly = Step(1, {}, { products + "/y" });
+    Invocation orderOnly = Step(2, {}, { products + "/y" });
     orderOnly.orderDependencies = { products + "/./man" };
     Invocation bare = copy;
     bare.executable = ext::nullopt;
@@ -299,28 +313,43 @@ TEST_F(NinjaFilledFoldersTest, UndeclaredInputsInTheBuildFolders)
     struct Case {
         char const *name;
         std::vector<TargetStep> steps;
+        /* The targets each target depends on. */
+        std::vector<std::vector<size_t>> dependencies;
         std::string paths;
         std::string readers;
     };
+    std::vector<std::vector<size_t>> const afterA = { {}, { A }, { A }, {} };
     Case const cases[] = {
-        { "a script makes it without declaring it", { { A, script }, { B, copy } }, products + "/man", "B/1" },
-        { "an input waited for, in the intermediates", { { B, waits } }, intermediates + "/gen/x.h", "B/1" },
-        { "waited for in order only, named in another form", { { B, orderOnly } }, products + "/man", "" },
-        { "read twice", { { B, copy }, { C, orderOnly } }, products + "/man", "B/1" },
-        { "a step declares it", { { A, Step(1, {}, { products + "/man" }) }, { B, copy } }, "", "" },
-        { "a step fills it with declared files", { { A, Step(1, {}, { products + "/man/man1/a.1" }) }, { B, copy } }, "", "" },
-        { "a source", { { B, Step(1, { "/src/a.c" }, { intermediates + "/a.o" }) } }, "", "" },
-        { "a build folder itself", { { B, Step(1, { symbols }, { "/b/x" }) } }, "", "" },
-        { "a step without a program", { { B, bare } }, "", "" },
+        { "a script of a target it depends on", { { A, script }, { B, copy } }, afterA, products + "/man", "B/2" },
+        { "a script of a target it depends on through another", { { A, script }, { B, copy } }, { {}, { C }, { A }, {} }, products + "/man", "B/2" },
+        { "an earlier script phase of its own target", { { B, script }, { B, copy } }, {}, products + "/man", "B/2" },
+        { "an external build tool's target", { { D, external }, { B, copy } }, { {}, { D }, {}, {} }, products + "/man", "B/2" },
+        { "a library named through the products folder", { { A, script }, { B, link } }, afterA, products + "/liba.a", "B/2" },
+        { "an input waited for, in the intermediates", { { A, script }, { B, waits } }, afterA, intermediates + "/gen/x.h", "B/2" },
+        { "waited for in order only, named in another form", { { A, script }, { B, orderOnly } }, afterA, products + "/man", "" },
+        { "read twice", { { A, script }, { B, copy }, { C, orderOnly } }, afterA, products + "/man", "B/2" },
+        /* Nothing that may write undeclared files runs before the reader:
+         * a library another project put there is compared by time. */
+        { "no script in the build", { { B, link } }, afterA, "", "" },
+        { "a step that is no script", { { A, Step(1, {}, { products + "/other" }) }, { B, link } }, afterA, "", "" },
+        { "a script of a target it does not depend on", { { A, script }, { B, link } }, {}, "", "" },
+        { "a later script phase of its own target", { { B, laterScript }, { B, copy } }, {}, "", "" },
+        { "a step declares it", { { A, script }, { A, Step(1, {}, { products + "/man" }) }, { B, copy } }, afterA, "", "" },
+        { "a step fills it with declared files", { { A, script }, { A, Step(1, {}, { products + "/man/man1/a.1" }) }, { B, copy } }, afterA, "", "" },
+        { "a source", { { A, script }, { B, Step(2, { "/src/a.c" }, { intermediates + "/a.o" }) } }, afterA, "", "" },
+        { "a build folder itself", { { A, script }, { B, Step(2, { symbols }, { "/b/x" }) } }, afterA, "", "" },
+        { "a step without a program", { { A, script }, { B, bare } }, afterA, "", "" },
         /* C's products folder is the project's folder: what lies there
-         * is a source; its target's products folder below it is not. */
-        { "a folder that holds the project's own", { { C, Step(1, { "/work/lib/x.a" }, { "/b/x" }) } }, "", "" },
-        { "a build folder below the project's own", { { C, Step(1, { "/work/build/gen.h" }, { "/b/x" }) } }, "/work/build/gen.h", "C/1" },
+         * is a source; its target's products folder below it is not,
+         * but a file the project names as its own there is. */
+        { "a folder that holds the project's own", { { A, script }, { C, Step(2, { "/work/lib/x.a" }, { "/b/x" }) } }, afterA, "", "" },
+        { "a build folder below the project's own", { { A, script }, { C, Step(2, { "/work/build/gen.h" }, { "/b/x" }) } }, afterA, "/work/build/gen.h", "C/2" },
+        { "a file of the project in a build folder", { { A, script }, { C, Step(2, { "/work/build/pre.a" }, { "/b/x" }) } }, afterA, "", "" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<PlannedTarget> planned = with(c.steps);
-        xcexecution::UndeclaredInputs found = xcexecution::FindUndeclaredInputs(planned);
+        xcexecution::UndeclaredInputs found = xcexecution::FindUndeclaredInputs(planned, Graph(planned, c.dependencies));
         std::string paths;
         for (std::string const &path : found.paths) {
             paths += (paths.empty() ? "" : " ") + path;
