@@ -25,23 +25,11 @@ protected:
 
     void SetUp() override { ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam()); }
 
-    bool ninja() const { return GetParam() == "ninja"; }
-
     ProgramResult build(std::string const &name, std::vector<std::string> const &target) const
     {
         std::vector<std::string> arguments = target;
         arguments.insert(arguments.end(), { "-configuration", "Debug", "-sdk", e2e::BuildSDK, "-executor", GetParam() });
         return sandbox.zendrel(arguments, "../" + name);
-    }
-
-    /* A build that did the work: the next one has nothing to do. */
-    void expectNoWork(ProgramResult const &result) const
-    {
-        if (ninja()) {
-            e2e::ExpectNinjaNoWork(result);
-        } else {
-            ASSERT_EQ(0, result.status) << Log(result);
-        }
     }
 
     /* Runs `command` in the shell, in `folder`, until `path` is newer than
@@ -102,7 +90,7 @@ TEST_P(BuildFolderInputs, ALibraryAnotherProjectPutIntoASharedProductsFolder)
     ASSERT_EQ(0, first.status) << Log(first);
     std::string tl = sandbox.root() + "/build/Debug/tl";
     EXPECT_EQ("1\n", run(tl)) << Log(first);
-    expectNoWork(build("B", { "-alltargets" }));
+    e2e::ExpectNoWorkUnder(GetParam(), build("B", { "-alltargets" }));
 
     /* A builds a new library: B links it. */
     std::string built = sandbox.root() + "/build/Debug/liba.a";
@@ -114,7 +102,7 @@ TEST_P(BuildFolderInputs, ALibraryAnotherProjectPutIntoASharedProductsFolder)
     ProgramResult relinked = build("B", { "-alltargets" });
     ASSERT_EQ(0, relinked.status) << Log(relinked);
     EXPECT_EQ("2\n", run(tl)) << Log(relinked);
-    expectNoWork(build("B", { "-alltargets" }));
+    e2e::ExpectNoWorkUnder(GetParam(), build("B", { "-alltargets" }));
 }
 
 /* P builds into lib/ of its own folder, where it keeps a prebuilt
@@ -156,7 +144,7 @@ TEST_P(BuildFolderInputs, FilesKeptInABuildFolderInsideTheSources)
     std::string copied = folder + "/lib/out/readme.txt";
     EXPECT_EQ("1\n", run(tl)) << Log(first);
     EXPECT_EQ("one\n", e2e::ReadFile(copied)) << Log(first);
-    expectNoWork(build("P", { "-target", "tl" }));
+    e2e::ExpectNoWorkUnder(GetParam(), build("P", { "-target", "tl" }));
 
     /* A new prebuilt library is linked, a changed text copied. */
     makeNewer(folder, "printf 'int value(void) { return 2; }\\n' > pre/value.c && " + archive, folder + "/lib/libpre.a", tl);
@@ -165,7 +153,7 @@ TEST_P(BuildFolderInputs, FilesKeptInABuildFolderInsideTheSources)
     ASSERT_EQ(0, changed.status) << Log(changed);
     EXPECT_EQ("2\n", run(tl)) << Log(changed);
     EXPECT_EQ("two\n", e2e::ReadFile(copied)) << Log(changed);
-    expectNoWork(build("P", { "-target", "tl" }));
+    e2e::ExpectNoWorkUnder(GetParam(), build("P", { "-target", "tl" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Executors, BuildFolderInputs, ::testing::Values("simple", "ninja"),

@@ -28,8 +28,6 @@ protected:
 
     void SetUp() override { ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam()); }
 
-    bool ninja() const { return GetParam() == "ninja"; }
-
     ProgramResult build(std::string const &name, std::string const &target) const
     {
         return sandbox.zendrel({ "-target", target, "-configuration", "Debug", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../" + name);
@@ -45,15 +43,6 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
         } while (e2e::ModificationTime(path) <= before);
-    }
-
-    void expectNoWork(ProgramResult const &result) const
-    {
-        if (ninja()) {
-            e2e::ExpectNinjaNoWork(result);
-        } else {
-            ASSERT_EQ(0, result.status) << Log(result);
-        }
     }
 };
 
@@ -120,7 +109,7 @@ TEST_P(CopiedFolderWriters, ALaterStepWritingIntoTheCopyKeepsTheNoOp)
         EXPECT_EQ("v1\n", e2e::ReadFile(copied)) << Log(first);
         EXPECT_EQ(c.text, e2e::ReadFile(sandbox.product("Debug", "share/data/" + c.written))) << Log(first);
 
-        expectNoWork(build("Share", "Share"));
+        e2e::ExpectNoWorkUnder(GetParam(), build("Share", "Share"));
 
         /* An edit in the source folder, below its top, is copied. */
         writeNewer(project + "/data/sub/deep.txt", "v2\n", copied);
@@ -129,7 +118,7 @@ TEST_P(CopiedFolderWriters, ALaterStepWritingIntoTheCopyKeepsTheNoOp)
         EXPECT_EQ("v2\n", e2e::ReadFile(sandbox.product("Debug", "share/data/sub/deep.txt"))) << Log(edited);
         EXPECT_EQ(c.text, e2e::ReadFile(sandbox.product("Debug", "share/data/" + c.written))) << Log(edited);
 
-        expectNoWork(build("Share", "Share"));
+        e2e::ExpectNoWorkUnder(GetParam(), build("Share", "Share"));
     }
 }
 

@@ -125,6 +125,15 @@ void ExpectNinjaNoWork(testsupport::ProgramResult const &result)
     EXPECT_NE(std::string::npos, result.out.find("ninja: no work to do.")) << Log(result);
 }
 
+void ExpectNoWorkUnder(std::string const &executor, testsupport::ProgramResult const &result)
+{
+    if (executor == "ninja") {
+        ExpectNinjaNoWork(result);
+    } else {
+        ASSERT_EQ(0, result.status) << Log(result);
+    }
+}
+
 void Sandbox::removeDerivedData() const
 {
     testsupport::ProgramResult remove = testsupport::RunProgram("/bin/rm", { "-rf", home() + "/Library/Developer/Xcode/DerivedData" });

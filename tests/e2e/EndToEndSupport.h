@@ -90,6 +90,11 @@ std::string Log(testsupport::ProgramResult const &result);
 /// Checks that a Ninja build succeeded with nothing to do.
 void ExpectNinjaNoWork(testsupport::ProgramResult const &result);
 
+/// Checks a build after one that did the work: with `executor` "ninja",
+/// one with nothing to do; with the simple executor, which runs every
+/// step, one that succeeded.
+void ExpectNoWorkUnder(std::string const &executor, testsupport::ProgramResult const &result);
+
 /// Which command lines of a target `TargetCommands` gives.
 enum class Commands { Compiles, Link, Both };
 
