@@ -390,16 +390,14 @@ UndeclaredInputs FindUndeclaredInputs(
         return undeclared;
     }
     std::vector<std::vector<bool>> dependsOn = DependencyClosure(planned, targetGraph);
+    std::vector<bool> afterLooseTarget(planned.size(), false);
+    for (size_t n = 0; n < planned.size(); ++n) {
+        for (size_t other = 0; other < planned.size() && !afterLooseTarget[n]; ++other) {
+            afterLooseTarget[n] = dependsOn[n][other] && looseWriters[other];
+        }
+    }
     auto afterLooseWriter = [&](size_t target, uint32_t priority) {
-        if (looseWriters[target] && *looseWriters[target] < priority) {
-            return true;
-        }
-        for (size_t other = 0; other < planned.size(); ++other) {
-            if (dependsOn[target][other] && looseWriters[other]) {
-                return true;
-            }
-        }
-        return false;
+        return afterLooseTarget[target] || (looseWriters[target] && *looseWriters[target] < priority);
     };
 
     MadeFiles made(planned);
