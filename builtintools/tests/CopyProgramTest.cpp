@@ -199,10 +199,29 @@ TEST_F(CopyProgram, FailuresNameThePath)
 {
     WriteFile(path("blocker"), "a file where a folder should be");
     WriteFile(path("a.txt"), "alpha");
+    link("loop2", "loop1");
+    link("loop1", "loop2");
 
-    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("a.txt"), path("blocker/out") });
-    EXPECT_EQ(1, result.status);
-    EXPECT_EQ("error: unable to create output directory " + path("blocker/out") + "\n", result.err);
+    /* A blocked output folder and an input that is there but cannot be
+     * followed say why; an input that is not there stays missing. */
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    Case const cases[] = {
+        { { path("a.txt"), path("blocker") }, "error: unable to create output directory " + path("blocker") + ": File exists\n" },
+        { { path("a.txt"), path("blocker/out") }, "error: unable to create output directory " + path("blocker/out") + ": Not a directory\n" },
+        { { path("loop1"), path("out") }, "error: unable to copy " + path("loop1") + " to " + path("out/loop1") + ": Too many levels of symbolic links\n" },
+        { { "-ignore-missing-inputs", "-resolve-src-symlinks", path("loop1"), path("out") }, "error: unable to copy " + path("loop1") + " to " + path("out/loop1") + ": Too many levels of symbolic links\n" },
+        { { path("gone.txt"), path("out") }, "error: missing input '" + path("gone.txt") + "'\n" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.error);
+        testsupport::ProgramResult result = RunBuiltin("builtin-copy", c.arguments);
+        EXPECT_EQ(1, result.status);
+        EXPECT_EQ(c.error, result.err);
+    }
+    EXPECT_EQ(-1, ModeOf(path("out/loop1")));
 
     /* A folder copy that fails names the entry it failed on and why: here
      * a subfolder whose copy would have a path longer than the system takes. */
@@ -219,7 +238,7 @@ TEST_F(CopyProgram, FailuresNameThePath)
     ASSERT_FALSE(failed.empty());
     ASSERT_LT(path(deep + "/f").size(), static_cast<size_t>(PATH_MAX));
     WriteFile(path(deep + "/f"), "deep");
-    result = RunBuiltin("builtin-copy", { path("in/Folder"), path(longOutput) });
+    testsupport::ProgramResult result = RunBuiltin("builtin-copy", { path("in/Folder"), path(longOutput) });
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("error: unable to copy " + path(failed) + " to " + path(longOutput) + failed.substr(2) + ": " + std::strerror(ENAMETOOLONG) + "\n", result.err);
 }

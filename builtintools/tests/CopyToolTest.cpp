@@ -86,3 +86,61 @@ TEST(CopyTool, ExcludedNamesAndResolvedLinks)
     EXPECT_FALSE(filesystem.exists("/work/out/a4"));
     EXPECT_FALSE(filesystem.exists("/work/out/CVS"));
 }
+
+/* An input that is there but cannot be read is not missing: the copy says
+ * why, with or without -ignore-missing-inputs. One that is not there stays
+ * missing, and is skipped on request. */
+TEST(CopyTool, AnUnreadableInputSaysWhyAndAMissingOneStaysMissing)
+{
+    struct Case {
+        char const *label;
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;
+    };
+    Case const cases[] = {
+        { "unreadable", { "single.txt", "out" }, 1, "error: unable to copy /work/single.txt to /work/out/single.txt: Permission denied\n" },
+        { "unreadable, missing ones ignored", { "-ignore-missing-inputs", "single.txt", "out" }, 1, "error: unable to copy /work/single.txt to /work/out/single.txt: Permission denied\n" },
+        { "unreadable through a link", { "alias.txt", "out" }, 1, "error: unable to copy /work/alias.txt to /work/out/alias.txt: Permission denied\n" },
+        { "missing", { "gone.txt", "out" }, 1, "error: missing input '/work/gone.txt'\n" },
+        { "below a file", { "plain.txt/x", "out" }, 1, "error: unable to copy /work/plain.txt/x to /work/out/x: Not a directory\n" },
+        { "missing, ignored", { "-ignore-missing-inputs", "gone.txt", "plain.txt", "out" }, 0, "" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        libutil::MemoryFilesystem filesystem;
+        ASSERT_TRUE(filesystem.addFile("/work/single.txt", "secret", libutil::Permissions(0200)));
+        ASSERT_TRUE(filesystem.addSymbolicLink("/work/alias.txt", "single.txt"));
+        ASSERT_TRUE(filesystem.addFile("/work/plain.txt", "plain"));
+        builtin::copy::Driver driver;
+
+        builtintest::ToolRun run = builtintest::RunTool(&driver, &filesystem, c.arguments);
+        EXPECT_EQ(c.status, run.status);
+        EXPECT_EQ(c.error, run.err);
+        EXPECT_FALSE(filesystem.exists("/work/out/single.txt"));
+        EXPECT_EQ(c.status == 0 ? ext::optional<std::string>("plain") : ext::nullopt, filesystem.contents("/work/out/plain.txt"));
+    }
+}
+
+TEST(CopyTool, AnOutputFolderThatCannotBeMadeSaysWhy)
+{
+    struct Case {
+        char const *output;
+        std::string error;
+    };
+    Case const cases[] = {
+        { "blocker", "error: unable to create output directory /work/blocker: File exists\n" },
+        { "blocker/out", "error: unable to create output directory /work/blocker/out: Not a directory\n" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.output);
+        libutil::MemoryFilesystem filesystem;
+        ASSERT_TRUE(filesystem.addFile("/work/blocker", "a file where a folder should be"));
+        ASSERT_TRUE(filesystem.addFile("/work/a.txt", "alpha"));
+        builtin::copy::Driver driver;
+
+        builtintest::ToolRun run = builtintest::RunTool(&driver, &filesystem, { "a.txt", c.output });
+        EXPECT_EQ(1, run.status);
+        EXPECT_EQ(c.error, run.err);
+    }
+}

@@ -243,8 +243,9 @@ writeAuxiliaryFiles(libutil::Filesystem *filesystem, std::vector<AuxiliaryFile> 
         ext::optional<libutil::FilesystemEntryType> type = filesystem->type(folder);
         if (!type || *type != libutil::FilesystemEntryType::Directory) {
             Formatter::Print(_formatter->createAuxiliaryDirectory(folder));
-            if (!_dryRun && !filesystem->createDirectory(folder, true)) {
-                fprintf(stderr, "error: unable to create directory %s\n", folder.c_str());
+            std::string reason;
+            if (!_dryRun && !filesystem->createDirectory(folder, true, &reason)) {
+                fprintf(stderr, "error: unable to create directory %s: %s\n", folder.c_str(), reason.c_str());
                 return false;
             }
         }
@@ -320,8 +321,9 @@ performInvocations(
 
         for (std::string const &output : invocation->outputs) {
             std::string folder = libutil::FSUtil::GetDirectoryName(output);
-            if (!filesystem->createDirectory(folder, true)) {
-                fprintf(stderr, "error: unable to create directory %s\n", folder.c_str());
+            std::string reason;
+            if (!filesystem->createDirectory(folder, true, &reason)) {
+                fprintf(stderr, "error: unable to create directory %s: %s\n", folder.c_str(), reason.c_str());
                 return failed;
             }
         }

@@ -220,7 +220,8 @@ TEST_F(SimpleExecutorTest, EachFailureNamesItsCause)
             MakeInvocation("tools/near-script", 256, {}, {}),
             "error: unable to start /work/tools/near-script: its interpreter zsh cannot be started: No such file or directory\n",
         },
-        { "output folder", MakeInvocation("/usr/bin/cc", 256, {}, { "/blocked/sub/out" }), "error: unable to create directory /blocked/sub\n" },
+        { "output folder below a file", MakeInvocation("/usr/bin/cc", 256, {}, { "/blocked/sub/out" }), "error: unable to create directory /blocked/sub: Not a directory\n" },
+        { "output folder is a file", MakeInvocation("/usr/bin/cc", 256, {}, { "/blocked/out" }), "error: unable to create directory /blocked: File exists\n" },
         { "tool fails", MakeInvocation("/usr/bin/fail", 256, {}, {}), "" },
     };
     for (Case const &row : cases) {
@@ -356,6 +357,10 @@ TEST_F(SimpleExecutorTest, WritesAuxiliaryFilesAndDryRunChangesNothing)
     files.push_back(AuxiliaryFile::File("/tmp/aux/copy", "/src/missing", false));
     std::string error = plantest::Stderr([&] { EXPECT_FALSE(run({}, false, files).first); });
     EXPECT_EQ("error: unable to read /src/missing for /tmp/aux/copy\n", error);
+
+    planning.filesystem.addFile("/tmp/blocked", "a file where a folder should be");
+    error = plantest::Stderr([&] { EXPECT_FALSE(run({}, false, { AuxiliaryFile("/tmp/blocked/script.sh", {}, false) }).first); });
+    EXPECT_EQ("error: unable to create directory /tmp/blocked: File exists\n", error);
 }
 
 TEST_F(SimpleExecutorTest, BuildReportsEveryTargetInOrder)

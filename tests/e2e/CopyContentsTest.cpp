@@ -4,13 +4,15 @@
  * names, under the project's name for it; the folders of version control
  * are left out of a copied folder at any depth; an entry of a copied
  * folder that changes kind (a file become a folder, and back) replaces
- * the earlier copy instead of failing every later build. With both
- * executors; under Ninja a build after nothing changed has nothing to do.
+ * the earlier copy instead of failing every later build; a copy that
+ * fails names the file and the system's reason. With both executors;
+ * under Ninja a build after nothing changed has nothing to do.
  */
 
 #include "EndToEndSupport.h"
 #include "FixtureProject.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +182,58 @@ TEST_P(CopyContents, ACopiedFolderLeavesOutVersionControlAndTakesEntriesThatChan
         EXPECT_EQ(c.folder, std::filesystem::is_directory(out + "/x")) << Log(changed);
         EXPECT_EQ(std::string(c.label) + "\n", e2e::ReadFile(out + (c.folder ? "/x/inner.txt" : "/x"))) << Log(changed);
         expectNoWork();
+    }
+}
+
+/* A copy that fails names the file and gives the system's reason: an
+ * output folder that a file stands in for, and a linked source that
+ * loops. */
+TEST_P(CopyContents, ACopyThatFailsSaysWhy)
+{
+    e2e::FixtureProject fixture;
+    fixture.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
+    e2e::FixtureTarget tool = e2e::ToolTarget("tl", { "main.c" });
+    e2e::CopyFilesPhase copy;
+    copy.destination = 16;
+    copy.path = "out";
+    copy.files = { "single.txt" };
+    tool.copyFiles = { copy };
+    fixture.targets = { tool };
+    std::vector<std::pair<std::string, std::string>> files = { { "main.c", "int main(void) { return 0; }\n" }, { "single.txt", "v1\n" } };
+    e2e::WriteFixture(project, "Contents", fixture, files);
+
+    ProgramResult first = build();
+    expectBuilt(first);
+    std::string out = std::filesystem::path(sandbox.product("Debug", "out/single.txt")).parent_path().string();
+    ASSERT_FALSE(out.empty()) << Log(first);
+
+    auto expectFailure = [&](ProgramResult const &result, std::string const &line) {
+        EXPECT_NE(0, result.status) << Log(result);
+        EXPECT_EQ(std::string::npos, result.out.find("** BUILD SUCCEEDED **")) << Log(result);
+        std::vector<std::string> lines = e2e::LinesStarting(result.out + result.err, "");
+        EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << Log(result);
+    };
+
+    /* The output folder replaced by a file. */
+    std::filesystem::remove_all(out);
+    std::ofstream(out) << "a file where the folder was\n";
+    ProgramResult blocked = build();
+    std::string made = GetParam() == "ninja" ? "error: unable to create output directory " : "error: unable to create directory ";
+    expectFailure(blocked, made + out + ": File exists");
+    std::filesystem::remove(out);
+
+    /* A source that is a link to a link back to itself. */
+    std::filesystem::create_symlink("loop2", project + "/loop1");
+    std::filesystem::create_symlink("loop1", project + "/loop2");
+    tool.copyFiles.front().files.push_back("loop1");
+    fixture.targets = { tool };
+    e2e::WriteFixture(project, "Contents", fixture, files);
+    ProgramResult looped = build();
+    if (GetParam() == "ninja") {
+        /* Ninja looks at its inputs itself before it runs anything. */
+        expectFailure(looped, "ninja: error: stat(" + project + "/loop1): Too many levels of symbolic links");
+    } else {
+        expectFailure(looped, "error: unable to copy " + project + "/loop1 to " + out + "/loop1: Too many levels of symbolic links");
     }
 }
 

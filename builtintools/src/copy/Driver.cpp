@@ -113,8 +113,9 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
     }
 
     std::string output = FSUtil::ResolveRelativePath(*options.output(), currentDirectory);
-    if (!filesystem->createDirectory(output, true)) {
-        fprintf(stderr, "error: unable to create output directory %s\n", output.c_str());
+    std::string why;
+    if (!filesystem->createDirectory(output, true, &why)) {
+        fprintf(stderr, "error: unable to create output directory %s: %s\n", output.c_str(), why.c_str());
         return 1;
     }
 
@@ -136,12 +137,20 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
             }
         }
 
-        bool present = filesystem->type(source) == FilesystemEntryType::Directory || filesystem->isReadable(source);
-        if (!present) {
+        std::string destination = output + "/" + name;
+        /* Only an input that is not there (a dangling link included) is
+         * missing; one that is there but cannot be read says why. */
+        std::string reason;
+        bool present = filesystem->type(source) == FilesystemEntryType::Directory || filesystem->isReadable(source, &reason);
+        if (!present && reason == std::strerror(ENOENT)) {
             if (options.ignoreMissingInputs()) {
                 continue;
             }
             fprintf(stderr, "error: missing input '%s'\n", source.c_str());
+            return 1;
+        }
+        if (!present) {
+            fprintf(stderr, "error: unable to copy %s to %s: %s\n", source.c_str(), destination.c_str(), reason.c_str());
             return 1;
         }
 
@@ -149,7 +158,7 @@ int Driver::run(process::Context const *processContext, libutil::Filesystem *fil
             fprintf(stdout, "verbose: copying %s -> %s\n", source.c_str(), output.c_str());
         }
 
-        if (!CopyEntry(filesystem, source, output + "/" + name, excludes)) {
+        if (!CopyEntry(filesystem, source, destination, excludes)) {
             return 1;
         }
     }

@@ -162,6 +162,16 @@ void Fail(CopyFailure *failure, std::string const &from, std::string const &to, 
     failure->reason = std::strerror(error != 0 ? error : EIO);
 }
 
+/// Puts the system's words for `error` into `reason`, where one is wanted.
+/// Always false, for the failure it explains.
+bool Explain(std::string *reason, int error)
+{
+    if (reason != nullptr) {
+        *reason = std::strerror(error != 0 ? error : EIO);
+    }
+    return false;
+}
+
 bool IsBelowOrSame(std::string const &path, std::string const &folder)
 {
     if (path == folder) {
@@ -198,9 +208,9 @@ ext::optional<FilesystemEntryType> DefaultFilesystem::type(std::string const &pa
     return FilesystemEntryType::File;
 }
 
-bool DefaultFilesystem::isReadable(std::string const &path) const
+bool DefaultFilesystem::isReadable(std::string const &path, std::string *reason) const
 {
-    return ::access(path.c_str(), R_OK) == 0;
+    return ::access(path.c_str(), R_OK) == 0 || Explain(reason, errno);
 }
 
 bool DefaultFilesystem::isWritable(std::string const &path) const
@@ -453,19 +463,24 @@ bool DefaultFilesystem::writeDirectoryMode(std::string const &path, Permissions:
     return ChangeMode(path, st.st_mode, operation, permissions) && success;
 }
 
-bool DefaultFilesystem::createDirectory(std::string const &path, bool recursive)
+bool DefaultFilesystem::createDirectory(std::string const &path, bool recursive, std::string *reason)
 {
     if (path.empty()) {
-        return false;
+        return Explain(reason, ENOENT);
     }
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
-        return S_ISDIR(st.st_mode);
+        return S_ISDIR(st.st_mode) || Explain(reason, EEXIST);
+    }
+    /* Only a missing entry can be made; anything else in the way (a file
+     * above it, a link loop, a folder that cannot be searched) is why. */
+    if (errno != ENOENT) {
+        return Explain(reason, errno);
     }
 
     if (recursive) {
         std::string parent = FSUtil::GetDirectoryName(path);
-        if (!parent.empty() && parent != path && !createDirectory(parent, true)) {
+        if (!parent.empty() && parent != path && !createDirectory(parent, true, reason)) {
             return false;
         }
     }
@@ -473,8 +488,9 @@ bool DefaultFilesystem::createDirectory(std::string const &path, bool recursive)
     if (::mkdir(path.c_str(), 0777) == 0) {
         return true;
     }
+    int error = errno;
     /* Another process may have made it in the meantime. */
-    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return (error == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) || Explain(reason, error);
 }
 
 bool DefaultFilesystem::readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const

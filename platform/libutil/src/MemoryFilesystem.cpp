@@ -33,12 +33,14 @@ using Node = MemoryFilesystem::Node;
 size_t const MaximumLinksFollowed = 40;
 
 /// Where a path leads: the entry (null when the last component is missing),
-/// the folder that holds or would hold it, and its canonical components.
+/// the folder that holds or would hold it, and its canonical components;
+/// or, when the path leads nowhere, the error the system would give.
 struct Location {
     Node *parent = nullptr;
     std::string name;
     Node *node = nullptr;
     std::vector<std::string> components;
+    int error = 0;
 };
 
 std::vector<std::string> Split(std::string const &path)
@@ -61,6 +63,7 @@ std::vector<std::string> Split(std::string const &path)
 bool Locate(Node *root, std::string const &path, bool followFinal, Location *location)
 {
     if (path.empty()) {
+        location->error = ENOENT;
         return false;
     }
 
@@ -92,6 +95,7 @@ bool Locate(Node *root, std::string const &path, bool followFinal, Location *loc
 
         if (it == folder->children.end()) {
             if (!last) {
+                location->error = ENOENT;
                 return false;
             }
             location->parent = folder;
@@ -101,6 +105,7 @@ bool Locate(Node *root, std::string const &path, bool followFinal, Location *loc
             Node *child = it->second.get();
             if (child->type == FilesystemEntryType::SymbolicLink && (!last || followFinal)) {
                 if (++linksFollowed > MaximumLinksFollowed) {
+                    location->error = ELOOP;
                     return false;
                 }
                 std::vector<std::string> target = Split(child->target);
@@ -112,6 +117,7 @@ bool Locate(Node *root, std::string const &path, bool followFinal, Location *loc
             }
             if (!last) {
                 if (child->type != FilesystemEntryType::Directory) {
+                    location->error = ENOTDIR;
                     return false;
                 }
                 stack.emplace_back(child, component);
@@ -164,15 +170,25 @@ std::string Join(std::string const &folder, std::string const &name)
 }
 
 /// Creates the folder at `path` and its missing parents. Returns the folder,
-/// or null when something else is in the way.
-Node *MakeDirectories(Node *root, std::string const &path, std::vector<std::string> *created)
+/// or null when something else is in the way, with the error the system
+/// would give in `error`.
+Node *MakeDirectories(Node *root, std::string const &path, std::vector<std::string> *created, int *error = nullptr)
 {
+    int ignored = 0;
+    if (error == nullptr) {
+        error = &ignored;
+    }
     Location location;
     if (Locate(root, path, true, &location)) {
         if (location.node != nullptr) {
-            return location.node->type == FilesystemEntryType::Directory ? location.node : nullptr;
+            if (location.node->type != FilesystemEntryType::Directory) {
+                *error = EEXIST;
+                return nullptr;
+            }
+            return location.node;
         }
         if (location.parent == nullptr) {
+            *error = ENOENT;
             return nullptr;
         }
         Node *folder = new Node(FilesystemEntryType::Directory, Permissions(0755));
@@ -183,16 +199,36 @@ Node *MakeDirectories(Node *root, std::string const &path, std::vector<std::stri
         return folder;
     }
 
+    /* Only missing folders can be made; a file above or a link loop is why not. */
+    if (location.error != ENOENT) {
+        *error = location.error;
+        return nullptr;
+    }
     std::string normalized = RecordedPath(path);
     std::string parent = FSUtil::GetDirectoryName(normalized);
-    if (parent == normalized || MakeDirectories(root, parent, created) == nullptr) {
+    if (parent == normalized) {
+        *error = ENOENT;
+        return nullptr;
+    }
+    if (MakeDirectories(root, parent, created, error) == nullptr) {
         return nullptr;
     }
     Location retry;
     if (!Locate(root, path, true, &retry)) {
+        *error = retry.error;
         return nullptr;
     }
-    return MakeDirectories(root, path, created);
+    return MakeDirectories(root, path, created, error);
+}
+
+/// Puts the system's words for `error` into `reason`, where one is wanted.
+/// Always false, for the failure it explains.
+bool Explain(std::string *reason, int error)
+{
+    if (reason != nullptr) {
+        *reason = std::strerror(error != 0 ? error : EIO);
+    }
+    return false;
 }
 
 void ApplyRecursively(Node *node, Permissions::Operation operation, Permissions permissions)
@@ -312,10 +348,16 @@ ext::optional<FilesystemEntryType> MemoryFilesystem::type(std::string const &pat
     return location.node->type;
 }
 
-bool MemoryFilesystem::isReadable(std::string const &path) const
+bool MemoryFilesystem::isReadable(std::string const &path, std::string *reason) const
 {
     Location location;
-    return Locate(_root.get(), path, true, &location) && location.node != nullptr && location.node->permissions.user(Permissions::Permission::Read);
+    if (!Locate(_root.get(), path, true, &location)) {
+        return Explain(reason, location.error);
+    }
+    if (location.node == nullptr) {
+        return Explain(reason, ENOENT);
+    }
+    return location.node->permissions.user(Permissions::Permission::Read) || Explain(reason, EACCES);
 }
 
 bool MemoryFilesystem::isWritable(std::string const &path) const
@@ -533,17 +575,18 @@ bool MemoryFilesystem::writeDirectoryMode(std::string const &path, Permissions::
     return true;
 }
 
-bool MemoryFilesystem::createDirectory(std::string const &path, bool recursive)
+bool MemoryFilesystem::createDirectory(std::string const &path, bool recursive, std::string *reason)
 {
     Location location;
     if (Locate(_root.get(), path, true, &location)) {
         if (location.node != nullptr) {
-            return location.node->type == FilesystemEntryType::Directory;
+            return location.node->type == FilesystemEntryType::Directory || Explain(reason, EEXIST);
         }
-    } else if (!recursive) {
-        return false;
+    } else if (!recursive || location.error != ENOENT) {
+        return Explain(reason, location.error);
     }
-    return MakeDirectories(_root.get(), path, &_writes) != nullptr;
+    int error = 0;
+    return MakeDirectories(_root.get(), path, &_writes, &error) != nullptr || Explain(reason, error);
 }
 
 bool MemoryFilesystem::readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const

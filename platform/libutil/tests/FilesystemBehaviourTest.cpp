@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 using libutil::DefaultFilesystem;
 using libutil::Filesystem;
 using libutil::FilesystemEntryType;
@@ -250,6 +252,60 @@ TEST_P(FilesystemBehaviour, CreateDirectory)
     writeText("file", "x");
     EXPECT_FALSE(fs()->createDirectory(path("file"), false));
     EXPECT_FALSE(fs()->createDirectory(path("file/sub"), true));
+}
+
+/* What cannot be read or made says why, in the system's words, so a
+ * missing input can be told from one that is there but out of reach. */
+TEST_P(FilesystemBehaviour, FailuresSayWhy)
+{
+    writeText("file", "x");
+    writeText("locked", "x");
+    ASSERT_TRUE(fs()->writeFileMode(path("locked"), Permissions::Operation::Set, Permissions(0)));
+    ASSERT_TRUE(fs()->writeSymbolicLink("nowhere", path("dangling")));
+    ASSERT_TRUE(fs()->writeSymbolicLink("two", path("one")));
+    ASSERT_TRUE(fs()->writeSymbolicLink("one", path("two")));
+    /* The owner's bits do not hold root back on a real disk. */
+    bool ownerBitsHold = GetParam() == Kind::Memory || ::geteuid() != 0;
+
+    struct ReadCase {
+        char const *name;
+        char const *reason;
+    };
+    ReadCase const reads[] = {
+        { "missing", "No such file or directory" },
+        { "dangling", "No such file or directory" },
+        { "one", "Too many levels of symbolic links" },
+        { "one/below", "Too many levels of symbolic links" },
+        { "file/below", "Not a directory" },
+        { "locked", ownerBitsHold ? "Permission denied" : nullptr },
+    };
+    for (ReadCase const &c : reads) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        EXPECT_EQ(c.reason == nullptr, fs()->isReadable(path(c.name), &reason));
+        EXPECT_EQ(c.reason == nullptr ? "" : c.reason, reason);
+    }
+
+    struct CreateCase {
+        char const *name;
+        bool recursive;
+        char const *reason;
+    };
+    CreateCase const creates[] = {
+        { "file", false, "File exists" },
+        { "file", true, "File exists" },
+        { "file/sub", true, "Not a directory" },
+        { "file/sub/deeper", true, "Not a directory" },
+        { "missing/sub", false, "No such file or directory" },
+        { "one/sub", true, "Too many levels of symbolic links" },
+    };
+    for (CreateCase const &c : creates) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.recursive);
+        std::string reason;
+        EXPECT_FALSE(fs()->createDirectory(path(c.name), c.recursive, &reason));
+        EXPECT_EQ(c.reason, reason);
+    }
 }
 
 TEST_P(FilesystemBehaviour, FileModes)

@@ -45,7 +45,11 @@ public:
     /// link; empty when there is nothing there.
     virtual ext::optional<FilesystemEntryType> type(std::string const &path) const = 0;
 
-    virtual bool isReadable(std::string const &path) const = 0;
+    /// Whether the entry at the path (links followed) can be read. When it
+    /// cannot, `reason` gets the system's words for why: "No such file or
+    /// directory" when nothing is there (a dangling link too), otherwise
+    /// such as "Permission denied" or "Too many levels of symbolic links".
+    virtual bool isReadable(std::string const &path, std::string *reason = nullptr) const = 0;
     virtual bool isWritable(std::string const &path) const = 0;
     virtual bool isExecutable(std::string const &path) const = 0;
 
@@ -88,8 +92,10 @@ public:
     /// Changes the bits of a folder, and with `recursive` of everything below it.
     virtual bool writeDirectoryMode(std::string const &path, Permissions::Operation operation, Permissions permissions, bool recursive = false) = 0;
     /// Creates a folder; with `recursive` also the missing parents. An existing
-    /// folder is success.
-    virtual bool createDirectory(std::string const &path, bool recursive) = 0;
+    /// folder is success. On failure `reason` gets the system's words for
+    /// why, such as "File exists" where a file stands at the path or "Not a
+    /// directory" where one stands above it.
+    virtual bool createDirectory(std::string const &path, bool recursive, std::string *reason = nullptr) = 0;
     /// Calls `cb` once per entry with its name relative to `path`, sorted by
     /// name so listings are the same on every machine. Recursive listings
     /// report a sub-folder before its contents ("sub", then "sub/file") and

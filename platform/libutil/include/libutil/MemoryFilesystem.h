@@ -53,7 +53,7 @@ public:
 public:
     bool exists(std::string const &path) const override;
     ext::optional<FilesystemEntryType> type(std::string const &path) const override;
-    bool isReadable(std::string const &path) const override;
+    bool isReadable(std::string const &path, std::string *reason = nullptr) const override;
     bool isWritable(std::string const &path) const override;
     bool isExecutable(std::string const &path) const override;
 
@@ -74,7 +74,7 @@ public:
 
 public:
     bool writeDirectoryMode(std::string const &path, Permissions::Operation operation, Permissions permissions, bool recursive = false) override;
-    bool createDirectory(std::string const &path, bool recursive) override;
+    bool createDirectory(std::string const &path, bool recursive, std::string *reason = nullptr) override;
     bool readDirectory(std::string const &path, bool recursive, std::function<void(std::string const &)> const &cb) const override;
     bool copyDirectory(std::string const &from, std::string const &to, bool recursive, std::vector<std::string> const &excludedNames = {}, CopyFailure *failure = nullptr) override;
     bool removeDirectory(std::string const &path, bool recursive) override;
