@@ -79,6 +79,22 @@ e2e::PhaseFile Folder(std::string const &path)
     return file;
 }
 
+/* A tool tl, built from main.c, with a Copy Files phase copying `files`
+ * to "out" in the products folder. */
+e2e::FixtureProject ToolCopyingToOut(std::vector<e2e::PhaseFile> const &files)
+{
+    e2e::FixtureProject fixture;
+    fixture.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
+    e2e::FixtureTarget tool = e2e::ToolTarget("tl", { "main.c" });
+    e2e::CopyFilesPhase copy;
+    copy.destination = 16;
+    copy.path = "out";
+    copy.files = files;
+    tool.copyFiles = { copy };
+    fixture.targets = { tool };
+    return fixture;
+}
+
 }
 
 TEST_P(CopyContents, AResourceFolderNamedThroughALinkIsCopiedAsTheFolder)
@@ -133,15 +149,7 @@ TEST_P(CopyContents, AResourceFolderNamedThroughALinkIsCopiedAsTheFolder)
 
 TEST_P(CopyContents, ACopiedFolderLeavesOutVersionControlAndTakesEntriesThatChangeKind)
 {
-    e2e::FixtureProject fixture;
-    fixture.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
-    e2e::FixtureTarget tool = e2e::ToolTarget("tl", { "main.c" });
-    e2e::CopyFilesPhase copy;
-    copy.destination = 16;
-    copy.path = "out";
-    copy.files = { Folder("assets") };
-    tool.copyFiles = { copy };
-    fixture.targets = { tool };
+    e2e::FixtureProject fixture = ToolCopyingToOut({ Folder("assets") });
     std::vector<std::pair<std::string, std::string>> files = { { "main.c", "int main(void) { return 0; }\n" }, { "assets/top.txt", "v1\n" }, { "assets/x", "file\n" } };
     char const *const versionControl[] = { ".svn/entries", ".hg/store/data", "sub/.svn/entries", "CVS/Root", ".git/HEAD", ".DS_Store" };
     for (char const *file : versionControl) {
@@ -190,15 +198,7 @@ TEST_P(CopyContents, ACopiedFolderLeavesOutVersionControlAndTakesEntriesThatChan
  * loops. */
 TEST_P(CopyContents, ACopyThatFailsSaysWhy)
 {
-    e2e::FixtureProject fixture;
-    fixture.settings = "SDKROOT = macosx; GCC_OPTIMIZATION_LEVEL = 0;";
-    e2e::FixtureTarget tool = e2e::ToolTarget("tl", { "main.c" });
-    e2e::CopyFilesPhase copy;
-    copy.destination = 16;
-    copy.path = "out";
-    copy.files = { "single.txt" };
-    tool.copyFiles = { copy };
-    fixture.targets = { tool };
+    e2e::FixtureProject fixture = ToolCopyingToOut({ "single.txt" });
     std::vector<std::pair<std::string, std::string>> files = { { "main.c", "int main(void) { return 0; }\n" }, { "single.txt", "v1\n" } };
     e2e::WriteFixture(project, "Contents", fixture, files);
 
@@ -225,8 +225,7 @@ TEST_P(CopyContents, ACopyThatFailsSaysWhy)
     /* A source that is a link to a link back to itself. */
     std::filesystem::create_symlink("loop2", project + "/loop1");
     std::filesystem::create_symlink("loop1", project + "/loop2");
-    tool.copyFiles.front().files.push_back("loop1");
-    fixture.targets = { tool };
+    fixture.targets.front().copyFiles.front().files.push_back("loop1");
     e2e::WriteFixture(project, "Contents", fixture, files);
     ProgramResult looped = build();
     if (GetParam() == "ninja") {
