@@ -1,6 +1,8 @@
 #include <libutil/DefaultFilesystem.h>
 #include <libutil/FSUtil.h>
 
+#include "FailureReason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -149,27 +151,6 @@ bool MakeWay(DefaultFilesystem *filesystem, std::string const &target, mode_t mo
         return filesystem->removeDirectory(target, true);
     }
     return ::unlink(target.c_str()) == 0;
-}
-
-/// Notes the first entry a copy failed on, with the text for `error`.
-void Fail(CopyFailure *failure, std::string const &from, std::string const &to, int error)
-{
-    if (failure == nullptr || !failure->from.empty()) {
-        return;
-    }
-    failure->from = from;
-    failure->to = to;
-    failure->reason = std::strerror(error != 0 ? error : EIO);
-}
-
-/// Puts the system's words for `error` into `reason`, where one is wanted.
-/// Always false, for the failure it explains.
-bool Explain(std::string *reason, int error)
-{
-    if (reason != nullptr) {
-        *reason = std::strerror(error != 0 ? error : EIO);
-    }
-    return false;
 }
 
 bool IsBelowOrSame(std::string const &path, std::string const &folder)
@@ -517,7 +498,7 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
     errno = 0;
     struct stat st;
     if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        Fail(failure, from, to, errno != 0 ? errno : ENOTDIR);
+        NoteCopyFailure(failure, from, to, errno != 0 ? errno : ENOTDIR);
         return false;
     }
 
@@ -540,12 +521,12 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
         }
     }
     if (!destination.empty() && IsBelowOrSame(destination, source)) {
-        Fail(failure, from, to, EINVAL);
+        NoteCopyFailure(failure, from, to, EINVAL);
         return false;
     }
 
     if (replace && ::unlink(to.c_str()) != 0) {
-        Fail(failure, from, to, errno);
+        NoteCopyFailure(failure, from, to, errno);
         return false;
     }
     /* The copy is dated by when it began, so that what follows the copy by
@@ -557,7 +538,7 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
     struct stat dated;
     errno = 0;
     if (!createDirectory(to, false) || ::utimensat(AT_FDCWD, to.c_str(), nullptr, 0) != 0 || ::stat(to.c_str(), &dated) != 0) {
-        Fail(failure, from, to, errno != 0 ? errno : ENOTDIR);
+        NoteCopyFailure(failure, from, to, errno != 0 ? errno : ENOTDIR);
         return false;
     }
     if (!copyTree(from, to, recursive, excludedNames, failure)) {
@@ -571,7 +552,7 @@ bool DefaultFilesystem::copyDirectory(std::string const &from, std::string const
 #endif
     struct timespec times[2] = { began, began };
     if (::utimensat(AT_FDCWD, to.c_str(), times, 0) != 0) {
-        Fail(failure, from, to, errno);
+        NoteCopyFailure(failure, from, to, errno);
         return false;
     }
     return true;
@@ -581,13 +562,13 @@ bool DefaultFilesystem::copyTree(std::string const &from, std::string const &to,
 {
     errno = 0;
     if (!createDirectory(to, false)) {
-        Fail(failure, from, to, errno != 0 ? errno : ENOTDIR);
+        NoteCopyFailure(failure, from, to, errno != 0 ? errno : ENOTDIR);
         return false;
     }
 
     std::vector<std::string> names;
     if (!ListFolder(from, &names)) {
-        Fail(failure, from, to, errno);
+        NoteCopyFailure(failure, from, to, errno);
         return false;
     }
 
@@ -600,20 +581,20 @@ bool DefaultFilesystem::copyTree(std::string const &from, std::string const &to,
         std::string target = Join(to, name);
         struct stat childStat;
         if (::lstat(child.c_str(), &childStat) != 0) {
-            Fail(failure, child, target, errno);
+            NoteCopyFailure(failure, child, target, errno);
             success = false;
             continue;
         }
         if (!S_ISDIR(childStat.st_mode) && !S_ISREG(childStat.st_mode) && !S_ISLNK(childStat.st_mode) && !S_ISFIFO(childStat.st_mode)) {
             /* A device or a socket is refused without being read. */
-            Fail(failure, child, target, ENOTSUP);
+            NoteCopyFailure(failure, child, target, ENOTSUP);
             success = false;
             continue;
         }
 
         errno = 0;
         if (!MakeWay(this, target, childStat.st_mode)) {
-            Fail(failure, child, target, errno);
+            NoteCopyFailure(failure, child, target, errno);
             success = false;
             continue;
         }
@@ -636,7 +617,7 @@ bool DefaultFilesystem::copyTree(std::string const &from, std::string const &to,
             copied = copyFile(child, target);
         }
         if (!copied) {
-            Fail(failure, child, target, errno);
+            NoteCopyFailure(failure, child, target, errno);
             success = false;
         }
     }

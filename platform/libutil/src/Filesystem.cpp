@@ -1,6 +1,11 @@
 #include <libutil/Filesystem.h>
 #include <libutil/DefaultFilesystem.h>
 
+#include "FailureReason.h"
+
+#include <cerrno>
+#include <cstring>
+
 namespace libutil {
 
 namespace {
@@ -16,6 +21,33 @@ std::string JoinFolder(std::string const &folder, std::string const &name)
     return folder + "/" + name;
 }
 
+}
+
+namespace {
+
+std::string Words(int error)
+{
+    return std::strerror(error != 0 ? error : EIO);
+}
+
+}
+
+void NoteCopyFailure(CopyFailure *failure, std::string const &from, std::string const &to, int error)
+{
+    if (failure == nullptr || !failure->from.empty()) {
+        return;
+    }
+    failure->from = from;
+    failure->to = to;
+    failure->reason = Words(error);
+}
+
+bool Explain(std::string *reason, int error)
+{
+    if (reason != nullptr) {
+        *reason = Words(error);
+    }
+    return false;
 }
 
 Filesystem::~Filesystem() = default;

@@ -9,6 +9,8 @@
 #include <libutil/MemoryFilesystem.h>
 #include <libutil/FSUtil.h>
 
+#include "FailureReason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -221,16 +223,6 @@ Node *MakeDirectories(Node *root, std::string const &path, std::vector<std::stri
     return MakeDirectories(root, path, created, error);
 }
 
-/// Puts the system's words for `error` into `reason`, where one is wanted.
-/// Always false, for the failure it explains.
-bool Explain(std::string *reason, int error)
-{
-    if (reason != nullptr) {
-        *reason = std::strerror(error != 0 ? error : EIO);
-    }
-    return false;
-}
-
 void ApplyRecursively(Node *node, Permissions::Operation operation, Permissions permissions)
 {
     node->permissions = Permissions::Apply(node->permissions, operation, permissions);
@@ -241,17 +233,6 @@ void ApplyRecursively(Node *node, Permissions::Operation operation, Permissions 
             }
         }
     }
-}
-
-/// Notes the first entry a copy failed on, with the text for `error`.
-void Fail(CopyFailure *failure, std::string const &from, std::string const &to, int error)
-{
-    if (failure == nullptr || !failure->from.empty()) {
-        return;
-    }
-    failure->from = from;
-    failure->to = to;
-    failure->reason = std::strerror(error);
 }
 
 bool IsBelowOrSame(std::string const &path, std::string const &folder)
@@ -616,23 +597,23 @@ bool MemoryFilesystem::copyDirectory(std::string const &from, std::string const 
 {
     Location source;
     if (!Locate(_root.get(), from, true, &source) || source.node == nullptr || source.node->type != FilesystemEntryType::Directory) {
-        Fail(failure, from, to, source.node == nullptr ? ENOENT : ENOTDIR);
+        NoteCopyFailure(failure, from, to, source.node == nullptr ? ENOENT : ENOTDIR);
         return false;
     }
     if (!source.node->permissions.user(Permissions::Permission::Read)) {
-        Fail(failure, from, to, EACCES);
+        NoteCopyFailure(failure, from, to, EACCES);
         return false;
     }
     /* What stands at the destination but a folder (a link above all,
      * which is not followed) is replaced. */
     Location destination;
     if (!Locate(_root.get(), to, false, &destination)) {
-        Fail(failure, from, to, ENOENT);
+        NoteCopyFailure(failure, from, to, ENOENT);
         return false;
     }
     if (IsBelowOrSame(CanonicalPath(destination), CanonicalPath(source))) {
         /* A copy into the folder itself would never end. */
-        Fail(failure, from, to, EINVAL);
+        NoteCopyFailure(failure, from, to, EINVAL);
         return false;
     }
     if (destination.node != nullptr && destination.node->type != FilesystemEntryType::Directory) {
@@ -640,7 +621,7 @@ bool MemoryFilesystem::copyDirectory(std::string const &from, std::string const 
         _removals.push_back(RecordedPath(to));
     }
     if (!createDirectory(to, false)) {
-        Fail(failure, from, to, ENOENT);
+        NoteCopyFailure(failure, from, to, ENOENT);
         return false;
     }
 
@@ -671,22 +652,22 @@ bool MemoryFilesystem::copyDirectory(std::string const &from, std::string const 
                 if (recursive) {
                     success &= copyDirectory(child, target, true, excludedNames, failure);
                 } else if (!createDirectory(target, false)) {
-                    Fail(failure, child, target, EEXIST);
+                    NoteCopyFailure(failure, child, target, EEXIST);
                     success = false;
                 }
                 break;
             case FilesystemEntryType::SymbolicLink:
                 if (!copySymbolicLink(child, target)) {
-                    Fail(failure, child, target, EEXIST);
+                    NoteCopyFailure(failure, child, target, EEXIST);
                     success = false;
                 }
                 break;
             case FilesystemEntryType::File:
                 if (!isReadable(child)) {
-                    Fail(failure, child, target, EACCES);
+                    NoteCopyFailure(failure, child, target, EACCES);
                     success = false;
                 } else if (!copyFile(child, target)) {
-                    Fail(failure, child, target, EEXIST);
+                    NoteCopyFailure(failure, child, target, EEXIST);
                     success = false;
                 }
                 break;
