@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +75,7 @@ ext::optional<int> Wait(pid_t pid, ChildSignals *signals = nullptr)
 
 #if defined(ZENDREL_HAVE_SPAWN_ADDCHDIR_NP) && !defined(__linux__)
 
-pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp, int *error)
+pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp, int output, int *error)
 {
     posix_spawn_file_actions_t actions;
     if ((*error = ::posix_spawn_file_actions_init(&actions)) != 0) {
@@ -89,6 +90,9 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
     bool ready = true;
     if (!directory.empty()) {
         ready = ::posix_spawn_file_actions_addchdir_np(&actions, directory.c_str()) == 0;
+    }
+    if (output >= 0) {
+        ready = ready && ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO) == 0;
     }
 
     /* The program gets default signal handling and an empty mask, whatever this process uses. */
@@ -114,7 +118,7 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
 
 #else
 
-pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp, int *error)
+pid_t Start(std::string const &path, std::string const &directory, char *const *argv, char *const *envp, int output, int *error)
 {
     int report[2];
     if (::pipe(report) != 0) {
@@ -137,6 +141,9 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
         ::signal(SIGPIPE, SIG_DFL);
         ChildSignals::ResetInChild();
         if (!ChildSignals::FollowParent(parent)) {
+            ::_exit(127);
+        }
+        if (output >= 0 && ::dup2(output, STDOUT_FILENO) < 0) {
             ::_exit(127);
         }
         /* A folder that cannot be entered is told apart from a program
@@ -170,6 +177,61 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
 
 #endif
 
+/* Hands `output` what the program `pid` writes into the pipe `fd`, until
+ * the program ends; then what it left in the pipe. The pipe is watched
+ * with a timeout, as the program may be held still by a stop signal
+ * (which the waiting side must pass on) without closing it, and a process
+ * it started may keep the pipe open after it ended. */
+ext::optional<int> ReadUntilEnded(pid_t pid, int fd, Launcher::OutputReader const &output, ChildSignals *signals)
+{
+    char buffer[16384];
+    bool open = true;
+    for (;;) {
+        int status = 0;
+        pid_t waited = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (waited < 0 && errno != EINTR) {
+            return ext::nullopt;
+        }
+        if (waited == pid) {
+            if (WIFSTOPPED(status)) {
+                signals->interrupted();
+                continue;
+            }
+            /* Ended: what is still in the pipe, without waiting for
+             * processes it left behind. */
+            while (open) {
+                struct pollfd ready = { fd, POLLIN, 0 };
+                if (::poll(&ready, 1, 0) <= 0) {
+                    break;
+                }
+                ssize_t got = ::read(fd, buffer, sizeof(buffer));
+                if (got <= 0) {
+                    break;
+                }
+                output(buffer, static_cast<size_t>(got));
+            }
+            if (WIFEXITED(status)) {
+                return WEXITSTATUS(status);
+            }
+            return ext::nullopt;
+        }
+        if (!open) {
+            return Wait(pid, signals);
+        }
+        struct pollfd ready = { fd, POLLIN, 0 };
+        int polled = ::poll(&ready, 1, 100);
+        if (polled <= 0) {
+            continue;
+        }
+        ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got > 0) {
+            output(buffer, static_cast<size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            open = false;
+        }
+    }
+}
+
 }
 
 DefaultLauncher::DefaultLauncher() = default;
@@ -181,6 +243,16 @@ DefaultLauncher::DefaultLauncher(bool /* flag */)
 DefaultLauncher::~DefaultLauncher() = default;
 
 ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Context const *context)
+{
+    return run(filesystem, context, nullptr);
+}
+
+ext::optional<int> DefaultLauncher::launchReading(libutil::Filesystem *filesystem, Context const *context, OutputReader const &output)
+{
+    return run(filesystem, context, &output);
+}
+
+ext::optional<int> DefaultLauncher::run(libutil::Filesystem *filesystem, Context const *context, OutputReader const *output)
 {
     _startFailure.clear();
     std::string const &directory = context->currentDirectory();
@@ -206,11 +278,29 @@ ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Cont
     CStringList argv(std::move(arguments));
     CStringList envp(std::move(environment));
 
+    /* Both ends close in the program when it starts; it writes into its
+     * own copy of the writing end. */
+    int channel[2] = { -1, -1 };
+    if (output != nullptr) {
+        if (::pipe(channel) != 0) {
+            _startFailure = ::strerror(errno);
+            return ext::nullopt;
+        }
+        ::fcntl(channel[0], F_SETFD, FD_CLOEXEC);
+        ::fcntl(channel[1], F_SETFD, FD_CLOEXEC);
+    }
+
     ChildSignals signals;
     int error = 0;
-    pid_t pid = Start(path, directory, argv.data(), envp.data(), &error);
+    pid_t pid = Start(path, directory, argv.data(), envp.data(), channel[1], &error);
     signals.started(pid);
+    if (channel[1] >= 0) {
+        ::close(channel[1]);
+    }
     if (pid < 0) {
+        if (channel[0] >= 0) {
+            ::close(channel[0]);
+        }
         if (error < 0) {
             _startFailure = "cannot enter the folder " + directory + ": " + ::strerror(-error);
         } else {
@@ -218,7 +308,12 @@ ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Cont
         }
         return ext::nullopt;
     }
-    return Wait(pid, &signals);
+    if (output == nullptr) {
+        return Wait(pid, &signals);
+    }
+    ext::optional<int> status = ReadUntilEnded(pid, channel[0], *output, &signals);
+    ::close(channel[0]);
+    return status;
 }
 
 std::string DefaultLauncher::startFailure() const

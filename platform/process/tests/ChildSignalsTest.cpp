@@ -21,13 +21,18 @@
 
 namespace {
 
-/* Runs `script` through the launcher in this process, then ends normally. */
-void LaunchAndExit(std::string const &script)
+/* Runs `script` through the launcher in this process, reading its output
+ * or not, then ends normally. */
+void LaunchAndExit(std::string const &script, bool reading = false)
 {
     libutil::DefaultFilesystem filesystem;
     process::DefaultLauncher launcher(true);
     process::MemoryContext context("/bin/sh", "/", { "-c", script }, { { "PATH", "/usr/bin:/bin" } });
-    launcher.launch(&filesystem, &context);
+    if (reading) {
+        launcher.launchReading(&filesystem, &context, [](char const *, size_t) {});
+    } else {
+        launcher.launch(&filesystem, &context);
+    }
     ::_exit(0);
 }
 
@@ -80,15 +85,16 @@ TEST(ChildSignals, StopSignalReachesTheProgramAndEndsTheLauncher)
         char const *name;
     };
     Case const cases[] = { { SIGINT, "INT" }, { SIGTERM, "TERM" }, { SIGHUP, "HUP" } };
+    for (bool reading : { false, true })
     for (Case const &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (reading ? ", reading its output" : ""));
         testsupport::TemporaryDirectory temporary;
         std::string idFile = temporary.path() + "/id";
         /* A script whose command signals the waiting launcher, then would
          * run on for a long time; the script waits for it, as shells do. */
         std::string inner = "echo $$ > \"" + idFile + "\"; kill -" + c.name + " $0; exec sleep 300";
         std::string script = "/bin/sh -c '" + inner + "' $PPID; exit $?";
-        EXPECT_EXIT(LaunchAndExit(script), ::testing::KilledBySignal(c.signal), "");
+        EXPECT_EXIT(LaunchAndExit(script, reading), ::testing::KilledBySignal(c.signal), "");
         pid_t program = WrittenId(idFile);
         ASSERT_GT(program, 0);
         EXPECT_TRUE(Ends(program)) << "program " << program << " still runs";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +90,45 @@ TEST(DefaultLauncher, EnvironmentIsExactlyTheContexts)
     EXPECT_NE(std::string::npos, text.find("EMPTY=\n")) << text;
     EXPECT_EQ(std::string::npos, text.find("ZENDREL_LAUNCH_NOT_PASSED")) << text;
     EXPECT_EQ(std::string::npos, text.find("HOME=")) << text;
+}
+
+/* What the program writes on its standard output reaches the reader, not
+ * this process's output; its standard error stays this process's. */
+TEST(DefaultLauncher, ReadsTheProgramsOutput)
+{
+    libutil::DefaultFilesystem filesystem;
+    DefaultLauncher launcher(true);
+    testsupport::TemporaryDirectory temporary;
+    std::string read;
+    auto reader = [&](char const *bytes, size_t size) { read.append(bytes, size); };
+
+    /* More than a pipe holds at once, written in pieces. */
+    MemoryContext large("/bin/sh", "/", {"-c", "i=0; while [ $i -lt 2000 ]; do echo \"line $i of the output\"; i=$((i+1)); done; echo err >&2; exit 3"}, {});
+    EXPECT_EQ(ext::optional<int>(3), launcher.launchReading(&filesystem, &large, reader));
+    EXPECT_EQ(2000u, std::count(read.begin(), read.end(), '\n'));
+    EXPECT_EQ(0u, read.find("line 0 of the output\n"));
+    EXPECT_NE(std::string::npos, read.find("line 1999 of the output\n"));
+    EXPECT_EQ(std::string::npos, read.find("err"));
+
+    /* A program that does not start says why, and hands over nothing. */
+    read.clear();
+    MemoryContext missing("/nonexistent/program", "/", {}, {});
+    EXPECT_EQ(ext::nullopt, launcher.launchReading(&filesystem, &missing, reader));
+    EXPECT_EQ("No such file or directory", launcher.startFailure());
+    EXPECT_EQ("", read);
+
+    /* A process the program leaves running with the pipe open does not
+     * hold the launch until it ends. */
+    read.clear();
+    std::string idFile = temporary.path() + "/id";
+    MemoryContext background("/bin/sh", "/", {"-c", "echo started; sleep 60 & echo $! > '" + idFile + "'"}, {});
+    EXPECT_EQ(ext::optional<int>(0), launcher.launchReading(&filesystem, &background, reader));
+    EXPECT_EQ("started\n", read);
+    std::string id = ReadText(idFile);
+    ASSERT_FALSE(id.empty());
+    pid_t pid = static_cast<pid_t>(std::stol(id));
+    EXPECT_EQ(0, ::kill(pid, 0)) << "the background process should still run";
+    ::kill(pid, SIGKILL);
 }
 
 TEST(DefaultLauncher, RunsInTheContextsFolder)

@@ -18,7 +18,13 @@ public:
 
 public:
     ext::optional<int> launch(libutil::Filesystem *filesystem, Context const *context) override;
+    /// Reads the program's output through a pipe while it runs; a stop
+    /// signal goes on to it as with `launch`.
+    ext::optional<int> launchReading(libutil::Filesystem *filesystem, Context const *context, OutputReader const &output) override;
     std::string startFailure() const override;
+
+private:
+    ext::optional<int> run(libutil::Filesystem *filesystem, Context const *context, OutputReader const *output);
 
 private:
     std::string _startFailure;

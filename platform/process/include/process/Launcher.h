@@ -3,6 +3,8 @@
 
 #include <ext/optional.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace libutil { class Filesystem; }
@@ -23,6 +25,16 @@ public:
     /// involved. A program that cannot be started, or that is ended by a
     /// signal, gives an empty result.
     virtual ext::optional<int> launch(libutil::Filesystem *filesystem, Context const *context) = 0;
+
+    /// What a program writes on its standard output, piece by piece as it
+    /// comes.
+    using OutputReader = std::function<void(char const *bytes, size_t size)>;
+
+    /// Runs the program as `launch` does, but hands what it writes on its
+    /// standard output to `output` instead of this process's own. This
+    /// default runs it with `launch`, its output going where this
+    /// process's goes.
+    virtual ext::optional<int> launchReading(libutil::Filesystem *filesystem, Context const *context, OutputReader const &output);
 
     /// Why the last launch did not start its program, in the system's
     /// words ("No such file or directory"); empty when it started, or
