@@ -237,6 +237,14 @@ subninja(Value const &path)
     _text += "\n";
 }
 
+void Writer::
+include(Value const &path)
+{
+    _text += "include ";
+    appendPath(path);
+    _text += "\n";
+}
+
 ext::optional<std::string> Writer::
 serialize(std::string *error) const
 {

@@ -55,6 +55,7 @@ TEST(Writer, ConstructsInOrder)
         { Value::String("a.h") },
         { Value::String("begin") });
     writer.subninja(Value::String("/tmp/obj/T/build.ninja"));
+    writer.include(Value::String("/tmp/obj/build $x.ninja"));
 
     EXPECT_EQ(
         "# zendrel ninja\n"
@@ -66,7 +67,8 @@ TEST(Writer, ConstructsInOrder)
         "build out.o: invoke a.c | a.h || begin\n"
         "  dir = /src\n"
         "  exec = cc -c a.c\n"
-        "subninja /tmp/obj/T/build.ninja\n",
+        "subninja /tmp/obj/T/build.ninja\n"
+        "include /tmp/obj/build$ $$x.ninja\n",
         Serialized(writer));
 }
 

@@ -53,6 +53,8 @@ public:
         std::vector<Value> const &orderOnlyInputs = {});
     /// Includes another Ninja file in its own scope.
     void subninja(Value const &path);
+    /// Includes another Ninja file in the scope of this one.
+    void include(Value const &path);
 
 public:
     /// The whole file, or nothing with the reason in `error` when a
