@@ -125,6 +125,24 @@ std::string FixtureProjectText(FixtureProject const &project)
         std::string const &t = target.name;
         std::vector<std::string> phases;
 
+        /* The Run Script phase `identifier` of `phase`. */
+        auto scriptPhase = [&](std::string const &identifier, ScriptPhase const &phase) {
+            std::vector<std::string> inputs;
+            for (std::string const &input : phase.inputs) {
+                inputs.push_back(Quote(input));
+            }
+            std::vector<std::string> outputs;
+            for (std::string const &output : phase.outputs) {
+                outputs.push_back(Quote(output));
+            }
+            objects += identifier + " = {isa = PBXShellScriptBuildPhase; files = (); inputPaths = " + List(inputs) +
+                "; outputPaths = " + List(outputs) + "; shellPath = /bin/sh; shellScript = " + Quote(phase.script) + "; };\n";
+            phases.push_back(identifier);
+        };
+        for (ScriptPhase const &phase : target.firstScripts) {
+            scriptPhase("RSF_" + t + "_" + std::to_string(&phase - target.firstScripts.data()), phase);
+        }
+
         if (!target.headers.empty()) {
             objects += "H_" + t + " = {isa = PBXHeadersBuildPhase; files = " + List(phaseFiles("H_" + t, target.headers)) + "; };\n";
             phases.push_back("H_" + t);
@@ -143,7 +161,9 @@ std::string FixtureProjectText(FixtureProject const &project)
                 if (lastKnown != target.lastKnownFileTypes.end()) {
                     types += "lastKnownFileType = " + Quote(lastKnown->second) + "; ";
                 }
-                objects += reference + " = {isa = PBXFileReference; " + types + "path = " + Quote(source) + "; sourceTree = \"<group>\"; };\n";
+                auto tree = target.sourceTrees.find(source);
+                std::string sourceTree = tree != target.sourceTrees.end() ? tree->second : "<group>";
+                objects += reference + " = {isa = PBXFileReference; " + types + "path = " + Quote(source) + "; sourceTree = " + Quote(sourceTree) + "; };\n";
                 children.push_back(reference);
             }
             objects += "B_" + t + "_" + number + " = {isa = PBXBuildFile; fileRef = " + reference + "; };\n";
@@ -222,17 +242,7 @@ std::string FixtureProjectText(FixtureProject const &project)
         }
 
         if (!target.script.empty()) {
-            std::vector<std::string> inputs;
-            for (std::string const &input : target.scriptInputs) {
-                inputs.push_back(Quote(input));
-            }
-            std::vector<std::string> outputs;
-            for (std::string const &output : target.scriptOutputs) {
-                outputs.push_back(Quote(output));
-            }
-            objects += "RS_" + t + " = {isa = PBXShellScriptBuildPhase; files = (); inputPaths = " + List(inputs) +
-                "; outputPaths = " + List(outputs) + "; shellPath = /bin/sh; shellScript = " + Quote(target.script) + "; };\n";
-            phases.push_back("RS_" + t);
+            scriptPhase("RS_" + t, ScriptPhase { target.script, target.scriptInputs, target.scriptOutputs });
         }
 
         if (!aggregate) {
@@ -245,7 +255,12 @@ std::string FixtureProjectText(FixtureProject const &project)
             objects += rules.back() + " = {isa = PBXBuildRule; " + rule + " };\n";
         }
         std::string productName = target.productName.empty() ? t : target.productName;
-        if (aggregate) {
+        if (aggregate && !target.buildTool.empty()) {
+            objects += "T_" + t + " = {isa = PBXLegacyTarget; name = " + Quote(t) + "; productName = " + Quote(productName) +
+                "; buildConfigurationList = C_" + t + "; buildPhases = " + List(phases) + "; dependencies = " + List(dependencies) +
+                "; buildToolPath = " + Quote(target.buildTool) + "; buildArgumentsString = " + Quote(target.buildArguments) +
+                "; passBuildSettingsInEnvironment = 1; };\n";
+        } else if (aggregate) {
             objects += "T_" + t + " = {isa = PBXAggregateTarget; name = " + Quote(t) + "; productName = " + Quote(productName) +
                 "; buildConfigurationList = C_" + t + "; buildPhases = " + List(phases) + "; dependencies = " + List(dependencies) + "; };\n";
         } else {

@@ -68,6 +68,14 @@ struct CopyFilesPhase {
     bool deploymentOnly = false;
 };
 
+/// A Run Script phase: /bin/sh runs `script`, with these input and output
+/// paths.
+struct ScriptPhase {
+    std::string script;
+    std::vector<std::string> inputs;
+    std::vector<std::string> outputs;
+};
+
 /// One target of a small project written for a test. Its identifier is
 /// "T_<name>", its product reference's "P_<name>".
 struct FixtureTarget {
@@ -75,8 +83,14 @@ struct FixtureTarget {
     /// Its "productName" attribute; `name` when empty.
     std::string productName;
     /// Empty for an aggregate target, which has no product (nor a Sources
-    /// phase unless it lists sources).
+    /// phase unless it lists sources), or an external build tool target.
     std::string productType = "com.apple.product-type.tool";
+    /// With no product type: the tool of an external build tool target
+    /// (PBXLegacyTarget), run in the project's folder with `buildArguments`
+    /// and the build settings in its environment. An aggregate target when
+    /// empty.
+    std::string buildTool;
+    std::string buildArguments = "$(ACTION)";
     /// The product reference's path (libcore.a, plug.so, tool).
     std::string product;
     /// Source files, relative to the project's folder. A file listed
@@ -87,6 +101,9 @@ struct FixtureTarget {
     std::map<std::string, std::string> explicitFileTypes;
     /// The type Xcode last saw for a source, by its path.
     std::map<std::string, std::string> lastKnownFileTypes;
+    /// The source tree of a source, by its path; "<group>" (the project's
+    /// folder) when not listed.
+    std::map<std::string, std::string> sourceTrees;
     /// Its Frameworks phase: names of targets of the project, whose product
     /// references it names, in this order.
     std::vector<std::string> libraries;
@@ -102,7 +119,9 @@ struct FixtureTarget {
     std::string configFile;
     /// Its own build rules: the keys of each PBXBuildRule but its isa.
     std::vector<std::string> buildRules;
-    /// A Headers phase, first; none when empty.
+    /// Run Script phases before all others, in this order.
+    std::vector<ScriptPhase> firstScripts;
+    /// A Headers phase, after those; none when empty.
     std::vector<PhaseFile> headers;
     /// A Copy Bundle Resources phase, after the Frameworks phase; none
     /// when empty.
