@@ -3,18 +3,24 @@
 
 #include "BuildFolderLock.h"
 #include "NinjaNames.h"
+#include "NinjaProgress.h"
 
 #include <ninja/Writer.h>
 #include <pbxbuild/DerivedDataHash.h>
 #include <libutil/Escape.h>
+#include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 #include <process/Launcher.h>
 #include <process/MemoryContext.h>
 #include <process/User.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <unordered_set>
+
+#include <sys/stat.h>
 
 namespace xcexecution {
 
@@ -109,8 +115,65 @@ bool SubFilesExist(libutil::Filesystem const *filesystem, std::string const &nin
 bool HashIsCurrent(libutil::Filesystem const *filesystem, std::string const &ninjaPath, std::string const &hashPath, std::string const &hash)
 {
     std::vector<uint8_t> contents;
+    std::string folder = libutil::FSUtil::GetDirectoryName(ninjaPath);
     return filesystem->exists(ninjaPath) && filesystem->exists(hashPath) && filesystem->read(&contents, hashPath) &&
-           std::string(contents.begin(), contents.end()) == hash && SubFilesExist(filesystem, ninjaPath);
+           std::string(contents.begin(), contents.end()) == hash && filesystem->exists(folder + "/" + NinjaStageListName()) &&
+           filesystem->exists(folder + "/" + NinjaDryRunName()) && SubFilesExist(filesystem, ninjaPath);
+}
+
+/* The lines of the list of stages: a stage's node, a blank, the hash of
+ * what it builds. None when the list cannot be read. */
+std::vector<std::string> ReadStages(libutil::Filesystem const *filesystem, std::string const &path)
+{
+    std::vector<uint8_t> contents;
+    std::vector<std::string> stages;
+    if (!filesystem->read(&contents, path)) {
+        return stages;
+    }
+    std::string text(contents.begin(), contents.end());
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        stages.push_back(text.substr(start, end - start));
+    }
+    return stages;
+}
+
+/* The modification time of `path` in nanoseconds, or -1. */
+long long ModificationTime(std::string const &path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        return -1;
+    }
+#if defined(__APPLE__)
+    return static_cast<long long>(status.st_mtimespec.tv_sec) * 1000000000LL + status.st_mtimespec.tv_nsec;
+#else
+    return static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+#endif
+}
+
+/*
+ * Writes the file that marks the start of a build. Ninja keeps, for each
+ * command that runs once a build, the time it last started: the time of a
+ * file it writes at each start (".ninja_lock"). The mark must be newer
+ * than any of those, or the command would look current; the clock of the
+ * file system moves in ticks, so it is written again until it is.
+ */
+bool MarkBuildStart(libutil::Filesystem *filesystem, std::string const &intermediates)
+{
+    std::string path = intermediates + "/" + NinjaBuildStartName();
+    long long lastStart = ModificationTime(intermediates + "/.ninja_lock");
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (!filesystem->write(std::vector<uint8_t>(), path)) {
+            fprintf(stderr, "error: unable to write %s\n", path.c_str());
+            return false;
+        }
+        long long start = ModificationTime(path);
+        if (start < 0 || lastStart < 0 || start > lastStart) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }
@@ -137,6 +200,7 @@ build(
         return false;
     }
     std::string ninjaPath = *intermediates + "/build.ninja";
+    std::string dryRunPath = *intermediates + "/" + NinjaDryRunName();
     std::string hashPath = *intermediates + "/.ninja-configuration";
     ext::optional<std::string> converterPath = NinjaBuiltinExecutablePath(processContext, filesystem, "prereqconv");
 
@@ -182,7 +246,7 @@ build(
     std::vector<std::string> arguments;
     ext::optional<std::string> program = filesystem->findExecutable("ninja", searchPaths);
     if (program) {
-        arguments = { "-f", ninjaPath };
+        arguments = { "-f", _dryRun ? dryRunPath : ninjaPath };
     } else if ((program = filesystem->findExecutable("llbuild", searchPaths))) {
         arguments = { "ninja", "build", "-f", ninjaPath };
     } else {
@@ -198,17 +262,99 @@ build(
         }
     }
 
+    /* Before any Ninja of this build starts, a dry run's too: it shows the
+     * commands that run once a build. */
+    if (!MarkBuildStart(filesystem, *intermediates)) {
+        return false;
+    }
+
     /* Ninja's log remembers when it last made the top-level file itself;
      * a hash file newer than that time would make it regenerate once more.
      * Tell it the files it is about to read are current. */
     if (regenerated && arguments.front() == "-f" && filesystem->exists(*intermediates + "/.ninja_log")) {
-        process::MemoryContext restat(*program, *intermediates, { "-f", ninjaPath, "-t", "restat", ninjaPath }, processContext->environmentVariables());
+        process::MemoryContext restat(*program, *intermediates, { "-f", ninjaPath, "-t", "restat", ninjaPath, dryRunPath }, processContext->environmentVariables());
         processLauncher->launch(filesystem, &restat);
     }
 
-    process::MemoryContext context(*program, *intermediates, arguments, processContext->environmentVariables());
-    ext::optional<int> status = processLauncher->launch(filesystem, &context);
-    return status && *status == 0;
+    /* A dry run decides nothing, and llbuild is given the build whole. */
+    if (_dryRun || arguments.front() != "-f") {
+        process::MemoryContext context(*program, *intermediates, arguments, processContext->environmentVariables());
+        ext::optional<int> status = processLauncher->launch(filesystem, &context);
+        return status && *status == 0;
+    }
+    return runStages(processContext, processLauncher, filesystem, *program, arguments, *intermediates);
+}
+
+/*
+ * Runs Ninja once for each stage, then on the whole build: a step that
+ * runs after a script or an external build tool is decided by a Ninja that
+ * started after they ran. A build without stages runs Ninja once, its
+ * output going straight to the user; with stages, what the Ninjas print is
+ * read and made to read as one build.
+ *
+ * Ninja regenerates its files when the project changed, which may give
+ * other stages: once the list of stages changes, the build starts over
+ * with the new list, at most twice.
+ */
+bool NinjaExecutor::
+runStages(
+    process::Context const *processContext,
+    process::Launcher *processLauncher,
+    libutil::Filesystem *filesystem,
+    std::string const &program,
+    std::vector<std::string> const &arguments,
+    std::string const &intermediates)
+{
+    std::string stageListPath = intermediates + "/" + NinjaStageListName();
+    std::vector<std::string> stages = ReadStages(filesystem, stageListPath);
+    NinjaProgress progress(!processContext->environmentVariable("NINJA_STATUS"));
+    bool read = false;
+    bool direct = false;
+    size_t next = 0;
+    for (int restarts = 0;;) {
+        bool last = next >= stages.size();
+        std::vector<std::string> stageArguments = arguments;
+        if (!last) {
+            stageArguments.push_back(stages[next].substr(0, stages[next].find(' ')));
+        }
+        process::MemoryContext context(program, intermediates, stageArguments, processContext->environmentVariables());
+        ext::optional<int> status;
+        if (stages.empty()) {
+            direct = true;
+            status = processLauncher->launch(filesystem, &context);
+        } else {
+            read = true;
+            status = processLauncher->launchReading(filesystem, &context, [&](char const *bytes, size_t size) {
+                std::string shown = progress.take(bytes, size);
+                fwrite(shown.data(), 1, shown.size(), stdout);
+                fflush(stdout);
+            });
+            std::string rest = progress.finish();
+            fwrite(rest.data(), 1, rest.size(), stdout);
+        }
+        /* A Ninja that regenerated the files may have been asked for a
+         * stage they no longer have. */
+        bool succeeded = status && *status == 0;
+        std::vector<std::string> current = ReadStages(filesystem, stageListPath);
+        if (!succeeded && (current == stages || restarts >= 2)) {
+            return false;
+        }
+        if (current != stages && restarts < 2) {
+            ++restarts;
+            stages = std::move(current);
+            next = 0;
+            continue;
+        }
+        if (last) {
+            break;
+        }
+        ++next;
+    }
+    if (read && !direct && !progress.worked()) {
+        fputs("ninja: no work to do.\n", stdout);
+    }
+    fflush(stdout);
+    return true;
 }
 
 }

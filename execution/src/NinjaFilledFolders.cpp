@@ -3,8 +3,6 @@
 
 #include <dependency/DependencyInfoFormat.h>
 #include <libutil/FSUtil.h>
-#include <pbxproj/PBX/BaseGroup.h>
-#include <pbxproj/PBX/BuildPhase.h>
 #include <ext/optional.h>
 
 #include <algorithm>
@@ -217,23 +215,6 @@ std::unordered_map<Invocation const *, std::vector<std::string>> FindLateFiles(
     return late;
 }
 
-}
-
-namespace xcexecution {
-
-namespace {
-
-/* Whether `path` is `folder` or lies below it, both in normal form. */
-bool IsAtOrBelow(std::string const &path, std::string const &folder)
-{
-    if (folder == "/") {
-        return !path.empty() && path[0] == '/';
-    }
-    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
-}
-
 std::unordered_set<Invocation const *> FindOutputsWrittenInto(
     std::vector<PlannedTarget> const &planned,
     pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph)
@@ -266,170 +247,6 @@ std::unordered_set<Invocation const *> FindOutputsWrittenInto(
         }
     }
     return written;
-}
-
-namespace {
-
-/* The folders the build writes into, of every target: not one that holds
- * the project's own folder, where a missing source is an error. */
-std::vector<std::string> BuildFolders(std::vector<PlannedTarget> const &planned)
-{
-    std::vector<std::string> buildFolders;
-    for (PlannedTarget const &entry : planned) {
-        pbxsetting::Environment const &environment = entry.environment.environment();
-        std::vector<std::string> sources;
-        for (char const *name : { "SRCROOT", "PROJECT_DIR" }) {
-            std::string folder = libutil::FSUtil::NormalizePath(environment.resolve(name));
-            if (!folder.empty()) {
-                sources.push_back(folder);
-            }
-        }
-        for (char const *name : { "BUILT_PRODUCTS_DIR", "CONFIGURATION_BUILD_DIR", "TARGET_BUILD_DIR", "SYMROOT", "OBJROOT" }) {
-            std::string folder = libutil::FSUtil::NormalizePath(environment.resolve(name));
-            bool holdsSources = std::any_of(sources.begin(), sources.end(), [&](std::string const &source) { return IsAtOrBelow(source, folder); });
-            if (!folder.empty() && folder[0] == '/' && !holdsSources &&
-                std::find(buildFolders.begin(), buildFolders.end(), folder) == buildFolders.end()) {
-                buildFolders.push_back(folder);
-            }
-        }
-    }
-    return buildFolders;
-}
-
-bool InBuildFolder(std::vector<std::string> const &buildFolders, std::string const &path, bool strictlyBelow)
-{
-    return std::any_of(buildFolders.begin(), buildFolders.end(), [&](std::string const &folder) {
-        return IsAtOrBelow(path, folder) && (!strictlyBelow || path != folder);
-    });
-}
-
-/* Adds to `named` the path of `item`, in normal form, when the project
- * names it as one of its own files: its path starts from the project's
- * folder, an absolute path or a source tree outside the build folders,
- * not from a products or intermediates folder. */
-void AddSourceFile(
-    pbxproj::PBX::GroupItem const &item,
-    pbxsetting::Environment const &environment,
-    std::vector<std::string> const &buildFolders,
-    std::unordered_set<std::string> *named)
-{
-    pbxsetting::Value location = item.resolve();
-    if (!location.entries().empty() && location.entries().front().kind() == pbxsetting::Value::Entry::Kind::Reference) {
-        std::string root = libutil::FSUtil::NormalizePath(environment.expand(pbxsetting::Value({ location.entries().front() })));
-        if (InBuildFolder(buildFolders, root, false)) {
-            return;
-        }
-    }
-    named->insert(libutil::FSUtil::NormalizePath(environment.expand(location)));
-}
-
-/* The files the build phases of `planned` name as the projects' own
- * files, in normal form: a library or text kept in a folder that is also
- * a build folder is still a source there. */
-std::unordered_set<std::string> SourceFiles(std::vector<PlannedTarget> const &planned, std::vector<std::string> const &buildFolders)
-{
-    std::unordered_set<std::string> named;
-    for (PlannedTarget const &entry : planned) {
-        pbxsetting::Environment const &environment = entry.environment.environment();
-        for (pbxproj::PBX::BuildPhase::shared_ptr const &phase : entry.target->buildPhases()) {
-            for (pbxproj::PBX::BuildFile::shared_ptr const &file : phase->files()) {
-                pbxproj::PBX::GroupItem const *item = file->fileRef().get();
-                if (item == nullptr) {
-                    continue;
-                }
-                if (item->type() == pbxproj::PBX::GroupItem::Type::VariantGroup) {
-                    for (pbxproj::PBX::GroupItem::shared_ptr const &child : static_cast<pbxproj::PBX::BaseGroup const *>(item)->children()) {
-                        if (child != nullptr) {
-                            AddSourceFile(*child, environment, buildFolders, &named);
-                        }
-                    }
-                } else {
-                    AddSourceFile(*item, environment, buildFolders, &named);
-                }
-            }
-        }
-    }
-    return named;
-}
-
-/* For each target of `planned`, the lowest priority among its steps that
- * may write more than they declare: its script phases, or every step of
- * an external build tool's target. */
-std::vector<ext::optional<uint32_t>> LooseWriters(std::vector<PlannedTarget> const &planned)
-{
-    std::vector<ext::optional<uint32_t>> lowest(planned.size());
-    for (size_t n = 0; n < planned.size(); ++n) {
-        bool external = planned[n].target->type() == pbxproj::PBX::Target::Type::Legacy;
-        for (Invocation const &invocation : planned[n].plan.invocations) {
-            if (invocation.executable && (external || invocation.scriptPhase)) {
-                uint32_t priority = static_cast<uint32_t>(invocation.priority);
-                lowest[n] = lowest[n] ? std::min(*lowest[n], priority) : priority;
-            }
-        }
-    }
-    return lowest;
-}
-
-}
-
-UndeclaredInputs FindUndeclaredInputs(
-    std::vector<PlannedTarget> const &planned,
-    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph)
-{
-    UndeclaredInputs undeclared;
-    std::vector<std::string> buildFolders = BuildFolders(planned);
-    if (buildFolders.empty()) {
-        return undeclared;
-    }
-
-    /* Which steps a script or an external build tool runs before: a
-     * later phase of its own target, or any step of a target depending
-     * on its target. */
-    std::vector<ext::optional<uint32_t>> looseWriters = LooseWriters(planned);
-    if (std::none_of(looseWriters.begin(), looseWriters.end(), [](ext::optional<uint32_t> const &lowest) { return bool(lowest); })) {
-        return undeclared;
-    }
-    std::vector<std::vector<bool>> dependsOn = DependencyClosure(planned, targetGraph);
-    std::vector<bool> afterLooseTarget(planned.size(), false);
-    for (size_t n = 0; n < planned.size(); ++n) {
-        for (size_t other = 0; other < planned.size() && !afterLooseTarget[n]; ++other) {
-            afterLooseTarget[n] = dependsOn[n][other] && looseWriters[other];
-        }
-    }
-    auto afterLooseWriter = [&](size_t target, uint32_t priority) {
-        return afterLooseTarget[target] || (looseWriters[target] && *looseWriters[target] < priority);
-    };
-
-    MadeFiles made(planned);
-    std::unordered_set<std::string> sources = SourceFiles(planned, buildFolders);
-    std::unordered_set<std::string> listed;
-    for (size_t n = 0; n < planned.size(); ++n) {
-        for (Invocation const &invocation : planned[n].plan.invocations) {
-            if (!invocation.executable || !afterLooseWriter(n, static_cast<uint32_t>(invocation.priority))) {
-                continue;
-            }
-            for (std::vector<std::string> const *paths : { &invocation.inputs, &invocation.inputDependencies, &invocation.orderDependencies }) {
-                for (std::string const &path : *paths) {
-                    std::string normal = libutil::FSUtil::NormalizePath(path);
-                    if (normal.empty() || made.produced(normal) || sources.count(normal) != 0 || !InBuildFolder(buildFolders, normal, true)) {
-                        continue;
-                    }
-                    auto files = made.below(normal);
-                    if (files.first != files.second) {
-                        continue;
-                    }
-                    if (listed.insert(normal).second) {
-                        undeclared.paths.push_back(normal);
-                    }
-                    /* Waiting for it alone says nothing of its contents. */
-                    if (paths != &invocation.orderDependencies) {
-                        undeclared.readers.insert(&invocation);
-                    }
-                }
-            }
-        }
-    }
-    return undeclared;
 }
 
 }

@@ -64,34 +64,6 @@ std::unordered_set<pbxbuild::Tool::Invocation const *> FindOutputsWrittenInto(
     std::vector<PlannedTarget> const &planned,
     pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);
 
-/// Inputs of steps that something of the build may make without saying
-/// so: a script phase, or an external build tool, that runs before the
-/// step (a phase of a target it depends on, directly or not, or an
-/// earlier phase of its own target) writes more than it declares. The
-/// man-page script of a shell makes, undeclared, the folder a later target
-/// copies.
-///
-/// Such an input lies below a folder the build writes into (a target's
-/// products or intermediates folder, SYMROOT, OBJROOT; not one that holds
-/// the project's own folder), no step declares or fills it, and the
-/// projects do not name it as one of their own files: a library kept in a
-/// checked-in folder that is also the products folder stays an ordinary
-/// input, compared by time.
-struct UndeclaredInputs {
-    /// In normal form, in the order first read, target by target.
-    std::vector<std::string> paths;
-    /// The steps that read one of them as an input, or an input they wait
-    /// for: Ninja cannot know when it changes, so they run on every build.
-    /// A step that only waits for one, order-only, is not among them.
-    std::unordered_set<pbxbuild::Tool::Invocation const *> readers;
-};
-
-/// The undeclared inputs of `planned`, whose targets depend on each other
-/// as `targetGraph` says.
-UndeclaredInputs FindUndeclaredInputs(
-    std::vector<PlannedTarget> const &planned,
-    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph);
-
 }
 
 #endif

@@ -121,9 +121,24 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
     return NormalOutputs({ temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) });
 }
 
-std::string NinjaAlwaysOutOfDate()
+std::string NinjaBuildStartName()
 {
-    return "always-out-of-date";
+    return ".ninja-build-start";
+}
+
+std::string NinjaStageListName()
+{
+    return ".ninja-stages";
+}
+
+std::string NinjaDryRunName()
+{
+    return "dryrun.ninja";
+}
+
+std::string NinjaStageNode(size_t number)
+{
+    return "build-stage-" + std::to_string(number);
 }
 
 std::string NinjaDepfilePath(std::string const &temporaryDirectory, std::string const &firstOutput)

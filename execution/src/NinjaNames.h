@@ -38,9 +38,25 @@ std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &ta
 std::string TargetPhaseNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target, int priority);
 std::string TargetPhaseNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target, int priority);
 
-/// The node that the statements of commands that run on every build
-/// depend on: a phony statement that nothing makes.
-std::string NinjaAlwaysOutOfDate();
+/// The file, in the intermediates folder, that the build command writes
+/// as each build starts, before Ninja runs: the statements of commands
+/// that run once in every build depend on it (as "$builddir/" and this
+/// name) and Ninja keeps the time each last ran, so they run in the first
+/// Ninja of a build that reaches them and are current for the rest.
+std::string NinjaBuildStartName();
+
+/// The file, in the intermediates folder, that lists the stages a build
+/// runs in before the whole build: a line for each, its node and the hash
+/// of what it builds, so that a list written anew is told from the old.
+std::string NinjaStageListName();
+
+/// The top-level file of a dry run, beside the top-level file, which it
+/// includes: it adds phony statements for what steps after a stage read
+/// and nothing declares, as a dry run runs none of the stages' writers.
+std::string NinjaDryRunName();
+
+/// The phony node of stage `number` (from 1).
+std::string NinjaStageNode(size_t number);
 
 /// The resolved `TARGET_TEMP_DIR` of the target.
 std::string TargetTemporaryDirectory(pbxbuild::Target::Environment const &targetEnvironment);

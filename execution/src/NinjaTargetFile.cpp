@@ -279,6 +279,11 @@ buildInvocation(
         }
         depexec = ShellCommand(*converterPath, arguments);
     }
+    /* A command that names no outputs makes its synthetic one once it
+     * succeeded, so that it is current for the rest of the build. */
+    if (invocation.outputs.empty()) {
+        depexec = (depexec == "true" ? std::string() : depexec + " && ") + ": > " + Escape::Shell(outputs.front());
+    }
 
     std::vector<ninja::Writer::Binding> bindings = {
         { "description", ninja::Value::String(description) },
@@ -296,9 +301,12 @@ buildInvocation(
     }
 
     std::vector<ninja::Value> implicit = Values(invocation.inputDependencies);
-    if (invocation.alwaysOutOfDate || _undeclaredReaders.count(&invocation) != 0) {
-        implicit.push_back(ninja::Value::String(NinjaAlwaysOutOfDate()));
-        /* What reads its outputs runs again only when it changed them. */
+    if (invocation.alwaysOutOfDate || invocation.outputs.empty()) {
+        /* Once in every build: the build's start is newer than when it
+         * last ran, and the time it ran now is newer than the start for
+         * each Ninja the build runs after it. What reads its outputs runs
+         * again only when it changed them. */
+        implicit.push_back(ninja::Value::Expression("$builddir/" + NinjaBuildStartName()));
         bindings.push_back({ "restat", ninja::Value::String("1") });
     }
     std::vector<ninja::Value> orderOnly = Values(invocation.orderDependencies);

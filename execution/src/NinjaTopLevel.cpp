@@ -4,15 +4,17 @@
  * it depends on, its auxiliary files, its own file as a sub-file, its
  * finish node after its last phase), phony statements for inputs that no
  * statement of the whole build produces (a folder that statements fill
- * with the files they make in it as its inputs), and the statement that
- * regenerates the files when a loaded file, the request or the build
- * command changes.
+ * with the files they make in it as its inputs), the nodes of the stages
+ * the build command runs Ninja in, and the statement that regenerates the
+ * files when a loaded file, the request or the build command changes.
+ * Beside them, the list of the stages.
  *
  * Ninja regenerates when the top-level file is older than any input of
  * that statement, the hash file among them. So the order of writing
  * matters: the old hash file goes first (a failed generation must not
- * leave a hash that claims the files are current), then the target files,
- * then the new hash file, and the top-level file last.
+ * leave a hash that claims the files are current), then the target files
+ * and the list of stages, then the new hash file, and the top-level file
+ * last.
  */
 
 #include <xcexecution/NinjaExecutor.h>
@@ -23,6 +25,7 @@
 #include "NinjaFilledFolders.h"
 #include "NinjaLibraryInputs.h"
 #include "NinjaNames.h"
+#include "NinjaStages.h"
 
 #include <dependency/DependencyInfoFormat.h>
 #include <ninja/Writer.h>
@@ -265,12 +268,10 @@ writeNinjaFiles(
      * are one file, which a phony statement must not claim again. */
     std::unordered_set<std::string> produced;
     std::vector<std::string> phonyInputs;
-    bool alwaysOutOfDate = false;
+    bool oncePerBuild = false;
 
     _lateFiles = FindLateFiles(planned, targetGraph);
     _outputsWrittenInto = FindOutputsWrittenInto(planned, targetGraph);
-    UndeclaredInputs undeclared = FindUndeclaredInputs(planned, targetGraph);
-    _undeclaredReaders = undeclared.readers;
     for (PlannedTarget const &entry : planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
 
@@ -308,7 +309,7 @@ writeNinjaFiles(
                 produced.insert(outputs.begin(), outputs.end());
             }
             phonyInputs.insert(phonyInputs.end(), invocation.phonyInputs.begin(), invocation.phonyInputs.end());
-            alwaysOutOfDate = alwaysOutOfDate || (invocation.executable && invocation.alwaysOutOfDate);
+            oncePerBuild = oncePerBuild || (invocation.executable && (invocation.alwaysOutOfDate || invocation.outputs.empty()));
         }
 
         /* A target without commands finishes with its auxiliary files. */
@@ -317,9 +318,29 @@ writeNinjaFiles(
         writer.newline();
     }
 
-    /* Never made, so never current: what depends on it always runs. */
-    if (alwaysOutOfDate || !undeclared.readers.empty()) {
-        writer.build({ ninja::Value::String(NinjaAlwaysOutOfDate()) }, "phony");
+    /* Written by the build command before Ninja runs; while it is
+     * missing (Ninja run by hand), what depends on it runs. */
+    if (oncePerBuild) {
+        writer.build({ ninja::Value::Expression("$builddir/" + NinjaBuildStartName()) }, "phony");
+    }
+    /* What each Ninja before the last builds. The first is always there:
+     * a Ninja asked for it may regenerate these files into a build
+     * without stages. */
+    NinjaStages found = FindStages(planned, targetGraph);
+    std::vector<std::vector<std::string>> const &stages = found.stages;
+    std::string stageList;
+    for (size_t n = 0; n < std::max<size_t>(stages.size(), 1); ++n) {
+        std::vector<ninja::Value> writers;
+        std::string members;
+        for (std::string const &path : n < stages.size() ? stages[n] : std::vector<std::string>()) {
+            writers.push_back(ninja::Value::String(path));
+            members += path;
+            members.push_back('\0');
+        }
+        writer.build({ ninja::Value::String(NinjaStageNode(n + 1)) }, "phony", writers);
+        if (n < stages.size()) {
+            stageList += NinjaStageNode(n + 1) + " " + NinjaHash(members) + "\n";
+        }
     }
     std::unordered_set<std::string> declared;
     /* A folder that a step reads and that earlier steps fill: the
@@ -331,13 +352,6 @@ writeNinjaFiles(
         }
         writer.build({ ninja::Value::String(folder.path) }, "phony", files);
         declared.insert(folder.path);
-    }
-    /* Made by the build without saying so: Ninja must not refuse it while
-     * it is missing, and its readers run on every build. */
-    for (std::string const &path : undeclared.paths) {
-        if (declared.insert(path).second) {
-            writer.build({ ninja::Value::String(path) }, "phony");
-        }
     }
     for (std::string const &path : phonyInputs) {
         std::string normal = libutil::FSUtil::NormalizePath(path);
@@ -382,9 +396,20 @@ writeNinjaFiles(
     }
     regenerateInputs.push_back(ninja::Value::String(executable));
 
+    /* What a dry run reads instead: it runs no writer, so what they may
+     * make without declaring it is no error while it is missing. */
+    std::string dryRunPath = libutil::FSUtil::GetDirectoryName(ninjaPath) + "/" + NinjaDryRunName();
+    ninja::Writer dryRun;
+    WriteHeader(&dryRun, buildContext);
+    dryRun.include(ninja::Value::String(ninjaPath));
+    for (std::string const &path : found.laterReads) {
+        if (produced.count(path) == 0 && declared.count(path) == 0) {
+            dryRun.build({ ninja::Value::String(path) }, "phony");
+        }
+    }
     writer.rule("regenerate", ninja::Value::Expression("cd $dir && $exec"));
     writer.build(
-        { ninja::Value::String(ninjaPath) },
+        { ninja::Value::String(ninjaPath), ninja::Value::String(dryRunPath) },
         "regenerate",
         regenerateInputs,
         {
@@ -395,13 +420,26 @@ writeNinjaFiles(
             { "pool", ninja::Value::String("console") },
         });
 
+    std::string stageListPath = intermediatesDirectory + "/" + NinjaStageListName();
+    if (!filesystem->createDirectory(intermediatesDirectory, true) || !filesystem->write(std::vector<uint8_t>(stageList.begin(), stageList.end()), stageListPath)) {
+        fprintf(stderr, "error: unable to write %s\n", stageListPath.c_str());
+        return false;
+    }
+
     std::string hash = NinjaConfigurationHash(processContext, buildParameters);
-    if (!filesystem->createDirectory(intermediatesDirectory, true) || !filesystem->write(std::vector<uint8_t>(hash.begin(), hash.end()), configurationHashPath)) {
+    if (!filesystem->write(std::vector<uint8_t>(hash.begin(), hash.end()), configurationHashPath)) {
         fprintf(stderr, "error: failed to generate ninja configuration hash\n");
         _configurationHashFailed = true;
         return false;
     }
 
+    /* Both outputs of the regenerating statement are newer than the hash
+     * file; one that failed leaves no hash claiming they are current. */
+    if (!WriteNinja(filesystem, dryRun, dryRunPath)) {
+        fprintf(stderr, "error: failed to write Ninja to %s\n", dryRunPath.c_str());
+        filesystem->removeFile(configurationHashPath);
+        return false;
+    }
     if (!WriteNinja(filesystem, writer, ninjaPath)) {
         fprintf(stderr, "error: failed to write Ninja to %s\n", ninjaPath.c_str());
         return false;

@@ -80,17 +80,23 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
     EXPECT_EQ(xcexecution::NinjaConfigurationHash(&processContext, request()), planning.filesystem.contents(hash).value_or(""));
     ASSERT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel }), launcher.commands);
 
-    /* Target files, then the hash, then the top-level file. */
+    /* Target files and the list of stages, then the hash, then the file
+     * of a dry run and the top-level file. */
+    std::string dryRun = intermediates + "/dryrun.ninja";
+    std::string stages = intermediates + "/.ninja-stages";
     std::vector<std::string> const &writes = planning.filesystem.writes();
     auto target = std::find_if(writes.begin(), writes.end(), [&](std::string const &path) {
         return path != topLevel && path.size() > 12 && path.compare(path.size() - 12, 12, "/build.ninja") == 0;
     });
     ASSERT_NE(writes.end(), target);
     EXPECT_LT(static_cast<size_t>(target - writes.begin()), writeIndex(hash));
-    EXPECT_LT(writeIndex(hash), writeIndex(topLevel));
+    EXPECT_LT(writeIndex(stages), writeIndex(hash));
+    EXPECT_LT(writeIndex(hash), writeIndex(dryRun));
+    EXPECT_LT(writeIndex(dryRun), writeIndex(topLevel));
+    EXPECT_EQ("", planning.filesystem.contents(stages).value_or("(none)"));
     std::string text = planning.filesystem.contents(topLevel).value_or("");
     EXPECT_EQ(0u, text.find("# zendrel ninja\n# Action: build\n# Project: /work/App.xcodeproj\n# Configuration: Debug\n\n")) << text;
-    EXPECT_NE(std::string::npos, text.find("build " + topLevel + ": regenerate " + hash + " /work/App.xcodeproj/project.pbxproj /usr/bin/zendrel\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("build " + topLevel + " " + dryRun + ": regenerate " + hash + " /work/App.xcodeproj/project.pbxproj /usr/bin/zendrel\n")) << text;
     EXPECT_NE(std::string::npos, text.find("  exec = /usr/bin/zendrel -generate -executor ninja -project /work/App.xcodeproj -configuration Debug build A=1\n")) << text;
 
     /* Unchanged: Ninja starts at once; so it does when only the shell's
@@ -138,15 +144,17 @@ TEST_F(NinjaExecutorTest, GenerateDryRunAndTheNinjaProgram)
     EXPECT_TRUE(launcher.commands.empty());
 
     std::string topLevel = intermediates + "/build.ninja";
-    /* A dry run shows the commands Ninja would run. */
+    std::string dryRun = intermediates + "/dryrun.ninja";
+    /* A dry run shows the commands Ninja would run, through the file
+     * that includes the top-level file. */
     build(request(), true);
-    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " -n -v" }), launcher.commands);
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + dryRun + " -n -v" }), launcher.commands);
 
     /* After a regeneration of its files, Ninja's log is told they are current. */
     launcher.commands.clear();
     planning.filesystem.addFile(intermediates + "/.ninja_log", "# ninja log v5\n");
     build(request("A=3"));
-    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " -t restat " + topLevel, "/usr/bin/ninja -f " + topLevel }), launcher.commands);
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " -t restat " + topLevel + " " + dryRun, "/usr/bin/ninja -f " + topLevel }), launcher.commands);
 
     launcher.commands.clear();
     planning.filesystem.removeFile("/usr/bin/ninja");
@@ -173,4 +181,69 @@ TEST_F(NinjaExecutorTest, RequestThatCannotLoad)
     error = build(clean, false, false, &result);
     EXPECT_FALSE(result);
     EXPECT_EQ("Generating Ninja files...\nerror: action 'clean' is not implemented\nerror: unable to create build context\n", error);
+}
+
+/* An external build tool's target that another target depends on: Ninja
+ * runs for the stage of its step, then for the whole build. */
+TEST_F(NinjaExecutorTest, RunsNinjaForEachStageThenTheWholeBuild)
+{
+    plantest::ProjectSpec spec;
+    plantest::TargetSpec make("Make");
+    make.isa = "PBXLegacyTarget";
+    plantest::TargetSpec tool("Tool");
+    tool.dependencies = { "Make" };
+    tool.sources = { "main.c" };
+    spec.targets = { make, tool };
+    planning.addProject("/work/Staged/Staged.xcodeproj", spec);
+    planning.filesystem.addFile("/work/Staged/main.c", "int main(void) { return 0; }\n");
+    planning.filesystem.addFile("/usr/bin/clang", "", libutil::Permissions(0755));
+    planning.filesystem.addFile("/usr/bin/prereqconv", "", libutil::Permissions(0755));
+    Parameters staged(ext::nullopt, std::string("/work/Staged/Staged.xcodeproj"), ext::nullopt, ext::nullopt, true, { "build" }, std::string("Debug"), {});
+
+    bool result = false;
+    std::string error = build(staged, false, false, &result);
+    ASSERT_TRUE(result) << error;
+    std::string topLevel = intermediates + "/build.ninja";
+    std::string stageList = intermediates + "/.ninja-stages";
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " build-stage-1", "/usr/bin/ninja -f " + topLevel }), launcher.commands);
+    std::string stages = planning.filesystem.contents(stageList).value_or("");
+    EXPECT_EQ(0u, stages.find("build-stage-1 ")) << stages;
+    EXPECT_EQ(1u, std::count(stages.begin(), stages.end(), '\n')) << stages;
+    /* The build's start is marked before Ninja runs. */
+    EXPECT_TRUE(planning.filesystem.contents(intermediates + "/.ninja-build-start"));
+
+    /* A Ninja that regenerated the files into other stages: the build
+     * starts over with them. */
+    launcher.commands.clear();
+    bool regenerated = false;
+    launcher.effect = [&](process::Context const *, libutil::Filesystem *filesystem) {
+        if (!regenerated) {
+            regenerated = true;
+            std::string text = "build-stage-1 a\nbuild-stage-2 b\n";
+            filesystem->write(std::vector<uint8_t>(text.begin(), text.end()), stageList);
+        }
+    };
+    build(staged, false, false, &result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(std::vector<std::string>({
+                  "/usr/bin/ninja -f " + topLevel + " build-stage-1",
+                  "/usr/bin/ninja -f " + topLevel + " build-stage-1",
+                  "/usr/bin/ninja -f " + topLevel + " build-stage-2",
+                  "/usr/bin/ninja -f " + topLevel,
+              }),
+        launcher.commands);
+
+    /* A stage that fails stops the build. */
+    launcher.commands.clear();
+    launcher.effect = nullptr;
+    launcher.statuses["/usr/bin/ninja"] = 1;
+    build(staged, false, false, &result);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel + " build-stage-1" }), launcher.commands);
+
+    /* A dry run runs Ninja once, on the whole build. */
+    launcher.commands.clear();
+    launcher.statuses.clear();
+    build(staged, true, false, &result);
+    EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + intermediates + "/dryrun.ninja -n -v" }), launcher.commands);
 }

@@ -1,5 +1,5 @@
 #include "NinjaFilledFolders.h"
-#include "PlanningTestSupport.h"
+#include "PlannedTargetsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,89 +9,13 @@ using pbxbuild::Tool::AuxiliaryFile;
 using pbxbuild::Tool::Invocation;
 using xcexecution::FilledFolder;
 using xcexecution::PlannedTarget;
+using plannedtargets::Step;
+using plannedtargets::TargetStep;
 
 namespace {
 
-Invocation Step(int priority, std::vector<std::string> const &inputs, std::vector<std::string> const &outputs)
-{
-    Invocation invocation;
-    invocation.executable = Invocation::Executable::External("/bin/sh");
-    invocation.priority = priority;
-    invocation.inputs = inputs;
-    invocation.outputs = outputs;
-    return invocation;
-}
-
-/* One step of a target: its place among the targets A, B and C. */
-struct TargetStep {
-    size_t target;
-    Invocation invocation;
-};
-
-class NinjaFilledFoldersTest : public ::testing::Test {
+class NinjaFilledFoldersTest : public plannedtargets::PlannedTargetsTest {
 protected:
-    plantest::Planning planning;
-    /* Holds the project the targets name. */
-    ext::optional<pbxbuild::WorkspaceContext> workspaceContext;
-    std::vector<PlannedTarget> targets;
-
-    void SetUp() override
-    {
-        ASSERT_NE(nullptr, planning.buildEnvironment);
-        plantest::ProjectSpec spec;
-        /* C puts its products in the project's own folder, and its
-         * target's products below it. */
-        plantest::TargetSpec c("C");
-        c.settings = "CONFIGURATION_BUILD_DIR = /work; TARGET_BUILD_DIR = /work/build;";
-        /* A library named through the products folder, and one kept in
-         * C's build folder as a file of the project. */
-        plantest::TargetSpec b("B");
-        b.frameworks = { "liba.a" };
-        c.sources = { "build/pre.a" };
-        /* An external build tool's target. */
-        plantest::TargetSpec d("D");
-        d.isa = "PBXLegacyTarget";
-        spec.targets = { plantest::TargetSpec("A"), b, c, d };
-        planning.addProject("/work/P.xcodeproj", spec);
-        workspaceContext = planning.projectContext("/work/P.xcodeproj");
-        pbxbuild::Build::Context buildContext = planning.buildContext(*workspaceContext, "Release", {});
-        for (char const *name : { "A", "B", "C", "D" }) {
-            pbxproj::PBX::Target::shared_ptr target = plantest::FindTarget(*workspaceContext, name);
-            ext::optional<pbxbuild::Target::Environment> environment = buildContext.targetEnvironment(*planning.buildEnvironment, target);
-            ASSERT_TRUE(environment);
-            targets.push_back({ target, *environment, {} });
-        }
-    }
-
-    /* The targets with `steps` added. */
-    std::vector<PlannedTarget> with(std::vector<TargetStep> const &steps) const
-    {
-        std::vector<PlannedTarget> planned = targets;
-        for (TargetStep const &step : steps) {
-            planned[step.target].plan.invocations.push_back(step.invocation);
-        }
-        return planned;
-    }
-
-    /* The graph of `planned`, where `dependencies` gives for each target
-     * the targets it depends on directly. */
-    static pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> Graph(
-        std::vector<PlannedTarget> const &planned,
-        std::vector<std::vector<size_t>> const &dependencies)
-    {
-        pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> graph;
-        for (size_t n = 0; n < planned.size(); ++n) {
-            pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr>::NodeSet adjacent;
-            if (n < dependencies.size()) {
-                for (size_t dependency : dependencies[n]) {
-                    adjacent.insert(planned[dependency].target);
-                }
-            }
-            graph.insert(planned[n].target, adjacent);
-        }
-        return graph;
-    }
-
     /* The folders found for `steps`. */
     std::vector<FilledFolder> find(std::vector<TargetStep> const &steps, std::vector<std::vector<size_t>> const &dependencies) const
     {
@@ -283,78 +207,5 @@ TEST_F(NinjaFilledFoldersTest, OutputsThatLaterStepsWriteInto)
         SCOPED_TRACE(c.name);
         std::vector<PlannedTarget> planned = with(c.steps);
         EXPECT_EQ(c.written, Names(planned, xcexecution::FindOutputsWrittenInto(planned, Graph(planned, c.dependencies))));
-    }
-}
-
-/* Inputs in the build folders that something may make undeclared, and
- * who reads them. */
-TEST_F(NinjaFilledFoldersTest, UndeclaredInputsInTheBuildFolders)
-{
-    size_t const A = 0, B = 1, C = 2, D = 3;
-    std::string products = targets[A].environment.environment().resolve("BUILT_PRODUCTS_DIR");
-    std::string intermediates = targets[A].environment.environment().resolve("OBJROOT");
-    std::string symbols = targets[A].environment.environment().resolve("SYMROOT");
-    ASSERT_EQ('/', products[0]);
-    ASSERT_EQ('/', intermediates[0]);
-    Invocation script = Step(1, { "/work/page.txt" }, {});
-    script.scriptPhase = Invocation::ScriptPhase { "/bin/sh", "Man Pages" };
-    Invocation laterScript = script;
-    laterScript.priority = 3;
-    Invocation external = Step(1, {}, {});
-    Invocation copy = Step(2, { products + "/man" }, { products + "/out/man" });
-    Invocation link = Step(2, { products + "/liba.a" }, { products + "/tl" });
-    Invocation waits = Step(2, { "/work/a.c" }, { intermediates + "/a.o" });
-    waits.inputDependencies = { intermediates + "/gen/x.h" };
-    Invocation orderOnly = Step(2, {}, { products + "/y" });
-    orderOnly.orderDependencies = { products + "/./man" };
-    Invocation bare = copy;
-    bare.executable = ext::nullopt;
-
-    struct Case {
-        char const *name;
-        std::vector<TargetStep> steps;
-        /* The targets each target depends on. */
-        std::vector<std::vector<size_t>> dependencies;
-        std::string paths;
-        std::string readers;
-    };
-    std::vector<std::vector<size_t>> const afterA = { {}, { A }, { A }, {} };
-    Case const cases[] = {
-        { "a script of a target it depends on", { { A, script }, { B, copy } }, afterA, products + "/man", "B/2" },
-        { "a script of a target it depends on through another", { { A, script }, { B, copy } }, { {}, { C }, { A }, {} }, products + "/man", "B/2" },
-        { "an earlier script phase of its own target", { { B, script }, { B, copy } }, {}, products + "/man", "B/2" },
-        { "an external build tool's target", { { D, external }, { B, copy } }, { {}, { D }, {}, {} }, products + "/man", "B/2" },
-        { "a library named through the products folder", { { A, script }, { B, link } }, afterA, products + "/liba.a", "B/2" },
-        { "an input waited for, in the intermediates", { { A, script }, { B, waits } }, afterA, intermediates + "/gen/x.h", "B/2" },
-        { "waited for in order only, named in another form", { { A, script }, { B, orderOnly } }, afterA, products + "/man", "" },
-        { "read twice", { { A, script }, { B, copy }, { C, orderOnly } }, afterA, products + "/man", "B/2" },
-        /* Nothing that may write undeclared files runs before the reader:
-         * a library another project put there is compared by time. */
-        { "no script in the build", { { B, link } }, afterA, "", "" },
-        { "a step that is no script", { { A, Step(1, {}, { products + "/other" }) }, { B, link } }, afterA, "", "" },
-        { "a script of a target it does not depend on", { { A, script }, { B, link } }, {}, "", "" },
-        { "a later script phase of its own target", { { B, laterScript }, { B, copy } }, {}, "", "" },
-        { "a step declares it", { { A, script }, { A, Step(1, {}, { products + "/man" }) }, { B, copy } }, afterA, "", "" },
-        { "a step fills it with declared files", { { A, script }, { A, Step(1, {}, { products + "/man/man1/a.1" }) }, { B, copy } }, afterA, "", "" },
-        { "a source", { { A, script }, { B, Step(2, { "/src/a.c" }, { intermediates + "/a.o" }) } }, afterA, "", "" },
-        { "a build folder itself", { { A, script }, { B, Step(2, { symbols }, { "/b/x" }) } }, afterA, "", "" },
-        { "a step without a program", { { A, script }, { B, bare } }, afterA, "", "" },
-        /* C's products folder is the project's folder: what lies there
-         * is a source; its target's products folder below it is not,
-         * but a file the project names as its own there is. */
-        { "a folder that holds the project's own", { { A, script }, { C, Step(2, { "/work/lib/x.a" }, { "/b/x" }) } }, afterA, "", "" },
-        { "a build folder below the project's own", { { A, script }, { C, Step(2, { "/work/build/gen.h" }, { "/b/x" }) } }, afterA, "/work/build/gen.h", "C/2" },
-        { "a file of the project in a build folder", { { A, script }, { C, Step(2, { "/work/build/pre.a" }, { "/b/x" }) } }, afterA, "", "" },
-    };
-    for (Case const &c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<PlannedTarget> planned = with(c.steps);
-        xcexecution::UndeclaredInputs found = xcexecution::FindUndeclaredInputs(planned, Graph(planned, c.dependencies));
-        std::string paths;
-        for (std::string const &path : found.paths) {
-            paths += (paths.empty() ? "" : " ") + path;
-        }
-        EXPECT_EQ(c.paths, paths);
-        EXPECT_EQ(c.readers, Names(planned, found.readers));
     }
 }

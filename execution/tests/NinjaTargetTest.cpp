@@ -81,6 +81,7 @@ protected:
         writer.rule("invoke", ninja::Value::Expression("cd $dir && env $env $exec && $depexec"));
         writer.build({ ninja::Value::String(xcexecution::TargetNinjaBegin(target)) }, "phony");
         writer.build({ ninja::Value::String(xcexecution::TargetNinjaAuxiliaryFiles(target)) }, "phony", { ninja::Value::String(xcexecution::TargetNinjaBegin(target)) });
+        writer.build({ ninja::Value::Expression("$builddir/" + xcexecution::NinjaBuildStartName()) }, "phony");
         writer.subninja(ninja::Value::String(xcexecution::TargetNinjaPath(*targetEnvironment)));
         std::string path = temporary.path() + "/build.ninja";
         EXPECT_TRUE(xcexecution::WriteNinja(&disk, writer, path));
@@ -146,6 +147,74 @@ TEST_F(NinjaTarget, RealNinjaRunsValuesUnchanged)
 
     testsupport::ProgramResult again = RunProgram(ninja, { "-n", "-f", topLevel, output });
     EXPECT_NE(std::string::npos, again.out.find("ninja: no work to do.")) << again.out;
+}
+
+/* A command that names no outputs, and one that asks to run on every
+ * build, run once for each start the build command marks, however many
+ * Ninjas the build runs; the others only when out of date. */
+TEST_F(NinjaTarget, RealNinjaRunsCommandsOnceInEachBuild)
+{
+    std::string ninja = testsupport::FindProgram("ninja");
+    if (ninja.empty()) {
+        GTEST_SKIP() << "ninja not in PATH";
+    }
+    std::string log = temporary.path() + "/runs.txt";
+    auto step = [&](std::string const &name, std::vector<std::string> const &outputs) {
+        Invocation invocation;
+        invocation.executable = Invocation::Executable::External("/bin/sh");
+        invocation.arguments = { "-c", "echo " + name + " >> '" + log + "'" + (outputs.empty() ? "" : " && : > '" + outputs.front() + "'") };
+        invocation.workingDirectory = temporary.path();
+        invocation.outputs = outputs;
+        invocation.logMessage = "Run " + name;
+        invocation.priority = 256;
+        return invocation;
+    };
+    Invocation unnamed = step("unnamed", {});
+    Invocation always = step("always", { temporary.path() + "/always.out" });
+    always.alwaysOutOfDate = true;
+    Invocation plain = step("plain", { temporary.path() + "/plain.out" });
+
+    std::string error;
+    ASSERT_TRUE(write({}, { unnamed, always, plain }, &error)) << error;
+    std::string topLevel = writeTopLevel();
+    std::string start = temporary.path() + "/" + xcexecution::NinjaBuildStartName();
+    auto build = [&]() {
+        testsupport::ProgramResult run = RunProgram(ninja, { "-f", topLevel, xcexecution::NinjaInvocationOutputs(unnamed, temporaryDirectory).front(),
+            always.outputs.front(), plain.outputs.front() });
+        EXPECT_EQ(0, run.status) << run.out << run.err;
+    };
+    auto markStart = [&]() {
+        /* Newer than when the commands last started, by the clock of the
+         * file system. */
+        struct stat lock;
+        struct stat marked;
+        do {
+            std::ofstream(start, std::ios::trunc).flush();
+        } while (stat((temporary.path() + "/.ninja_lock").c_str(), &lock) == 0 && stat(start.c_str(), &marked) == 0 &&
+                 (marked.st_mtim.tv_sec < lock.st_mtim.tv_sec || (marked.st_mtim.tv_sec == lock.st_mtim.tv_sec && marked.st_mtim.tv_nsec <= lock.st_mtim.tv_nsec)));
+    };
+
+    auto runs = [&](std::string const &name) {
+        std::istringstream lines(ReadFile(log));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);) {
+            count += line == name ? 1 : 0;
+        }
+        return count;
+    };
+
+    markStart();
+    build();
+    build();
+    EXPECT_EQ(1, runs("unnamed")) << ReadFile(log);
+    EXPECT_EQ(1, runs("always")) << ReadFile(log);
+    EXPECT_EQ(1, runs("plain")) << ReadFile(log);
+    markStart();
+    build();
+    build();
+    EXPECT_EQ(2, runs("unnamed")) << ReadFile(log);
+    EXPECT_EQ(2, runs("always")) << ReadFile(log);
+    EXPECT_EQ(1, runs("plain")) << ReadFile(log);
 }
 
 /* The folder and environment most commands share are bound once for the

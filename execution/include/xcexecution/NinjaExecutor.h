@@ -52,9 +52,6 @@ private:
     /* The steps whose report Ninja reads each build, as later steps
      * write into their output folders. */
     std::unordered_set<pbxbuild::Tool::Invocation const *> _outputsWrittenInto;
-    /* The steps that read a file something of the build makes without
-     * declaring it, which run on every build. */
-    std::unordered_set<pbxbuild::Tool::Invocation const *> _undeclaredReaders;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;
@@ -150,6 +147,15 @@ public:
         std::string const &phaseBegin,
         std::string const &startCheck,
         ChunkMap *chunks);
+
+private:
+    bool runStages(
+        process::Context const *processContext,
+        process::Launcher *processLauncher,
+        libutil::Filesystem *filesystem,
+        std::string const &program,
+        std::vector<std::string> const &arguments,
+        std::string const &intermediates);
 
 public:
     static std::unique_ptr<NinjaExecutor>
