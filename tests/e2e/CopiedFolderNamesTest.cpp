@@ -10,10 +10,7 @@
 #include "EndToEndSupport.h"
 #include "FixtureProject.h"
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 using e2e::Log;
 using testsupport::ProgramResult;
@@ -30,19 +27,6 @@ e2e::CopyFilesPhase CopyToOut(std::string const &folder)
     reference.lastKnownFileType = "folder";
     copy.files = { reference };
     return copy;
-}
-
-/* Writes `contents` to `path` so that it is newer than `than`: a change
- * within the copy's own tick of the clock would look older to anything
- * that goes by time. */
-void WriteNewer(std::string const &path, std::string const &contents, std::string const &than)
-{
-    long long before = e2e::ModificationTime(than);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    do {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-    } while (e2e::ModificationTime(path) <= before);
 }
 
 /* One copied folder and the changes made to it in turn. */
@@ -137,7 +121,7 @@ TEST_P(CopiedFolderNames, EveryChangeIsCopiedAndThenNothingIsLeftToDo)
 
         for (Change const &change : row.changes) {
             SCOPED_TRACE(change.file);
-            WriteNewer(project + "/" + row.folder + "/" + change.file, change.contents, copied);
+            e2e::WriteNewer(project + "/" + row.folder + "/" + change.file, change.contents, copied);
             ProgramResult built = build(sandbox, row.project);
             ExpectBuilt(built);
             EXPECT_EQ(change.contents, e2e::ReadFile(copied + "/" + change.file)) << Log(built);
@@ -200,7 +184,7 @@ TEST_P(CopiedFolderNames, WhatALaterStepWritesIntoTheFolderIsCopied)
         expectNoWork(sandbox, "Late");
 
         /* Newer than what the script last wrote, so the script runs. */
-        WriteNewer(project + "/" + c.changed, "v2\n", project + "/assets");
+        e2e::WriteNewer(project + "/" + c.changed, "v2\n", project + "/assets");
         ExpectBuilt(build(sandbox, "Late"));
         ProgramResult next = build(sandbox, "Late");
         ExpectBuilt(next);
@@ -229,7 +213,7 @@ TEST_P(CopiedFolderNames, ManySuchNamesWarnInOneLineAtMost)
     EXPECT_LE(e2e::LinesStarting(first.out + first.err, "warning: ").size(), 1u) << Log(first);
     std::string copied = std::filesystem::path(sandbox.product("Debug", "out/assets/l'image299.png")).parent_path().string();
 
-    WriteNewer(sandbox.root() + "/Many/assets/l'image150.png", "v2\n", copied);
+    e2e::WriteNewer(sandbox.root() + "/Many/assets/l'image150.png", "v2\n", copied);
     ProgramResult second = build(sandbox, "Many");
     ASSERT_EQ(0, second.status) << Log(second);
     EXPECT_LE(e2e::LinesStarting(second.out + second.err, "warning: ").size(), 1u) << Log(second);

@@ -12,10 +12,6 @@
 #include "EndToEndSupport.h"
 #include "FixtureProject.h"
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <thread>
 
 using e2e::Log;
 using testsupport::ProgramResult;
@@ -33,17 +29,6 @@ protected:
         return sandbox.zendrel({ "-target", target, "-configuration", "Debug", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../" + name);
     }
 
-    /* Writes `contents` to `path` so that it is newer than `than`: a change
-     * within the same tick of the clock would look older to anything that
-     * goes by time. */
-    static void writeNewer(std::string const &path, std::string const &contents, std::string const &than)
-    {
-        long long before = e2e::ModificationTime(than);
-        do {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-        } while (e2e::ModificationTime(path) <= before);
-    }
 };
 
 /* Copies the folder reference "data" to "share" in the products folder. */
@@ -112,7 +97,7 @@ TEST_P(CopiedFolderWriters, ALaterStepWritingIntoTheCopyKeepsTheNoOp)
         e2e::ExpectNoWorkUnder(GetParam(), build("Share", "Share"));
 
         /* An edit in the source folder, below its top, is copied. */
-        writeNewer(project + "/data/sub/deep.txt", "v2\n", copied);
+        e2e::WriteNewer(project + "/data/sub/deep.txt", "v2\n", copied);
         ProgramResult edited = build("Share", "Share");
         ASSERT_EQ(0, edited.status) << Log(edited);
         EXPECT_EQ("v2\n", e2e::ReadFile(sandbox.product("Debug", "share/data/sub/deep.txt"))) << Log(edited);
@@ -161,7 +146,7 @@ TEST_P(CopiedFolderWriters, AFolderADependencysScriptMakesWithoutDeclaringIsCopi
 
     /* The script runs on every build and writes the page anew: the copy
      * takes it in that same build. */
-    writeNewer(project + "/page.txt", "two\n", copied);
+    e2e::WriteNewer(project + "/page.txt", "two\n", copied);
     ProgramResult second = build("Man", "Use");
     ASSERT_EQ(0, second.status) << Log(second);
     EXPECT_EQ("two\n", e2e::ReadFile(sandbox.product("Debug", "out/man/man1/a.1"))) << Log(second);

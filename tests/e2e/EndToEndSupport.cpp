@@ -3,9 +3,11 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace e2e {
 
@@ -239,6 +241,16 @@ long long ModificationTime(std::string const &path)
         return -1;
     }
     return (long long)status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+}
+
+void WriteNewer(std::string const &path, std::string const &contents, std::string const &than)
+{
+    long long before = ModificationTime(than);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+    } while (ModificationTime(path) <= before);
 }
 
 int LibraryVersionNumber(std::string const &path)

@@ -116,6 +116,11 @@ std::vector<std::string> FilesNamed(std::string const &folder, std::string const
 /// Modification time of `path` in nanoseconds, or -1.
 long long ModificationTime(std::string const &path);
 
+/// Writes `contents` to `path` (making its folder) so that it is newer
+/// than `than`: a change within the same tick of the clock would look
+/// older to anything that goes by time.
+void WriteNewer(std::string const &path, std::string const &contents, std::string const &than);
+
 /// Calls `calc_version_number` of the dynamic library at `path`; -1 when
 /// it cannot be loaded.
 int LibraryVersionNumber(std::string const &path);

@@ -14,12 +14,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
 #include <iostream>
 #include <set>
 #include <sstream>
-#include <thread>
 
 using e2e::Log;
 using testsupport::ProgramResult;
@@ -143,17 +140,6 @@ protected:
         return sandbox.zendrel({ "-target", "p", "-configuration", "Debug", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../P");
     }
 
-    /* Writes `contents` to `path` so that it is newer than `than`: a change
-     * within the same tick of the clock would look older to anything that
-     * goes by time. */
-    static void writeNewer(std::string const &path, std::string const &contents, std::string const &than)
-    {
-        long long before = e2e::ModificationTime(than);
-        do {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
-        } while (e2e::ModificationTime(path) <= before);
-    }
 
     /* The product of `c`, built in the project folder `folder`. */
     std::string productPath(Case const &c, std::string const &folder) const
@@ -186,7 +172,7 @@ protected:
         EXPECT_EQ(c.before, productValue(c, folder)) << Log(first);
 
         /* The writers take the edit, and p its result, in the next build. */
-        writeNewer(folder + "/" + c.edited, c.edit, productPath(c, folder));
+        e2e::WriteNewer(folder + "/" + c.edited, c.edit, productPath(c, folder));
         ProgramResult edited = build();
         ASSERT_EQ(0, edited.status) << Log(edited);
         EXPECT_EQ(c.after, productValue(c, folder)) << Log(edited);
