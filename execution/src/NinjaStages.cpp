@@ -103,10 +103,10 @@ public:
     void markStageEnds()
     {
         std::vector<bool> readFrom(_steps.size(), false);
-        for (Step const &step : _steps) {
-            for (std::string const &path : step.reads) {
+        for (size_t s = 0; s < _steps.size(); ++s) {
+            for (std::string const &path : _steps[s].reads) {
                 auto found = _producer.find(path);
-                if (found != _producer.end()) {
+                if (found != _producer.end() && found->second != s) {
                     readFrom[found->second] = true;
                 }
             }

@@ -76,6 +76,7 @@ TEST_F(NinjaStagesTest, WritersThatOtherStepsComeAfter)
             { {}, { A }, { B } }, "a | b" },
         { "a script of the same target after another", { { B, Script(1, "/o/b1") }, { B, Script(2, "/o/b2") }, { B, Step(3, {}, { "/o/x" }) } }, {}, "b1 | b2" },
         { "a step without a program", { { A, bare }, { B, compile } }, { {}, { A } }, "" },
+        { "a script reading its own output", { { A, Script(1, "/o/a", { "/o/a" }) } }, {}, "" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.name);
