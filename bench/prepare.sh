@@ -17,6 +17,18 @@ require_built() {
     done
 }
 
+# require_installed PROGRAM...: stops the benchmark unless each program is
+# found in PATH.
+require_installed() {
+    local program
+    for program in "$@"; do
+        if ! command -v "$program" >/dev/null; then
+            echo "error: $program is not installed" >&2
+            exit 1
+        fi
+    done
+}
+
 # require_generator: stops the benchmark unless the project generator is there.
 require_generator() {
     if [[ ! -f "$generator" ]]; then

@@ -29,22 +29,13 @@ zendrel="$build/bin/zendrel"
 developer="$(cd "$here/../../tests/fixtures/developer" && pwd)"
 sdk=linux
 
-for program in "$zendrel" ; do
-    if [[ ! -x "$program" ]]; then
-        echo "error: $program not found; build the tree first (cmake --build $build)" >&2
-        exit 1
-    fi
-done
+source "$here/../prepare.sh"
+require_built "$zendrel"
 if [[ -z "$tools" || ! -f "$tools/gen_cproject.py" || ! -f "$tools/gen_pbxproj.py" ]]; then
     echo "error: generators gen_cproject.py and gen_pbxproj.py not found in ../shared/tools" >&2
     exit 1
 fi
-for program in cmake ninja clang python3; do
-    if ! command -v "$program" >/dev/null; then
-        echo "error: $program is not installed" >&2
-        exit 1
-    fi
-done
+require_installed cmake ninja clang python3
 
 rm -rf "$out"
 mkdir -p "$out/home"

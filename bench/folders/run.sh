@@ -23,16 +23,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$(cd "${1:-$here/../../build}" && pwd)"
 zendrel="$build/bin/zendrel"
 developer="$(cd "$here/../../tests/fixtures/developer" && pwd)"
-if [[ ! -x "$zendrel" ]]; then
-    echo "error: $zendrel not found; build the tree first (cmake --build $build)" >&2
-    exit 1
-fi
-for program in ninja clang; do
-    if ! command -v "$program" >/dev/null; then
-        echo "error: $program is not installed" >&2
-        exit 1
-    fi
-done
+source "$here/../prepare.sh"
+require_built "$zendrel"
+require_installed ninja clang
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
