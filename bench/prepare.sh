@@ -46,3 +46,35 @@ generate_project() {
         python3 "$generator" "$bundle/project.pbxproj" "$targets" "$files" >/dev/null
     fi
 }
+
+# now_ns: the time in nanoseconds.
+now_ns() { date +%s%N; }
+
+# write_tool_project FOLDER OBJECTS PHASES CHILDREN DEPENDENCIES TARGETS:
+# writes FOLDER/Bench.xcodeproj and FOLDER/main.c, a project whose
+# command-line tool "tool" is built from main.c (its Sources phase is S).
+# OBJECTS are more objects of the project; PHASES the tool's build phases
+# ("S, CF, "); CHILDREN the main group's files besides F_main; DEPENDENCIES
+# the tool's target dependencies; TARGETS the targets listed before it.
+write_tool_project() {
+    local folder=$1 objects=$2 phases=$3 children=$4 dependencies=$5 targets=$6
+    mkdir -p "$folder/Bench.xcodeproj"
+    printf 'int main(void) { return 0; }\n' >"$folder/main.c"
+    cat >"$folder/Bench.xcodeproj/project.pbxproj" <<EOF
+// !\$*UTF8*\$!
+{ archiveVersion = 1; classes = {}; objectVersion = 46; objects = {
+F_main = {isa = PBXFileReference; path = main.c; sourceTree = "<group>"; };
+B_main = {isa = PBXBuildFile; fileRef = F_main; };
+S = {isa = PBXSourcesBuildPhase; files = (B_main, ); };
+$objects
+P_tool = {isa = PBXFileReference; includeInIndex = 0; path = tool; sourceTree = BUILT_PRODUCTS_DIR; };
+CT_Debug = {isa = XCBuildConfiguration; name = Debug; buildSettings = {PRODUCT_NAME = tool; }; };
+CT = {isa = XCConfigurationList; buildConfigurations = (CT_Debug, ); defaultConfigurationName = Debug; };
+CP_Debug = {isa = XCBuildConfiguration; name = Debug; buildSettings = {SDKROOT = macosx; }; };
+CP = {isa = XCConfigurationList; buildConfigurations = (CP_Debug, ); defaultConfigurationName = Debug; };
+T = {isa = PBXNativeTarget; name = tool; productName = tool; productType = "com.apple.product-type.tool"; productReference = P_tool; buildConfigurationList = CT; buildPhases = ($phases); dependencies = ($dependencies); buildRules = (); };
+MAIN = {isa = PBXGroup; children = (F_main, $children); sourceTree = "<group>"; };
+ROOT = {isa = PBXProject; buildConfigurationList = CP; mainGroup = MAIN; projectDirPath = ""; projectRoot = ""; projectReferences = (); targets = (${targets}T, ); };
+}; rootObject = ROOT; }
+EOF
+}

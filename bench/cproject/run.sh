@@ -48,8 +48,6 @@ run_zendrel() {
     env HOME="$out/home" DEVELOPER_DIR="$developer" "$zendrel" "$@"
 }
 
-now_ns() { date +%s%N; }
-
 # timed VARIABLE COMMAND...: runs the command with its output in the log,
 # stores the elapsed milliseconds in VARIABLE; fails the script when the
 # command fails.

@@ -33,9 +33,7 @@ trap 'rm -rf "$work"' EXIT
 # project FOLDER WITH_COPY: writes a project named Bench in FOLDER.
 project() {
     local folder=$1 copy=$2
-    mkdir -p "$folder/Bench.xcodeproj"
-    printf 'int main(void) { return 0; }\n' >"$folder/main.c"
-    local phases="S, " files="F_main, " objects=""
+    local phases="S, " files="" objects=""
     if [[ $copy == yes ]]; then
         for ((d = 0; d < 100; d++)); do
             mkdir -p "$folder/assets/d$d"
@@ -47,28 +45,10 @@ project() {
 B_assets = {isa = PBXBuildFile; fileRef = F_assets; };
 CF = {isa = PBXCopyFilesBuildPhase; dstPath = out; dstSubfolderSpec = 16; files = (B_assets, ); runOnlyForDeploymentPostprocessing = 0; };'
         phases="S, CF, "
-        files="F_main, F_assets, "
+        files="F_assets, "
     fi
-    cat >"$folder/Bench.xcodeproj/project.pbxproj" <<EOF
-// !\$*UTF8*\$!
-{ archiveVersion = 1; classes = {}; objectVersion = 46; objects = {
-F_main = {isa = PBXFileReference; path = main.c; sourceTree = "<group>"; };
-B_main = {isa = PBXBuildFile; fileRef = F_main; };
-S = {isa = PBXSourcesBuildPhase; files = (B_main, ); };
-$objects
-P_tool = {isa = PBXFileReference; includeInIndex = 0; path = tool; sourceTree = BUILT_PRODUCTS_DIR; };
-CT_Debug = {isa = XCBuildConfiguration; name = Debug; buildSettings = {PRODUCT_NAME = tool; }; };
-CT = {isa = XCConfigurationList; buildConfigurations = (CT_Debug, ); defaultConfigurationName = Debug; };
-CP_Debug = {isa = XCBuildConfiguration; name = Debug; buildSettings = {SDKROOT = macosx; }; };
-CP = {isa = XCConfigurationList; buildConfigurations = (CP_Debug, ); defaultConfigurationName = Debug; };
-T = {isa = PBXNativeTarget; name = tool; productName = tool; productType = "com.apple.product-type.tool"; productReference = P_tool; buildConfigurationList = CT; buildPhases = ($phases); dependencies = (); buildRules = (); };
-MAIN = {isa = PBXGroup; children = ($files); sourceTree = "<group>"; };
-ROOT = {isa = PBXProject; buildConfigurationList = CP; mainGroup = MAIN; projectDirPath = ""; projectRoot = ""; projectReferences = (); targets = (T, ); };
-}; rootObject = ROOT; }
-EOF
+    write_tool_project "$folder" "$objects" "$phases" "$files" "" ""
 }
-
-now_ns() { date +%s%N; }
 
 # timed FOLDER ARGUMENTS...: runs zendrel in FOLDER, prints the elapsed
 # milliseconds; fails the script when zendrel fails.

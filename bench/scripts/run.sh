@@ -60,10 +60,11 @@ path="$work/bin:$PATH"
 # comes after a chain of LEVELS aggregate targets with a script each.
 project() {
     local folder=$1 levels=$2
-    mkdir -p "$folder/Bench.xcodeproj"
-    printf 'int main(void) { return 0; }\n' >"$folder/main.c"
+    mkdir -p "$folder"
     printf 'input\n' >"$folder/in.txt"
-    local objects="" targets="" dependency=""
+    local objects='F_in = {isa = PBXFileReference; path = in.txt; sourceTree = "<group>"; };'
+    objects+=$'\n'
+    local targets="" dependency=""
     local level
     for ((level = 1; level <= levels; level++)); do
         local dependencies=""
@@ -84,27 +85,9 @@ D_$level = {isa = PBXTargetDependency; target = A_$level; targetProxy = X_$level
     if [[ -n $dependency ]]; then
         toolDependencies="$dependency, "
     fi
-    cat >"$folder/Bench.xcodeproj/project.pbxproj" <<EOF
-// !\$*UTF8*\$!
-{ archiveVersion = 1; classes = {}; objectVersion = 46; objects = {
-F_main = {isa = PBXFileReference; path = main.c; sourceTree = "<group>"; };
-F_in = {isa = PBXFileReference; path = in.txt; sourceTree = "<group>"; };
-B_main = {isa = PBXBuildFile; fileRef = F_main; };
-S = {isa = PBXSourcesBuildPhase; files = (B_main, ); };
-$objects
-P_tool = {isa = PBXFileReference; includeInIndex = 0; path = tool; sourceTree = BUILT_PRODUCTS_DIR; };
-CT_Debug = {isa = XCBuildConfiguration; name = Debug; buildSettings = {PRODUCT_NAME = tool; }; };
-CT = {isa = XCConfigurationList; buildConfigurations = (CT_Debug, ); defaultConfigurationName = Debug; };
-CP_Debug = {isa = XCBuildConfiguration; name = Debug; buildSettings = {SDKROOT = macosx; }; };
-CP = {isa = XCConfigurationList; buildConfigurations = (CP_Debug, ); defaultConfigurationName = Debug; };
-T = {isa = PBXNativeTarget; name = tool; productName = tool; productType = "com.apple.product-type.tool"; productReference = P_tool; buildConfigurationList = CT; buildPhases = (S, ); dependencies = ($toolDependencies); buildRules = (); };
-MAIN = {isa = PBXGroup; children = (F_main, F_in, ); sourceTree = "<group>"; };
-ROOT = {isa = PBXProject; buildConfigurationList = CP; mainGroup = MAIN; projectDirPath = ""; projectRoot = ""; projectReferences = (); targets = (${targets}T, ); };
-}; rootObject = ROOT; }
-EOF
+    write_tool_project "$folder" "$objects" "S, " "F_in, " "$toolDependencies" "$targets"
 }
 
-now_ns() { date +%s%N; }
 
 # timed FOLDER ARGUMENTS...: runs zendrel on the tool of FOLDER, prints the
 # elapsed milliseconds; fails the script when zendrel fails. Ninja's starts
