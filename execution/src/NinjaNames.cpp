@@ -121,6 +121,11 @@ std::vector<std::string> NinjaInvocationOutputs(pbxbuild::Tool::Invocation const
     return NormalOutputs({ temporaryDirectory + "/.ninja-phony-output-" + NinjaHash(command) });
 }
 
+bool NinjaRunsOncePerBuild(pbxbuild::Tool::Invocation const &invocation)
+{
+    return invocation.alwaysOutOfDate || invocation.outputs.empty();
+}
+
 std::string NinjaBuildStartName()
 {
     return ".ninja-build-start";

@@ -38,6 +38,10 @@ std::string TargetNinjaAuxiliaryFiles(pbxproj::PBX::Target::shared_ptr const &ta
 std::string TargetPhaseNinjaBegin(pbxproj::PBX::Target::shared_ptr const &target, int priority);
 std::string TargetPhaseNinjaFinish(pbxproj::PBX::Target::shared_ptr const &target, int priority);
 
+/// Whether the invocation's statement runs once in every build: it asks
+/// to run on every build, or names no outputs (so it has a synthetic one).
+bool NinjaRunsOncePerBuild(pbxbuild::Tool::Invocation const &invocation);
+
 /// The file, in the intermediates folder, that the build command writes
 /// as each build starts, before Ninja runs: the statements of commands
 /// that run once in every build depend on it (as "$builddir/" and this

@@ -301,7 +301,7 @@ buildInvocation(
     }
 
     std::vector<ninja::Value> implicit = Values(invocation.inputDependencies);
-    if (invocation.alwaysOutOfDate || invocation.outputs.empty()) {
+    if (NinjaRunsOncePerBuild(invocation)) {
         /* Once in every build: the build's start is newer than when it
          * last ran, and the time it ran now is newer than the start for
          * each Ninja the build runs after it. What reads its outputs runs

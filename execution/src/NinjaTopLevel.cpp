@@ -13,8 +13,8 @@
  * that statement, the hash file among them. So the order of writing
  * matters: the old hash file goes first (a failed generation must not
  * leave a hash that claims the files are current), then the target files
- * and the list of stages, then the new hash file, and the top-level file
- * last.
+ * and the list of stages, then the new hash file, and the two files that
+ * statement makes last: the dry run's file, then the top-level file.
  */
 
 #include <xcexecution/NinjaExecutor.h>
@@ -309,7 +309,7 @@ writeNinjaFiles(
                 produced.insert(outputs.begin(), outputs.end());
             }
             phonyInputs.insert(phonyInputs.end(), invocation.phonyInputs.begin(), invocation.phonyInputs.end());
-            oncePerBuild = oncePerBuild || (invocation.executable && (invocation.alwaysOutOfDate || invocation.outputs.empty()));
+            oncePerBuild = oncePerBuild || (invocation.executable && NinjaRunsOncePerBuild(invocation));
         }
 
         /* A target without commands finishes with its auxiliary files. */
