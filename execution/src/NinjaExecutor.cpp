@@ -4,6 +4,7 @@
 #include "BuildFolderLock.h"
 #include "NinjaNames.h"
 #include "NinjaProgress.h"
+#include "NinjaScriptMarks.h"
 
 #include <ninja/Writer.h>
 #include <pbxbuild/DerivedDataHash.h>
@@ -118,7 +119,8 @@ bool HashIsCurrent(libutil::Filesystem const *filesystem, std::string const &nin
     std::string folder = libutil::FSUtil::GetDirectoryName(ninjaPath);
     return filesystem->exists(ninjaPath) && filesystem->exists(hashPath) && filesystem->read(&contents, hashPath) &&
            std::string(contents.begin(), contents.end()) == hash && filesystem->exists(folder + "/" + NinjaStageListName()) &&
-           filesystem->exists(folder + "/" + NinjaDryRunName()) && SubFilesExist(filesystem, ninjaPath);
+           filesystem->exists(folder + "/" + NinjaDryRunName()) && filesystem->exists(folder + "/" + NinjaScriptMarkListName()) &&
+           SubFilesExist(filesystem, ninjaPath);
 }
 
 /* The lines of the list of stages: a stage's node, a blank, the hash of
@@ -263,8 +265,9 @@ build(
     }
 
     /* Before any Ninja of this build starts, a dry run's too: it shows the
-     * commands that run once a build. */
-    if (!MarkBuildStart(filesystem, *intermediates)) {
+     * commands that run once a build, and the scripts that run again as
+     * an output they declare is missing. */
+    if (!RemoveMarksOfMissingOutputs(filesystem, *intermediates + "/" + NinjaScriptMarkListName()) || !MarkBuildStart(filesystem, *intermediates)) {
         return false;
     }
 

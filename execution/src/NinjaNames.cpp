@@ -136,6 +136,11 @@ std::string NinjaStageListName()
     return ".ninja-stages";
 }
 
+std::string NinjaScriptMarkListName()
+{
+    return ".ninja-script-marks";
+}
+
 std::string NinjaDryRunName()
 {
     return "dryrun.ninja";

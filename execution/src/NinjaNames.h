@@ -54,6 +54,12 @@ std::string NinjaBuildStartName();
 /// of what it builds, so that a list written anew is told from the old.
 std::string NinjaStageListName();
 
+/// The file, in the intermediates folder, that lists the marks of the
+/// script phases whose statements make one, each with the script's
+/// declared outputs: a mark is removed as a build starts when an output
+/// is missing, so that the script runs again.
+std::string NinjaScriptMarkListName();
+
 /// The top-level file of a dry run, beside the top-level file, which it
 /// includes: it adds phony statements for what steps after a stage read
 /// and nothing declares, as a dry run runs none of the stages' writers.

@@ -17,6 +17,7 @@
 
 #include "ArgumentLimits.h"
 #include "NinjaNames.h"
+#include "NinjaScriptMarks.h"
 #include "NinjaStartCheck.h"
 #include "StartFailure.h"
 
@@ -200,7 +201,22 @@ buildInvocation(
     std::string const &startCheck,
     ChunkMap *chunks)
 {
+    /* A script that may run in more than one Ninja of a build makes its
+     * mark; its declared outputs stand on the mark. Ninja makes the
+     * folders of a statement's outputs before it runs; those of the
+     * declared outputs are made by the command. */
+    std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
+    std::vector<std::string> declared;
+    ext::optional<ScriptMark> mark;
     std::string exec = ShellCommand(executablePath, invocation.arguments);
+    if (_markedScripts.count(&invocation) != 0) {
+        mark = ScriptMark { NinjaScriptMarkPath(temporaryDirectory, outputs.front()), outputs };
+        _scriptMarkList += NinjaScriptMarkList({ *mark });
+        declared = std::move(outputs);
+        outputs = { mark->mark };
+        exec = ShellCommand("/bin/sh", { "-c", NinjaScriptFolders(declared) + " && exec \"$@\"", "sh", executablePath }) +
+            exec.substr(Escape::Shell(executablePath).size());
+    }
     std::string env = InvocationEnvironment(invocation);
 
     /* A Ninja binding is one line, and the shell's command line has a
@@ -237,7 +253,8 @@ buildInvocation(
     std::string const &name = invocation.executable->builtin ? *invocation.executable->builtin : executablePath;
     std::string description = NinjaDescription(_formatter->beginInvocation(invocation, name, false));
 
-    std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
+    /* A script that may run in more than one Ninja of a build makes its
+     * mark; its declared outputs stand on the mark. */
     std::string depexec = "true";
     ext::optional<std::string> depfile;
     if (!invocation.dependencyInfo.empty()) {
@@ -279,6 +296,13 @@ buildInvocation(
         }
         depexec = ShellCommand(*converterPath, arguments);
     }
+    if (mark) {
+        std::string writer = NinjaScriptMarkWriter(*mark);
+        std::string path = temporaryDirectory + "/.ninja-script-mark-" + NinjaHash(writer) + ".sh";
+        _commandScripts.emplace_back(writer.begin(), writer.end());
+        chunks->emplace(path, &_commandScripts.back());
+        depexec = (depexec == "true" ? std::string() : depexec + " && ") + ShellCommand("/bin/sh", { path });
+    }
     /* A command that names no outputs makes its synthetic one once it
      * succeeded, so that it is current for the rest of the build. */
     if (invocation.outputs.empty()) {
@@ -301,6 +325,10 @@ buildInvocation(
     }
 
     std::vector<ninja::Value> implicit = Values(invocation.inputDependencies);
+    if (mark && !NinjaRunsOncePerBuild(invocation)) {
+        /* What reads the declared outputs runs again when the mark moved. */
+        bindings.push_back({ "restat", ninja::Value::String("1") });
+    }
     if (NinjaRunsOncePerBuild(invocation)) {
         /* Once in every build: the build's start is newer than when it
          * last ran, and the time it ran now is newer than the start for
@@ -313,6 +341,9 @@ buildInvocation(
     orderOnly.push_back(ninja::Value::String(phaseBegin));
 
     writer->build(Values(outputs), "invoke", Values(invocation.inputs), bindings, implicit, orderOnly);
+    if (mark) {
+        writer->build(Values(declared), "phony", { ninja::Value::String(mark->mark) });
+    }
     return true;
 }
 

@@ -270,6 +270,23 @@ writeNinjaFiles(
     std::vector<std::string> phonyInputs;
     bool oncePerBuild = false;
 
+    /* What each Ninja before the last builds. In a build with stages, a
+     * script phase with declared outputs makes a mark of its own, as more
+     * than one Ninja of a build may reach it. */
+    NinjaStages found = FindStages(planned, targetGraph);
+    std::vector<std::vector<std::string>> const &stages = found.stages;
+    _markedScripts.clear();
+    _scriptMarkList.clear();
+    if (!stages.empty()) {
+        for (PlannedTarget const &entry : planned) {
+            for (Invocation const &invocation : entry.plan.invocations) {
+                if (invocation.executable && invocation.scriptPhase && !invocation.outputs.empty()) {
+                    _markedScripts.insert(&invocation);
+                }
+            }
+        }
+    }
+
     _lateFiles = FindLateFiles(planned, targetGraph);
     _outputsWrittenInto = FindOutputsWrittenInto(planned, targetGraph);
     for (PlannedTarget const &entry : planned) {
@@ -323,11 +340,8 @@ writeNinjaFiles(
     if (oncePerBuild) {
         writer.build({ ninja::Value::Expression("$builddir/" + NinjaBuildStartName()) }, "phony");
     }
-    /* What each Ninja before the last builds. The first is always there:
-     * a Ninja asked for it may regenerate these files into a build
-     * without stages. */
-    NinjaStages found = FindStages(planned, targetGraph);
-    std::vector<std::vector<std::string>> const &stages = found.stages;
+    /* The first stage is always there: a Ninja asked for it may
+     * regenerate these files into a build without stages. */
     std::string stageList;
     for (size_t n = 0; n < std::max<size_t>(stages.size(), 1); ++n) {
         std::vector<ninja::Value> writers;
@@ -423,6 +437,12 @@ writeNinjaFiles(
     std::string stageListPath = intermediatesDirectory + "/" + NinjaStageListName();
     if (!filesystem->createDirectory(intermediatesDirectory, true) || !filesystem->write(std::vector<uint8_t>(stageList.begin(), stageList.end()), stageListPath)) {
         fprintf(stderr, "error: unable to write %s\n", stageListPath.c_str());
+        return false;
+    }
+
+    std::string markListPath = intermediatesDirectory + "/" + NinjaScriptMarkListName();
+    if (!filesystem->write(std::vector<uint8_t>(_scriptMarkList.begin(), _scriptMarkList.end()), markListPath)) {
+        fprintf(stderr, "error: unable to write %s\n", markListPath.c_str());
         return false;
     }
 

@@ -135,7 +135,8 @@ std::string FixtureProjectText(FixtureProject const &project)
             for (std::string const &output : phase.outputs) {
                 outputs.push_back(Quote(output));
             }
-            objects += identifier + " = {isa = PBXShellScriptBuildPhase; files = (); inputPaths = " + List(inputs) +
+            objects += identifier + " = {isa = PBXShellScriptBuildPhase; " + (phase.alwaysOutOfDate ? "alwaysOutOfDate = 1; " : "") +
+                "files = (); inputPaths = " + List(inputs) +
                 "; outputPaths = " + List(outputs) + "; shellPath = /bin/sh; shellScript = " + Quote(phase.script) + "; };\n";
             phases.push_back(identifier);
         };
@@ -242,7 +243,7 @@ std::string FixtureProjectText(FixtureProject const &project)
         }
 
         if (!target.script.empty()) {
-            scriptPhase("RS_" + t, ScriptPhase { target.script, target.scriptInputs, target.scriptOutputs });
+            scriptPhase("RS_" + t, ScriptPhase { target.script, target.scriptInputs, target.scriptOutputs, target.scriptAlwaysOutOfDate });
         }
 
         if (!aggregate) {

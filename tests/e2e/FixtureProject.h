@@ -74,6 +74,8 @@ struct ScriptPhase {
     std::string script;
     std::vector<std::string> inputs;
     std::vector<std::string> outputs;
+    /// Whether it asks to run on every build ("alwaysOutOfDate").
+    bool alwaysOutOfDate = false;
 };
 
 /// One target of a small project written for a test. Its identifier is
@@ -133,6 +135,7 @@ struct FixtureTarget {
     std::string script;
     std::vector<std::string> scriptInputs;
     std::vector<std::string> scriptOutputs;
+    bool scriptAlwaysOutOfDate = false;
 };
 
 struct FixtureProject {

@@ -52,6 +52,10 @@ private:
     /* The steps whose report Ninja reads each build, as later steps
      * write into their output folders. */
     std::unordered_set<pbxbuild::Tool::Invocation const *> _outputsWrittenInto;
+    /* The script phases whose statements make a mark of their own, in a
+     * build in stages, and the list of marks written so far. */
+    std::unordered_set<pbxbuild::Tool::Invocation const *> _markedScripts;
+    std::string _scriptMarkList;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;

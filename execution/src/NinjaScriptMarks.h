@@ -1,0 +1,51 @@
+#ifndef xcexecution_NinjaScriptMarks_h
+#define xcexecution_NinjaScriptMarks_h
+
+#include <string>
+#include <vector>
+
+namespace libutil { class Filesystem; }
+
+namespace xcexecution {
+
+/*
+ * A build in stages starts Ninja several times, and Ninja runs a step
+ * again whenever one of its outputs is missing: a script phase that
+ * declares an output it never writes would run once per Ninja. Such a
+ * script's statement makes a mark of its own instead, which its declared
+ * outputs stand on as phony nodes; the mark is current for the rest of the
+ * build once the script ran. As each build starts, the build command
+ * removes the mark of every script with a declared output missing, so
+ * that script runs again in that build, once.
+ */
+
+/// A script phase's mark and its declared outputs, in normal form.
+struct ScriptMark {
+    std::string mark;
+    std::vector<std::string> outputs;
+};
+
+/// The file, in the target's temporary folder, that marks when the script
+/// phase whose first declared output is `firstOutput` last ran.
+std::string NinjaScriptMarkPath(std::string const &temporaryDirectory, std::string const &firstOutput);
+
+/// The shell script that writes the mark once the script ran. The mark
+/// moves only when a declared output came, went or changed since it last
+/// moved, so that what reads them runs again only then.
+std::string NinjaScriptMarkWriter(ScriptMark const &mark);
+
+/// The shell command that makes the folders of `outputs`.
+std::string NinjaScriptFolders(std::vector<std::string> const &outputs);
+
+/// The list of marks, each path ended by a NUL byte and each mark's
+/// entry by another.
+std::string NinjaScriptMarkList(std::vector<ScriptMark> const &marks);
+
+/// Removes the mark of each script of the list at `listPath` that has a
+/// declared output missing. A missing list has no marks. False, after an
+/// "error: " line, when a mark cannot be removed.
+bool RemoveMarksOfMissingOutputs(libutil::Filesystem *filesystem, std::string const &listPath);
+
+}
+
+#endif

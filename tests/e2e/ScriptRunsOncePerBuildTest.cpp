@@ -1,0 +1,214 @@
+/*
+ * How often a Run Script phase runs when a Ninja build runs in stages,
+ * each of which starts Ninja again: once per build, with either executor,
+ * whatever follows it. The phase appends a line to a log each time it
+ * runs: one that declares an output it never writes (a misspelt path, or
+ * one written only on some runs), one that declares no outputs, one that
+ * asks to run on every build, and one that does both. A script declaring
+ * a header it rewrites only when its value changes is followed as before:
+ * an edit reaches the product in the same build, and a build in which it
+ * changed nothing compiles nothing.
+ */
+
+#include "EndToEndSupport.h"
+#include "FixtureProject.h"
+
+#include <algorithm>
+#include <sstream>
+
+using e2e::Log;
+using testsupport::ProgramResult;
+
+namespace {
+
+class ScriptRunsOncePerBuild : public ::testing::TestWithParam<std::string> {
+protected:
+    e2e::Sandbox sandbox;
+    std::string folder;
+
+    void SetUp() override
+    {
+        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
+        folder = sandbox.root() + "/P";
+    }
+
+    ProgramResult build() const
+    {
+        return sandbox.zendrel({ "-target", "p", "-configuration", "Debug", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../P");
+    }
+
+    /* Writes `project` afresh, with a fresh build folder. */
+    void write(e2e::FixtureProject const &project, std::vector<std::pair<std::string, std::string>> const &files) const
+    {
+        ASSERT_EQ(0, testsupport::RunProgram("/bin/rm", { "-rf", folder }).status);
+        sandbox.removeDerivedData();
+        e2e::WriteFixture(folder, "P", project, files);
+    }
+};
+
+/* The aggregate target `name`, after the targets of `dependencies`, whose
+ * script copies value.txt into the output it declares. */
+e2e::FixtureTarget Copier(std::string const &name, std::vector<std::string> const &dependencies)
+{
+    e2e::FixtureTarget target;
+    target.name = name;
+    target.productType = "";
+    target.dependencies = dependencies;
+    target.script = "cp $SCRIPT_INPUT_FILE_0 $SCRIPT_OUTPUT_FILE_0";
+    target.scriptInputs = { "$(SRCROOT)/value.txt" };
+    target.scriptOutputs = { "$(DERIVED_FILE_DIR)/" + name + ".txt" };
+    return target;
+}
+
+/* The targets C1 ... C`count`, each after the one before it, the first
+ * after the targets of `first`. */
+std::vector<e2e::FixtureTarget> Chain(size_t count, std::vector<std::string> const &first)
+{
+    std::vector<e2e::FixtureTarget> chain;
+    for (size_t n = 1; n <= count; ++n) {
+        chain.push_back(Copier("C" + std::to_string(n), n == 1 ? first : std::vector<std::string> { chain.back().name }));
+    }
+    return chain;
+}
+
+size_t Lines(std::string const &text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+/* The lines of a Ninja build's output that compile: "[2/3] CompileC ...". */
+size_t Compiles(std::string const &out)
+{
+    size_t compiles = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        compiles += line.find("] CompileC ") != std::string::npos ? 1 : 0;
+    }
+    return compiles;
+}
+
+}
+
+TEST_P(ScriptRunsOncePerBuild, CountedScriptRunsOnceInEachBuild)
+{
+    struct Kind {
+        char const *label;
+        std::vector<std::string> outputs;
+        bool always;
+    };
+    std::vector<Kind> const kinds = {
+        { "declares an output it never writes", { "$(DERIVED_FILE_DIR)/never-written.txt" }, false },
+        { "declares no outputs", {}, false },
+        { "asks to run on every build", { "$(DERIVED_FILE_DIR)/always.txt" }, true },
+        { "asks to run on every build and never writes its output", { "$(DERIVED_FILE_DIR)/never-written.txt" }, true },
+    };
+    struct Place {
+        char const *label;
+        /* Script targets before the counted one, and after it. */
+        size_t before;
+        size_t after;
+    };
+    std::vector<Place> const places = {
+        { "at the end of a chain of 1", 1, 0 },
+        { "at the end of a chain of 5", 5, 0 },
+        { "at the start of a chain of 5", 0, 5 },
+    };
+
+    for (Place const &place : places) {
+        for (Kind const &kind : kinds) {
+            if (place.after != 0 && &kind != &kinds.front()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(kind.label) + ", " + place.label);
+            e2e::FixtureTarget counted;
+            counted.name = "S";
+            counted.productType = "";
+            counted.script = "sh $SRCROOT/count.sh";
+            std::string script = "echo run >> \"$SRCROOT/log.txt\"\n";
+            if (!kind.outputs.empty() && kind.outputs.front().find("always.txt") != std::string::npos) {
+                script += "touch \"$SCRIPT_OUTPUT_FILE_0\"\n";
+            }
+            counted.scriptInputs = { "$(SRCROOT)/value.txt" };
+            counted.scriptOutputs = kind.outputs;
+            counted.scriptAlwaysOutOfDate = kind.always;
+
+            e2e::FixtureProject project;
+            project.targets = Chain(place.before, {});
+            if (!project.targets.empty()) {
+                counted.dependencies = { project.targets.back().name };
+            }
+            project.targets.push_back(counted);
+            std::vector<e2e::FixtureTarget> after = Chain(place.after, { "S" });
+            project.targets.insert(project.targets.end(), after.begin(), after.end());
+            e2e::FixtureTarget tool = e2e::ToolTarget("p", { "main.c" });
+            tool.dependencies = { project.targets.back().name };
+            project.targets.push_back(tool);
+            write(project, { { "value.txt", "1\n" }, { "count.sh", script }, { "main.c", "int main(void) { return 0; }\n" } });
+
+            for (size_t builds = 1; builds <= 2; ++builds) {
+                ProgramResult result = build();
+                ASSERT_EQ(0, result.status) << Log(result);
+                EXPECT_EQ(builds, Lines(e2e::ReadFile(folder + "/log.txt"))) << "build " << builds << "\n" << Log(result);
+            }
+        }
+    }
+}
+
+TEST_P(ScriptRunsOncePerBuild, DeclaredHeaderIsFollowed)
+{
+    /* G rewrites gen.h only when value.txt gives another value; p, after a
+     * chain of script targets, compiles it. */
+    for (bool always : { false, true }) {
+        SCOPED_TRACE(always ? "asks to run on every build" : "runs when its input changed");
+        e2e::FixtureTarget generator;
+        generator.name = "G";
+        generator.productType = "";
+        generator.script = "sh $SRCROOT/gen.sh";
+        generator.scriptInputs = { "$(SRCROOT)/value.txt" };
+        generator.scriptOutputs = { "$(BUILT_PRODUCTS_DIR)/include/gen.h" };
+        generator.scriptAlwaysOutOfDate = always;
+
+        e2e::FixtureProject project;
+        project.targets = Chain(2, {});
+        generator.dependencies = { "C2" };
+        project.targets.push_back(generator);
+        e2e::FixtureTarget tool = e2e::ToolTarget("p", { "main.c" }, "HEADER_SEARCH_PATHS = \"$(BUILT_PRODUCTS_DIR)/include\";");
+        tool.dependencies = { "G" };
+        project.targets.push_back(tool);
+        write(project, {
+            { "value.txt", "1\n" },
+            { "gen.sh",
+                "new=\"#define VALUE $(cat \"$SCRIPT_INPUT_FILE_0\")\"\n"
+                "mkdir -p \"$(dirname \"$SCRIPT_OUTPUT_FILE_0\")\"\n"
+                "[ \"$(cat \"$SCRIPT_OUTPUT_FILE_0\" 2>/dev/null)\" = \"$new\" ] || echo \"$new\" > \"$SCRIPT_OUTPUT_FILE_0\"\n" },
+            { "main.c", "#include <stdio.h>\n#include \"gen.h\"\nint main(void) { printf(\"%d\\n\", VALUE); return 0; }\n" },
+        });
+
+        ProgramResult first = build();
+        ASSERT_EQ(0, first.status) << Log(first);
+        EXPECT_EQ("1\n", testsupport::RunProgram(sandbox.product("Debug", "p"), {}).out) << Log(first);
+
+        ProgramResult idle = build();
+        ASSERT_EQ(0, idle.status) << Log(idle);
+        if (GetParam() == "ninja") {
+            EXPECT_EQ(0u, Compiles(idle.out)) << Log(idle);
+        }
+
+        e2e::WriteNewer(folder + "/value.txt", "2\n", sandbox.product("Debug", "p"));
+        ProgramResult edited = build();
+        ASSERT_EQ(0, edited.status) << Log(edited);
+        EXPECT_EQ("2\n", testsupport::RunProgram(sandbox.product("Debug", "p"), {}).out) << Log(edited);
+        if (GetParam() == "ninja") {
+            EXPECT_EQ(1u, Compiles(edited.out)) << Log(edited);
+        }
+
+        ProgramResult again = build();
+        ASSERT_EQ(0, again.status) << Log(again);
+        if (GetParam() == "ninja") {
+            EXPECT_EQ(0u, Compiles(again.out)) << Log(again);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Executors, ScriptRunsOncePerBuild, ::testing::Values("simple", "ninja"),
+    [](::testing::TestParamInfo<std::string> const &info) { return info.param; });
