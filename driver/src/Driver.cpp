@@ -6,6 +6,8 @@
 #include <xcdriver/Usage.h>
 #include <libutil/Options.h>
 #include <process/Context.h>
+#include <process/MemoryContext.h>
+#include <xcexecution/NinjaExecutor.h>
 
 #include <cstdio>
 
@@ -16,6 +18,12 @@ using xcdriver::Options;
 int Driver::
 Run(process::User const *user, process::Context const *processContext, process::Launcher *launcher, libutil::Filesystem *filesystem)
 {
+    /* Started by a Ninja of a build in stages (to regenerate its files, or
+     * by a script), this run goes by the environment the user gave. */
+    process::MemoryContext userContext(processContext);
+    xcexecution::NinjaExecutor::UserEnvironment(&userContext.environmentVariables());
+    processContext = &userContext;
+
     Options options;
     std::pair<bool, std::string> result = libutil::Options::ParseArguments(&options, processContext->commandLineArguments());
     if (!result.first) {

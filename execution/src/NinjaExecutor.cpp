@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <sys/stat.h>
@@ -137,6 +138,13 @@ std::vector<std::string> ReadStages(libutil::Filesystem const *filesystem, std::
         stages.push_back(text.substr(start, end - start));
     }
     return stages;
+}
+
+/* Prints `text` on standard output at once. */
+void Print(std::string const &text)
+{
+    fwrite(text.data(), 1, text.size(), stdout);
+    fflush(stdout);
 }
 
 /* The modification time of `path` in nanoseconds, or -1. */
@@ -288,6 +296,12 @@ build(
     return runStages(processContext, processLauncher, filesystem, *program, arguments, *intermediates);
 }
 
+void NinjaExecutor::
+UserEnvironment(std::unordered_map<std::string, std::string> *environment)
+{
+    NinjaProgress::Unmark(environment);
+}
+
 /*
  * Runs Ninja once for each stage, then on the whole build: a step that
  * runs after a script or an external build tool is decided by a Ninja that
@@ -310,7 +324,13 @@ runStages(
 {
     std::string stageListPath = intermediates + "/" + NinjaStageListName();
     std::vector<std::string> stages = ReadStages(filesystem, stageListPath);
-    NinjaProgress progress(!processContext->environmentVariable("NINJA_STATUS"));
+    NinjaProgress progress(processContext->environmentVariable("NINJA_STATUS"));
+    std::unordered_map<std::string, std::string> environment = processContext->environmentVariables();
+    progress.mark(&environment);
+    /* On a terminal, each Ninja is given one of its own, so that it shows
+     * what a single Ninja shows there: one status line rewritten in
+     * place, and the commands' colours. */
+    ext::optional<process::Launcher::TerminalSize> terminal = processLauncher->outputTerminal();
     bool read = false;
     bool direct = false;
     size_t next = 0;
@@ -320,26 +340,30 @@ runStages(
         if (!last) {
             stageArguments.push_back(stages[next].substr(0, stages[next].find(' ')));
         }
-        process::MemoryContext context(program, intermediates, stageArguments, processContext->environmentVariables());
         ext::optional<int> status;
         if (stages.empty()) {
             direct = true;
+            Print(progress.release());
+            process::MemoryContext context(program, intermediates, stageArguments, processContext->environmentVariables());
             status = processLauncher->launch(filesystem, &context);
         } else {
             read = true;
+            ext::optional<process::Launcher::TerminalSize> window = terminal;
+            if (window) {
+                window->columns = progress.columns(window->columns);
+            }
+            process::MemoryContext context(program, intermediates, stageArguments, environment);
             status = processLauncher->launchReading(filesystem, &context, [&](char const *bytes, size_t size) {
-                std::string shown = progress.take(bytes, size);
-                fwrite(shown.data(), 1, shown.size(), stdout);
-                fflush(stdout);
-            });
-            std::string rest = progress.finish();
-            fwrite(rest.data(), 1, rest.size(), stdout);
+                Print(progress.take(bytes, size));
+            }, window);
+            Print(progress.finish());
         }
         /* A Ninja that regenerated the files may have been asked for a
          * stage they no longer have. */
         bool succeeded = status && *status == 0;
         std::vector<std::string> current = ReadStages(filesystem, stageListPath);
         if (!succeeded && (current == stages || restarts >= 2)) {
+            Print(progress.release());
             return false;
         }
         if (current != stages && restarts < 2) {
@@ -353,10 +377,9 @@ runStages(
         }
         ++next;
     }
-    if (read && !direct && !progress.worked()) {
-        fputs("ninja: no work to do.\n", stdout);
+    if (read && !direct) {
+        Print(progress.end());
     }
-    fflush(stdout);
     return true;
 }
 

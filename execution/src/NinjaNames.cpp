@@ -146,6 +146,11 @@ std::string NinjaDryRunName()
     return "dryrun.ninja";
 }
 
+std::string NinjaRegenerationDescription()
+{
+    return "Regenerating Ninja files...";
+}
+
 std::string NinjaStageNode(size_t number)
 {
     return "build-stage-" + std::to_string(number);

@@ -65,6 +65,10 @@ std::string NinjaScriptMarkListName();
 /// and nothing declares, as a dry run runs none of the stages' writers.
 std::string NinjaDryRunName();
 
+/// The description of the statement that regenerates the Ninja files,
+/// which is how the status line of a Ninja that regenerates reads.
+std::string NinjaRegenerationDescription();
+
 /// The phony node of stage `number` (from 1).
 std::string NinjaStageNode(size_t number);
 

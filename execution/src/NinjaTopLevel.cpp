@@ -429,7 +429,7 @@ writeNinjaFiles(
         {
             { "dir", ninja::Value::String(libutil::Escape::Shell(processContext->currentDirectory())) },
             { "exec", ninja::Value::String(command) },
-            { "description", ninja::Value::String("Regenerating Ninja files...") },
+            { "description", ninja::Value::String(NinjaRegenerationDescription()) },
             { "generator", ninja::Value::String("1") },
             { "pool", ninja::Value::String("console") },
         });

@@ -2,6 +2,7 @@
 
 #include "ExecutorTestSupport.h"
 #include "NinjaNames.h"
+#include "NinjaProgress.h"
 #include "PlanningTestSupport.h"
 
 #include <xcformatter/NullFormatter.h>
@@ -211,6 +212,13 @@ TEST_F(NinjaExecutorTest, RunsNinjaForEachStageThenTheWholeBuild)
     EXPECT_EQ(1u, std::count(stages.begin(), stages.end(), '\n')) << stages;
     /* The build's start is marked before Ninja runs. */
     EXPECT_TRUE(planning.filesystem.contents(intermediates + "/.ninja-build-start"));
+    /* The stages' Ninjas mark their status lines. */
+    ASSERT_EQ(2u, launcher.environments.size());
+    for (auto const &environment : launcher.environments) {
+        auto status = environment.find("NINJA_STATUS");
+        ASSERT_NE(environment.end(), status);
+        EXPECT_EQ(xcexecution::NinjaProgress::Marker() + "[%f/%t] ", status->second);
+    }
 
     /* A Ninja that regenerated the files into other stages: the build
      * starts over with them. */
@@ -246,4 +254,11 @@ TEST_F(NinjaExecutorTest, RunsNinjaForEachStageThenTheWholeBuild)
     launcher.statuses.clear();
     build(staged, true, false, &result);
     EXPECT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + intermediates + "/dryrun.ninja -n -v" }), launcher.commands);
+
+    /* A build without stages runs Ninja with the environment as it is. */
+    launcher.environments.clear();
+    build(request(), false, false, &result);
+    EXPECT_TRUE(result);
+    ASSERT_EQ(1u, launcher.environments.size());
+    EXPECT_EQ(0u, launcher.environments[0].count("NINJA_STATUS"));
 }

@@ -1,7 +1,15 @@
 #include "EndToEndSupport.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <chrono>
 #include <filesystem>
@@ -69,6 +77,84 @@ testsupport::ProgramResult Sandbox::zendrelOneStream(std::vector<std::string> co
     std::vector<std::string> env = EnvironmentCommand(folder, home(), arguments, DeveloperDir(), {});
     command.insert(command.end(), env.begin(), env.end());
     return testsupport::RunProgram("/bin/sh", command);
+}
+
+namespace {
+
+/* Runs the program at `program` with its standard output on a raw
+ * pseudo-terminal `columns` wide, its standard input from /dev/null and
+ * its standard error into the file at `errors`. */
+testsupport::ProgramResult RunOnTerminal(std::string const &program, std::vector<std::string> const &arguments, unsigned short columns, std::string const &errors, bool *opened)
+{
+    testsupport::ProgramResult result;
+    *opened = false;
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    char const *name = master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0 ? ::ptsname(master) : nullptr;
+    int terminal = name != nullptr ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+    struct termios settings;
+    if (terminal < 0 || ::tcgetattr(terminal, &settings) != 0) {
+        if (terminal >= 0) {
+            ::close(terminal);
+        }
+        if (master >= 0) {
+            ::close(master);
+        }
+        return result;
+    }
+    *opened = true;
+    ::cfmakeraw(&settings);
+    ::tcsetattr(terminal, TCSANOW, &settings);
+    struct winsize size = {};
+    size.ws_col = columns;
+    size.ws_row = 40;
+    ::ioctl(terminal, TIOCSWINSZ, &size);
+
+    std::vector<std::string> strings = { program };
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &string : strings) {
+        argv.push_back(&string[0]);
+    }
+    argv.push_back(nullptr);
+
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int input = ::open("/dev/null", O_RDONLY);
+        int error = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (input < 0 || error < 0 || ::dup2(input, 0) < 0 || ::dup2(terminal, 1) < 0 || ::dup2(error, 2) < 0) {
+            ::_exit(127);
+        }
+        ::close(master);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(terminal);
+    /* The end reads as an error (EIO) once every writer closed. */
+    char buffer[4096];
+    for (ssize_t got; pid > 0 && ((got = ::read(master, buffer, sizeof(buffer))) > 0 || (got < 0 && errno == EINTR));) {
+        if (got > 0) {
+            result.out.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(master);
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        result.status = WEXITSTATUS(status);
+    }
+    result.err = ReadFile(errors);
+    return result;
+}
+
+}
+
+testsupport::ProgramResult Sandbox::zendrelOnTerminal(
+    std::vector<std::string> const &arguments,
+    std::string const &directory,
+    unsigned short columns,
+    bool *opened) const
+{
+    std::string folder = directory.empty() ? calc() : calc() + "/" + directory;
+    return RunOnTerminal("/usr/bin/env", EnvironmentCommand(folder, home(), arguments, DeveloperDir(), { "TERM=xterm" }), columns, _root.path() + "/terminal-errors", opened);
 }
 
 void Sandbox::copy(std::string const &name) const

@@ -54,6 +54,16 @@ public:
         std::vector<std::string> const &arguments,
         std::string const &directory = "") const;
 
+    /// Runs zendrel as `zendrel` does, with TERM=xterm and its standard
+    /// output on a pseudo-terminal `columns` wide: the result's `out` holds
+    /// the bytes it wrote there, unchanged. False in `*opened`, and nothing
+    /// run, when no pseudo-terminal can be opened.
+    testsupport::ProgramResult zendrelOnTerminal(
+        std::vector<std::string> const &arguments,
+        std::string const &directory,
+        unsigned short columns,
+        bool *opened) const;
+
     /// Copies the fixture project folder `name` (of tests/fixtures/projects)
     /// beside the copy of Calc; runs of zendrel reach it as "../<name>".
     void copy(std::string const &name) const;

@@ -164,6 +164,11 @@ private:
 public:
     static std::unique_ptr<NinjaExecutor>
     Create(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate);
+
+    /// The environment the user gave the build that `environment` comes
+    /// from: a build in stages marks its Ninjas' NINJA_STATUS, which what
+    /// they run inherits, this build command among them.
+    static void UserEnvironment(std::unordered_map<std::string, std::string> *environment);
 };
 
 }

@@ -14,6 +14,7 @@
 
 #include <process/DefaultLauncher.h>
 #include "ChildSignals.h"
+#include "PseudoTerminal.h"
 #include <process/Context.h>
 #include <libutil/FSUtil.h>
 
@@ -27,6 +28,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,7 +183,9 @@ pid_t Start(std::string const &path, std::string const &directory, char *const *
  * the program ends; then what it left in the pipe. The pipe is watched
  * with a timeout, as the program may be held still by a stop signal
  * (which the waiting side must pass on) without closing it, and a process
- * it started may keep the pipe open after it ended. */
+ * it started may keep the pipe open after it ended. A pseudo-terminal
+ * whose writers all closed reads as an error (EIO on Linux), not as end
+ * of file: either is the end. */
 ext::optional<int> ReadUntilEnded(pid_t pid, int fd, Launcher::OutputReader const &output, ChildSignals *signals)
 {
     char buffer[16384];
@@ -244,15 +248,33 @@ DefaultLauncher::~DefaultLauncher() = default;
 
 ext::optional<int> DefaultLauncher::launch(libutil::Filesystem *filesystem, Context const *context)
 {
-    return run(filesystem, context, nullptr);
+    return run(filesystem, context, nullptr, ext::nullopt);
 }
 
-ext::optional<int> DefaultLauncher::launchReading(libutil::Filesystem *filesystem, Context const *context, OutputReader const &output)
+ext::optional<Launcher::TerminalSize> DefaultLauncher::outputTerminal() const
 {
-    return run(filesystem, context, &output);
+    if (::isatty(STDOUT_FILENO) == 0) {
+        return ext::nullopt;
+    }
+    TerminalSize terminal;
+    struct winsize size = {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) {
+        terminal.columns = size.ws_col;
+        terminal.rows = size.ws_row;
+    }
+    return terminal;
 }
 
-ext::optional<int> DefaultLauncher::run(libutil::Filesystem *filesystem, Context const *context, OutputReader const *output)
+ext::optional<int> DefaultLauncher::launchReading(
+    libutil::Filesystem *filesystem,
+    Context const *context,
+    OutputReader const &output,
+    ext::optional<TerminalSize> const &terminal)
+{
+    return run(filesystem, context, &output, terminal);
+}
+
+ext::optional<int> DefaultLauncher::run(libutil::Filesystem *filesystem, Context const *context, OutputReader const *output, ext::optional<TerminalSize> const &terminal)
 {
     _startFailure.clear();
     std::string const &directory = context->currentDirectory();
@@ -279,10 +301,12 @@ ext::optional<int> DefaultLauncher::run(libutil::Filesystem *filesystem, Context
     CStringList envp(std::move(environment));
 
     /* Both ends close in the program when it starts; it writes into its
-     * own copy of the writing end. */
+     * own copy of the writing end. A terminal that cannot be opened is
+     * no reason not to run the program: it writes into a pipe. */
     int channel[2] = { -1, -1 };
     if (output != nullptr) {
-        if (::pipe(channel) != 0) {
+        bool opened = terminal && OpenPseudoTerminal(channel, terminal->columns, terminal->rows);
+        if (!opened && ::pipe(channel) != 0) {
             _startFailure = ::strerror(errno);
             return ext::nullopt;
         }

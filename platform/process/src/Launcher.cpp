@@ -4,7 +4,16 @@ namespace process {
 
 Launcher::~Launcher() = default;
 
-ext::optional<int> Launcher::launchReading(libutil::Filesystem *filesystem, Context const *context, OutputReader const & /* output */)
+ext::optional<Launcher::TerminalSize> Launcher::outputTerminal() const
+{
+    return ext::nullopt;
+}
+
+ext::optional<int> Launcher::launchReading(
+    libutil::Filesystem *filesystem,
+    Context const *context,
+    OutputReader const & /* output */,
+    ext::optional<TerminalSize> const & /* terminal */)
 {
     return launch(filesystem, context);
 }

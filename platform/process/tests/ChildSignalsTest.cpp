@@ -21,15 +21,22 @@
 
 namespace {
 
-/* Runs `script` through the launcher in this process, reading its output
- * or not, then ends normally. */
-void LaunchAndExit(std::string const &script, bool reading = false)
+/* How the launcher runs the program: on this process's output, reading
+ * it through a pipe, or reading it from a terminal. */
+enum class Output { Own, Pipe, Terminal };
+
+/* Runs `script` through the launcher in this process, then ends normally. */
+void LaunchAndExit(std::string const &script, Output output = Output::Own)
 {
     libutil::DefaultFilesystem filesystem;
     process::DefaultLauncher launcher(true);
     process::MemoryContext context("/bin/sh", "/", { "-c", script }, { { "PATH", "/usr/bin:/bin" } });
-    if (reading) {
-        launcher.launchReading(&filesystem, &context, [](char const *, size_t) {});
+    if (output != Output::Own) {
+        ext::optional<process::Launcher::TerminalSize> terminal;
+        if (output == Output::Terminal) {
+            terminal = process::Launcher::TerminalSize();
+        }
+        launcher.launchReading(&filesystem, &context, [](char const *, size_t) {}, terminal);
     } else {
         launcher.launch(&filesystem, &context);
     }
@@ -85,16 +92,16 @@ TEST(ChildSignals, StopSignalReachesTheProgramAndEndsTheLauncher)
         char const *name;
     };
     Case const cases[] = { { SIGINT, "INT" }, { SIGTERM, "TERM" }, { SIGHUP, "HUP" } };
-    for (bool reading : { false, true })
+    for (Output output : { Output::Own, Output::Pipe, Output::Terminal })
     for (Case const &c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (reading ? ", reading its output" : ""));
+        SCOPED_TRACE(std::string(c.name) + (output == Output::Pipe ? ", reading its output" : output == Output::Terminal ? ", on a terminal" : ""));
         testsupport::TemporaryDirectory temporary;
         std::string idFile = temporary.path() + "/id";
         /* A script whose command signals the waiting launcher, then would
          * run on for a long time; the script waits for it, as shells do. */
         std::string inner = "echo $$ > \"" + idFile + "\"; kill -" + c.name + " $0; exec sleep 300";
         std::string script = "/bin/sh -c '" + inner + "' $PPID; exit $?";
-        EXPECT_EXIT(LaunchAndExit(script, reading), ::testing::KilledBySignal(c.signal), "");
+        EXPECT_EXIT(LaunchAndExit(script, output), ::testing::KilledBySignal(c.signal), "");
         pid_t program = WrittenId(idFile);
         ASSERT_GT(program, 0);
         EXPECT_TRUE(Ends(program)) << "program " << program << " still runs";

@@ -93,42 +93,74 @@ TEST(DefaultLauncher, EnvironmentIsExactlyTheContexts)
 }
 
 /* What the program writes on its standard output reaches the reader, not
- * this process's output; its standard error stays this process's. */
+ * this process's output; its standard error stays this process's. The
+ * same through a pipe and through a terminal. */
 TEST(DefaultLauncher, ReadsTheProgramsOutput)
+{
+    for (bool terminal : { false, true }) {
+        SCOPED_TRACE(terminal ? "on a terminal" : "through a pipe");
+        ext::optional<process::Launcher::TerminalSize> window;
+        if (terminal) {
+            window = process::Launcher::TerminalSize();
+        }
+        libutil::DefaultFilesystem filesystem;
+        DefaultLauncher launcher(true);
+        testsupport::TemporaryDirectory temporary;
+        std::string read;
+        auto reader = [&](char const *bytes, size_t size) { read.append(bytes, size); };
+
+        /* More than a pipe holds at once, written in pieces. */
+        MemoryContext large("/bin/sh", "/", {"-c", "i=0; while [ $i -lt 2000 ]; do echo \"line $i of the output\"; i=$((i+1)); done; echo err >&2; exit 3"}, {});
+        EXPECT_EQ(ext::optional<int>(3), launcher.launchReading(&filesystem, &large, reader, window));
+        EXPECT_EQ(2000u, std::count(read.begin(), read.end(), '\n'));
+        EXPECT_EQ(0u, read.find("line 0 of the output\n"));
+        EXPECT_NE(std::string::npos, read.find("line 1999 of the output\n"));
+        EXPECT_EQ(std::string::npos, read.find("err"));
+
+        /* A program that does not start says why, and hands over nothing. */
+        read.clear();
+        MemoryContext missing("/nonexistent/program", "/", {}, {});
+        EXPECT_EQ(ext::nullopt, launcher.launchReading(&filesystem, &missing, reader, window));
+        EXPECT_EQ("No such file or directory", launcher.startFailure());
+        EXPECT_EQ("", read);
+
+        /* A process the program leaves running with the pipe open does not
+         * hold the launch until it ends. */
+        read.clear();
+        std::string idFile = temporary.path() + "/id";
+        MemoryContext background("/bin/sh", "/", {"-c", "echo started; sleep 60 & echo $! > '" + idFile + "'"}, {});
+        EXPECT_EQ(ext::optional<int>(0), launcher.launchReading(&filesystem, &background, reader, window));
+        EXPECT_EQ("started\n", read);
+        std::string id = ReadText(idFile);
+        ASSERT_FALSE(id.empty());
+        pid_t pid = static_cast<pid_t>(std::stol(id));
+        EXPECT_EQ(0, ::kill(pid, 0)) << "the background process should still run";
+        ::kill(pid, SIGKILL);
+    }
+}
+
+/* Asked for a terminal, the program writes on one, of the size asked
+ * for, and its bytes arrive as it wrote them: no "\r" before a line
+ * feed, nothing made of control characters. */
+TEST(DefaultLauncher, ReadsTheProgramsOutputOnATerminal)
 {
     libutil::DefaultFilesystem filesystem;
     DefaultLauncher launcher(true);
-    testsupport::TemporaryDirectory temporary;
+    process::Launcher::TerminalSize window;
+    window.columns = 120;
+    window.rows = 30;
     std::string read;
     auto reader = [&](char const *bytes, size_t size) { read.append(bytes, size); };
 
-    /* More than a pipe holds at once, written in pieces. */
-    MemoryContext large("/bin/sh", "/", {"-c", "i=0; while [ $i -lt 2000 ]; do echo \"line $i of the output\"; i=$((i+1)); done; echo err >&2; exit 3"}, {});
-    EXPECT_EQ(ext::optional<int>(3), launcher.launchReading(&filesystem, &large, reader));
-    EXPECT_EQ(2000u, std::count(read.begin(), read.end(), '\n'));
-    EXPECT_EQ(0u, read.find("line 0 of the output\n"));
-    EXPECT_NE(std::string::npos, read.find("line 1999 of the output\n"));
-    EXPECT_EQ(std::string::npos, read.find("err"));
+    std::string script = "test -t 1 && echo terminal; printf 'a\\nb\\r\\n\\033[K\\003\\004\\n'; stty size <&1; exit 5";
+    MemoryContext context("/bin/sh", "/", { "-c", script }, { { "PATH", "/usr/bin:/bin" } });
+    EXPECT_EQ(ext::optional<int>(5), launcher.launchReading(&filesystem, &context, reader, window));
+    EXPECT_EQ("terminal\na\nb\r\n\033[K\003\004\n30 120\n", read);
 
-    /* A program that does not start says why, and hands over nothing. */
+    /* Without the terminal, the same program writes into a pipe. */
     read.clear();
-    MemoryContext missing("/nonexistent/program", "/", {}, {});
-    EXPECT_EQ(ext::nullopt, launcher.launchReading(&filesystem, &missing, reader));
-    EXPECT_EQ("No such file or directory", launcher.startFailure());
-    EXPECT_EQ("", read);
-
-    /* A process the program leaves running with the pipe open does not
-     * hold the launch until it ends. */
-    read.clear();
-    std::string idFile = temporary.path() + "/id";
-    MemoryContext background("/bin/sh", "/", {"-c", "echo started; sleep 60 & echo $! > '" + idFile + "'"}, {});
-    EXPECT_EQ(ext::optional<int>(0), launcher.launchReading(&filesystem, &background, reader));
-    EXPECT_EQ("started\n", read);
-    std::string id = ReadText(idFile);
-    ASSERT_FALSE(id.empty());
-    pid_t pid = static_cast<pid_t>(std::stol(id));
-    EXPECT_EQ(0, ::kill(pid, 0)) << "the background process should still run";
-    ::kill(pid, SIGKILL);
+    EXPECT_EQ(ext::optional<int>(5), launcher.launchReading(&filesystem, &context, reader, ext::nullopt));
+    EXPECT_EQ(0u, read.find("a\nb\r\n\033[K\003\004\n")) << read;
 }
 
 TEST(DefaultLauncher, RunsInTheContextsFolder)

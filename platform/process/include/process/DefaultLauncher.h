@@ -18,13 +18,20 @@ public:
 
 public:
     ext::optional<int> launch(libutil::Filesystem *filesystem, Context const *context) override;
-    /// Reads the program's output through a pipe while it runs; a stop
-    /// signal goes on to it as with `launch`.
-    ext::optional<int> launchReading(libutil::Filesystem *filesystem, Context const *context, OutputReader const &output) override;
+    ext::optional<TerminalSize> outputTerminal() const override;
+    /// Reads the program's output through a pipe, or a pseudo-terminal,
+    /// while it runs; a stop signal goes on to it as with `launch`. The
+    /// pseudo-terminal is raw and nobody's controlling terminal: the
+    /// program stays in this process's group and session.
+    ext::optional<int> launchReading(
+        libutil::Filesystem *filesystem,
+        Context const *context,
+        OutputReader const &output,
+        ext::optional<TerminalSize> const &terminal) override;
     std::string startFailure() const override;
 
 private:
-    ext::optional<int> run(libutil::Filesystem *filesystem, Context const *context, OutputReader const *output);
+    ext::optional<int> run(libutil::Filesystem *filesystem, Context const *context, OutputReader const *output, ext::optional<TerminalSize> const &terminal);
 
 private:
     std::string _startFailure;

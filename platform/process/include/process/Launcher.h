@@ -30,11 +30,28 @@ public:
     /// comes.
     using OutputReader = std::function<void(char const *bytes, size_t size)>;
 
+    /// The window of a terminal, in characters; 0 where not known.
+    struct TerminalSize {
+        unsigned short columns = 0;
+        unsigned short rows = 0;
+    };
+
+    /// The terminal this process's standard output is on, with its size;
+    /// none when it is not on a terminal. This default: none.
+    virtual ext::optional<TerminalSize> outputTerminal() const;
+
     /// Runs the program as `launch` does, but hands what it writes on its
-    /// standard output to `output` instead of this process's own. This
-    /// default runs it with `launch`, its output going where this
-    /// process's goes.
-    virtual ext::optional<int> launchReading(libutil::Filesystem *filesystem, Context const *context, OutputReader const &output);
+    /// standard output to `output` instead of this process's own. With
+    /// `terminal`, the program writes on a terminal of that size which
+    /// hands on its bytes unchanged, so it writes as it would on this
+    /// process's terminal; where none can be opened, into a pipe as
+    /// without it. This default runs it with `launch`, its output going
+    /// where this process's goes.
+    virtual ext::optional<int> launchReading(
+        libutil::Filesystem *filesystem,
+        Context const *context,
+        OutputReader const &output,
+        ext::optional<TerminalSize> const &terminal);
 
     /// Why the last launch did not start its program, in the system's
     /// words ("No such file or directory"); empty when it started, or
