@@ -42,15 +42,17 @@ Help(std::ostream &err, std::string const &error = std::string())
         << "\n"
         << "Inputs:\n"
         << "  <format>:<path>\n"
-        << "  format: makefile, binary, directory\n"
+        << "  format: makefile, binary, directory, maybe-directory\n"
         << "\n";
 }
 
 /* Appends the inputs of one report to `inputs`; false after printing why
  * the report cannot be used. */
 bool
-ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, std::string const &path, std::vector<std::string> *inputs, std::ostream &err)
+ReadInputs(libutil::Filesystem const *filesystem, prereqconv::Options::Input const &input, std::vector<std::string> *inputs, std::ostream &err)
 {
+    DependencyInfoFormat format = input.format;
+    std::string const &path = input.path;
     std::vector<DependencyInfo> taken;
 
     switch (format) {
@@ -84,11 +86,19 @@ ReadInputs(libutil::Filesystem const *filesystem, DependencyInfoFormat format, s
             /* A folder named through symbolic links counts; a path that is
              * not there is an input that cannot be read. */
             std::string resolved = filesystem->resolvePath(path);
+            ext::optional<libutil::FilesystemEntryType> type;
+            if (!resolved.empty()) {
+                type = filesystem->type(resolved);
+            }
+            /* A copied file, or a link to nothing that was copied as a
+             * link, has nothing below it to follow. */
+            if (input.mayBeFile && type != libutil::FilesystemEntryType::Directory) {
+                return true;
+            }
             if (resolved.empty()) {
                 err << "error: failed to open " << path << "\n";
                 return false;
             }
-            ext::optional<libutil::FilesystemEntryType> type = filesystem->type(resolved);
             if (!type || *type != libutil::FilesystemEntryType::Directory) {
                 err << "warning: ignoring non-directory " << path << "\n";
                 return true;
@@ -246,7 +256,7 @@ Run(libutil::Filesystem *filesystem, FileReplacer *replacer, process::Context co
 
     std::vector<std::string> inputs;
     for (auto const &input : options.inputs()) {
-        if (!ReadInputs(filesystem, input.first, input.second, &inputs, err)) {
+        if (!ReadInputs(filesystem, input, &inputs, err)) {
             return 1;
         }
     }

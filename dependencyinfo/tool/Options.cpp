@@ -41,12 +41,15 @@ parseArgument(std::vector<std::string> const &args, std::vector<std::string>::co
     std::string::size_type colon = arg.find(':');
 
     std::string formatName = arg.substr(0, colon);
-    dependency::DependencyInfoFormat format;
-    if (!dependency::DependencyInfoFormats::Parse(formatName, &format)) {
+    /* A copy's input is a folder or a file, as it turns out when the copy
+     * runs; only a folder's contents are inputs. */
+    bool mayBeFile = formatName == "maybe-directory";
+    dependency::DependencyInfoFormat format = dependency::DependencyInfoFormat::Directory;
+    if (!mayBeFile && !dependency::DependencyInfoFormats::Parse(formatName, &format)) {
         return std::make_pair(false, "unknown format " + formatName);
     }
 
-    _inputs.emplace_back(format, arg.substr(colon + 1));
+    _inputs.push_back({ format, arg.substr(colon + 1), mayBeFile });
     return std::make_pair(true, std::string());
 }
 

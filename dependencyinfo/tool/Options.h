@@ -12,10 +12,25 @@ namespace prereqconv {
 
 /// prereqconv's command line.
 class Options {
+public:
+    /// One "format:path" argument.
+    struct Input {
+        dependency::DependencyInfoFormat format;
+        std::string path;
+        /// Given as "maybe-directory": a directory report for a path that
+        /// may as well be a file, which then names nothing, without a word.
+        bool mayBeFile;
+
+        bool operator==(Input const &other) const
+        {
+            return format == other.format && path == other.path && mayBeFile == other.mayBeFile;
+        }
+    };
+
 private:
     ext::optional<bool> _help;
     ext::optional<bool> _version;
-    std::vector<std::pair<dependency::DependencyInfoFormat, std::string>> _inputs;
+    std::vector<Input> _inputs;
     ext::optional<std::string> _output;
     ext::optional<std::string> _name;
     ext::optional<std::string> _linkFolder;
@@ -28,7 +43,7 @@ public:
     ext::optional<bool> const &help() const { return _help; }
     ext::optional<bool> const &version() const { return _version; }
     /// The "format:path" arguments, in command-line order.
-    std::vector<std::pair<dependency::DependencyInfoFormat, std::string>> const &inputs() const { return _inputs; }
+    std::vector<Input> const &inputs() const { return _inputs; }
     /// The depfile to write.
     ext::optional<std::string> const &output() const { return _output; }
     /// The target of the depfile's one rule.

@@ -269,6 +269,9 @@ buildInvocation(
             if (!dependency::DependencyInfoFormats::Name(info.format, &format)) {
                 return false;
             }
+            if (info.format == dependency::DependencyInfoFormat::Directory && info.mayBeFile) {
+                format = "maybe-directory";
+            }
             arguments.push_back(format + ":" + info.path);
         }
         /* What a folder holds is named through links where Ninja cannot

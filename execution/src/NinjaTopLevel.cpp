@@ -101,7 +101,9 @@ bool ReportOnlyTracks(Invocation const &invocation)
  * through links, and keeps its report, unless the depfile's own name or
  * the folder of its links cannot be read back (a whole project in a
  * folder named "Ship's"): it then runs on every build, as no change below
- * the folder would be seen.
+ * the folder would be seen. A copy whose inputs are not typed as folders
+ * only goes without its report: they are files far more often than not,
+ * and a copy of a file must not run on every build.
  */
 void DropUnreadableReports(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
 {
@@ -127,8 +129,13 @@ void DropUnreadableReports(process::Context const *processContext, libutil::File
             std::string const &name = outputs.front();
             bool nameUnreadable = outputs.size() > 1 ? bool(FindUnreadablePath({ name }, *unreadable)) : name.find_first_of("\t\n\r:") != std::string::npos;
             if (nameUnreadable || FindUnreadablePath({ NinjaLinkFolder(temporaryDirectory, name) + "/0" }, *unreadable)) {
+                bool typedAsFolder = std::any_of(invocation.dependencyInfo.begin(), invocation.dependencyInfo.end(), [](Invocation::DependencyInfo const &info) {
+                    return !info.mayBeFile;
+                });
                 invocation.dependencyInfo.clear();
-                invocation.alwaysOutOfDate = true;
+                if (typedAsFolder) {
+                    invocation.alwaysOutOfDate = true;
+                }
             }
         }
     }

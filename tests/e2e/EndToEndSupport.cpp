@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -205,6 +206,24 @@ std::vector<std::string> LinesStarting(std::string const &text, std::string cons
 std::string Log(testsupport::ProgramResult const &result)
 {
     return "status " + std::to_string(result.status) + "\n--- out\n" + result.out + "--- err\n" + result.err;
+}
+
+std::vector<std::string> ReadingSteps(std::string const &out)
+{
+    static std::set<std::string> const words = { "CompileC", "Ld", "Libtool", "PBXCp", "CpHeader", "CpResource", "Ditto" };
+    std::vector<std::string> steps;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t start = line.find("] ");
+        if (line.compare(0, 1, "[") == 0 && start != std::string::npos) {
+            start += 2;
+            if (words.count(line.substr(start, line.find(' ', start) - start)) != 0) {
+                steps.push_back(line);
+            }
+        }
+    }
+    return steps;
 }
 
 void ExpectNinjaNoWork(testsupport::ProgramResult const &result)

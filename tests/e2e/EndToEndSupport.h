@@ -97,6 +97,10 @@ std::vector<std::string> LinesStarting(std::string const &text, std::string cons
 /// Status, output and errors of a run together, for failure messages.
 std::string Log(testsupport::ProgramResult const &result);
 
+/// The lines of a Ninja build's output for a compile, a link, an archive
+/// or a copy: "[2/3] CompileC ...".
+std::vector<std::string> ReadingSteps(std::string const &out);
+
 /// Checks that a Ninja build succeeded with nothing to do.
 void ExpectNinjaNoWork(testsupport::ProgramResult const &result);
 

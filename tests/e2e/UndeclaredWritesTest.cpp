@@ -15,8 +15,6 @@
 #include <unistd.h>
 
 #include <iostream>
-#include <set>
-#include <sstream>
 
 using e2e::Log;
 using testsupport::ProgramResult;
@@ -66,26 +64,6 @@ std::string ValueSource(int value)
 std::string PrintsMacro(std::string const &header, std::string const &name)
 {
     return "#include <stdio.h>\n#include \"" + header + "\"\nint main(void) { printf(\"%d\\n\", " + name + "); return 0; }\n";
-}
-
-/* The lines of a Ninja build's output for a compile, a link, an archive
- * or a copy: "[2/3] CompileC ...". */
-std::vector<std::string> ReadingSteps(std::string const &out)
-{
-    static std::set<std::string> const words = { "CompileC", "Ld", "Libtool", "PBXCp", "CpHeader", "CpResource", "Ditto" };
-    std::vector<std::string> steps;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t start = line.find("] ");
-        if (line.compare(0, 1, "[") == 0 && start != std::string::npos) {
-            start += 2;
-            if (words.count(line.substr(start, line.find(' ', start) - start)) != 0) {
-                steps.push_back(line);
-            }
-        }
-    }
-    return steps;
 }
 
 /* The aggregate target `name`, whose one Run Script phase runs the file
@@ -182,7 +160,7 @@ protected:
         ASSERT_EQ(0, again.status) << Log(again);
         EXPECT_EQ(c.after, productValue(c, folder)) << Log(again);
         if (GetParam() == "ninja") {
-            EXPECT_EQ(std::vector<std::string>(), ReadingSteps(again.out)) << Log(again);
+            EXPECT_EQ(std::vector<std::string>(), e2e::ReadingSteps(again.out)) << Log(again);
         }
     }
 };

@@ -27,7 +27,7 @@ std::string const HelpText =
     "\n"
     "Inputs:\n"
     "  <format>:<path>\n"
-    "  format: makefile, binary, directory\n"
+    "  format: makefile, binary, directory, maybe-directory\n"
     "\n";
 
 /* Writes into the memory filesystem, or fails like a full disk. */
@@ -173,6 +173,44 @@ TEST_F(ConverterTest, NonFolderDirectoryInputOnlyWarns)
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("warning: ignoring non-directory /work/file\n", result.err);
     EXPECT_EQ("x: \\\n  /work/in", depfile());
+}
+
+/* A copy's input that may be a folder or a file: a folder (directly or
+ * through a link) is followed as a "directory" input is; a file, a link to
+ * nothing or a path that is not there names nothing, and nothing is said. */
+TEST_F(ConverterTest, MaybeDirectoryInputFollowsOnlyFolders)
+{
+    ASSERT_TRUE(filesystem.addFile("/work/man/man1/a.1", "x"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/to-man", "man"));
+    ASSERT_TRUE(filesystem.addFile("/work/page.txt", "x"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/work/gone", "missing"));
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a: in\n"));
+
+    struct Case {
+        char const *label;
+        std::string input;
+        std::string depfile;
+    };
+    Case const cases[] = {
+        { "a folder", "maybe-directory:/work/man", "x: \\\n  /work/man/man1 \\\n  /work/man/man1/a.1 \\\n  /work/in" },
+        { "a link to a folder", "maybe-directory:/work/to-man", "x: \\\n  /work/to-man/man1 \\\n  /work/to-man/man1/a.1 \\\n  /work/in" },
+        { "a file", "maybe-directory:/work/page.txt", "x: \\\n  /work/in" },
+        { "a link to nothing", "maybe-directory:/work/gone", "x: \\\n  /work/in" },
+        { "a missing path", "maybe-directory:/work/missing", "x: \\\n  /work/in" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        Result result = run({ "-n", "x", "-o", "/work/out.d", c.input, "makefile:/work/a.d" });
+        EXPECT_EQ(0, result.status);
+        EXPECT_EQ("", result.err);
+        EXPECT_EQ(c.depfile, depfile());
+    }
+
+    /* A folder that cannot be listed is an error all the same. */
+    ASSERT_TRUE(filesystem.addFile("/work/locked/a", "x"));
+    Result locked = run({ "-n", "x", "-o", "/work/out.d", "maybe-directory:/work/locked" });
+    EXPECT_EQ(1, locked.status);
+    EXPECT_EQ("error: invalid directory\n", locked.err);
 }
 
 TEST_F(ConverterTest, FolderThroughSymbolicLinkIsRead)

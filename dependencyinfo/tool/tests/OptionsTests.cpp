@@ -7,7 +7,7 @@ using prereqconv::Options;
 TEST(Options, ReadsOptionsAndInputsInOrder)
 {
     Options options;
-    std::vector<std::string> args = { "--name", "out.o", "makefile:/a.d", "-o", "/x.d", "binary:/a:b", "directory:rel/dir" };
+    std::vector<std::string> args = { "--name", "out.o", "makefile:/a.d", "-o", "/x.d", "binary:/a:b", "directory:rel/dir", "maybe-directory:/m:n" };
     std::pair<bool, std::string> result = options.parseArguments(args);
     ASSERT_TRUE(result.first) << result.second;
 
@@ -16,11 +16,11 @@ TEST(Options, ReadsOptionsAndInputsInOrder)
     EXPECT_FALSE(options.help());
     EXPECT_FALSE(options.version());
 
-    using Input = std::pair<DependencyInfoFormat, std::string>;
-    std::vector<Input> expected = {
-        { DependencyInfoFormat::Makefile, "/a.d" },
-        { DependencyInfoFormat::Binary, "/a:b" },
-        { DependencyInfoFormat::Directory, "rel/dir" },
+    std::vector<Options::Input> expected = {
+        { DependencyInfoFormat::Makefile, "/a.d", false },
+        { DependencyInfoFormat::Binary, "/a:b", false },
+        { DependencyInfoFormat::Directory, "rel/dir", false },
+        { DependencyInfoFormat::Directory, "/m:n", true },
     };
     EXPECT_EQ(expected, options.inputs());
 }
@@ -51,6 +51,7 @@ TEST(Options, ArgumentErrors)
     Case const cases[] = {
         { { "xml:/a" }, "unknown format xml" },
         { { "Binary:/a" }, "unknown format Binary" },
+        { { "maybe-Directory:/a" }, "unknown format maybe-Directory" },
         { { "binary:" }, "unknown input binary: (use format:/path/to/input)" },
         { { ":/a" }, "unknown input :/a (use format:/path/to/input)" },
         { { "/a/b" }, "unknown input /a/b (use format:/path/to/input)" },

@@ -39,15 +39,16 @@ resolve(Context *toolContext, pbxsetting::Environment const &environment, std::v
     /* A folder is copied as the tree below it, so the copy depends on what
      * the folder holds: its report names every file and folder there, and
      * an edit, a new file or a removed one anywhere below copies it again.
-     * A file's copy needs no report, which would only be read to say that
-     * its input is not a folder. */
-    std::vector<Input> folders;
-    for (Input const &input : inputs) {
-        if (input.fileType != nullptr && input.fileType->isFolder().value_or(false)) {
-            folders.push_back(input);
-        }
+     * Xcode types a path by its name when it is not there yet, so a folder
+     * the build makes ("man") may be typed as a file: such an input's
+     * report follows it when it turns out a folder, and names nothing,
+     * without a word, when it is a file. */
+    std::vector<Invocation::DependencyInfo> reports = DirectoryDependencies(_tool, inputs);
+    for (size_t n = 0; n < reports.size(); ++n) {
+        pbxspec::PBX::FileType::shared_ptr const &type = inputs[n].fileType;
+        reports[n].mayBeFile = type == nullptr || !type->isFolder().value_or(false);
     }
-    toolContext->invocations.back().dependencyInfo = DirectoryDependencies(_tool, folders);
+    toolContext->invocations.back().dependencyInfo = std::move(reports);
 }
 
 std::unique_ptr<CopyResolver> CopyResolver::

@@ -41,16 +41,17 @@ Determine(std::string const &name)
 }
 
 Invocation::DependencyInfo::
-DependencyInfo(dependency::DependencyInfoFormat format, std::string const &path) :
-    format(format),
-    path  (path)
+DependencyInfo(dependency::DependencyInfoFormat format, std::string const &path, bool mayBeFile) :
+    format   (format),
+    path     (path),
+    mayBeFile(mayBeFile)
 {
 }
 
 bool Invocation::DependencyInfo::
 operator==(DependencyInfo const &other) const
 {
-    return format == other.format && path == other.path;
+    return format == other.format && path == other.path && mayBeFile == other.mayBeFile;
 }
 
 Invocation::

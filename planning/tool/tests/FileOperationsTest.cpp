@@ -186,7 +186,6 @@ TEST(ToolFileOperations, CopyIntoAFolder)
     EXPECT_EQ((std::vector<std::string>{ "/src/a.txt", "/src/dir" }), invocation.inputs);
     EXPECT_EQ("CpResource /dst/a.txt /src/a.txt", invocation.logMessage);
     EXPECT_EQ("/bin", invocation.environment.at("PATH"));
-    EXPECT_TRUE(invocation.dependencyInfo.empty());
     EXPECT_EQ(3, invocation.priority);
     /* The rule name belonged to the copy's own settings only. */
     EXPECT_EQ("", settings.resolve("pbxcp_rule_name"));
@@ -199,11 +198,13 @@ TEST(ToolFileOperations, CopyIntoAFolder)
 }
 
 /*
- * A copy of a folder reports the folder as one whose contents it read, so
- * that an edit anywhere below it copies it again; a file's copy reports
- * nothing, whatever the type of the file.
+ * A copy reports each input as a folder whose contents it read, so that an
+ * edit anywhere below it copies it again. An input whose type does not say
+ * it is a folder (Xcode types a folder the build makes by its name) may be
+ * one when the copy runs: its report follows it only then, and names
+ * nothing for a file.
  */
-TEST(ToolFileOperations, CopyOfAFolderFollowsWhatItHolds)
+TEST(ToolFileOperations, CopyFollowsWhatItsInputsHoldWhenTheyAreFolders)
 {
     auto copy = CopyResolver::Create(tooltest::Manager(), tooltest::Domains());
     ASSERT_NE(nullptr, copy);
@@ -220,10 +221,11 @@ TEST(ToolFileOperations, CopyOfAFolderFollowsWhatItHolds)
         Input("/src/K.framework", type("wrapper.framework")),
     }, "/dst", "PBXCp");
     ASSERT_EQ(1u, context.invocations.size());
-    std::vector<Invocation::DependencyInfo> const &reports = context.invocations[0].dependencyInfo;
-    ASSERT_EQ(2u, reports.size());
-    EXPECT_EQ(dependency::DependencyInfoFormat::Directory, reports[0].format);
-    EXPECT_EQ("/src/assets", reports[0].path);
-    EXPECT_EQ(dependency::DependencyInfoFormat::Directory, reports[1].format);
-    EXPECT_EQ("/src/K.framework", reports[1].path);
+    using Report = Invocation::DependencyInfo;
+    EXPECT_EQ((std::vector<Report> {
+        Report(dependency::DependencyInfoFormat::Directory, "/src/a.txt", true),
+        Report(dependency::DependencyInfoFormat::Directory, "/src/assets", false),
+        Report(dependency::DependencyInfoFormat::Directory, "/src/untyped", true),
+        Report(dependency::DependencyInfoFormat::Directory, "/src/K.framework", false),
+    }), context.invocations[0].dependencyInfo);
 }

@@ -47,9 +47,13 @@ public:
     public:
         dependency::DependencyInfoFormat format;
         std::string path;
+        /// For a folder (`Directory`) report: the path may turn out to be
+        /// a file when the command runs (a copy's input whose type does
+        /// not say it is a folder), and then reports nothing, quietly.
+        bool mayBeFile;
 
     public:
-        DependencyInfo(dependency::DependencyInfoFormat format, std::string const &path);
+        DependencyInfo(dependency::DependencyInfoFormat format, std::string const &path, bool mayBeFile = false);
 
     public:
         bool operator==(DependencyInfo const &other) const;
