@@ -22,6 +22,7 @@
 #include "StartFailure.h"
 
 #include <dependency/DependencyInfoFormat.h>
+#include <dependency/MakefileDependencyInfo.h>
 #include <ninja/Writer.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
@@ -139,6 +140,23 @@ void AddUnshared(std::vector<ninja::Writer::Binding> *bindings, std::string cons
     if (env != sharedEnv) {
         bindings->push_back({ "env", ninja::Value::String(env) });
     }
+}
+
+/* A copy's inputs that may be files or folders are most often files,
+ * which have nothing below them to report: unless one is a folder when
+ * the copy ran, the depfile names none without starting the converter. */
+std::string SkipReportOfFiles(Invocation const &invocation, std::string const &depexec, std::string const &name, std::string const &depfile)
+{
+    std::string folders;
+    for (Invocation::DependencyInfo const &info : invocation.dependencyInfo) {
+        if (info.format != dependency::DependencyInfoFormat::Directory || !info.mayBeFile) {
+            return depexec;
+        }
+        folders += (folders.empty() ? "[ -d " : " || [ -d ") + Escape::Shell(info.path) + " ]";
+    }
+    dependency::MakefileDependencyInfo none;
+    none.dependencyInfo().push_back(dependency::DependencyInfo({}, { name }));
+    return "if " + folders + "; then " + depexec + "; else printf %s " + Escape::Shell(none.serialize()) + " > " + Escape::Shell(depfile) + "; fi";
 }
 
 }
@@ -298,6 +316,7 @@ buildInvocation(
             }
         }
         depexec = ShellCommand(*converterPath, arguments);
+        depexec = SkipReportOfFiles(invocation, depexec, outputs.front(), *depfile);
     }
     if (mark) {
         std::string writer = NinjaScriptMarkWriter(*mark);

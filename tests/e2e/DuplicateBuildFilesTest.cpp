@@ -80,7 +80,13 @@ protected:
         ProgramResult dry = build({ "-dryrun" });
         ASSERT_EQ(0, dry.status) << Log(dry);
         expectSkipped(dry, phase, paths);
-        EXPECT_EQ(1u, Count(dry.out, " " + project + "/" + read + " ")) << Log(dry);
+        /* One command line (a copy's may test again whether its input is
+         * a folder). */
+        size_t commands = 0;
+        for (std::string const &line : e2e::LinesStarting(dry.out, "")) {
+            commands += line.find(" " + project + "/" + read + " ") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(1u, commands) << Log(dry);
         std::string name = product.substr(product.rfind('/') + 1);
         EXPECT_EQ(std::vector<std::string>(), FilesNamed(sandbox.home(), name)) << Log(dry);
         sandbox.removeDerivedData();
