@@ -50,6 +50,22 @@ generate_project() {
 # now_ns: the time in nanoseconds.
 now_ns() { date +%s%N; }
 
+# noop_median RUNS LABEL FOLDER: runs the caller's `timed FOLDER` RUNS times
+# and prints the median of the milliseconds; fails the script, naming
+# LABEL, when the last of them was not a no-op (its log is $work/last.log).
+noop_median() {
+    local runs=$1 label=$2 folder=$3 run times=()
+    for ((run = 0; run < runs; run++)); do
+        times+=("$(timed "$folder")")
+    done
+    if ! grep -q "no work to do" "$work/last.log"; then
+        echo "error: the last build of $label was not a no-op" >&2
+        cat "$work/last.log" >&2
+        exit 1
+    fi
+    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
 # write_tool_project FOLDER OBJECTS PHASES CHILDREN DEPENDENCIES TARGETS:
 # writes FOLDER/Bench.xcodeproj and FOLDER/main.c, a project whose
 # command-line tool "tool" is built from main.c (its Sources phase is S).

@@ -67,24 +67,13 @@ timed() {
     echo $(((end - start) / 1000000))
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
 printf 'project\tgenerate ms\tfirst build ms\tno-op ms\tninja files KB\tninja deps KB\n'
 for kind in plain folder; do
     folder="$work/$kind"
     project "$folder" "$([[ $kind == folder ]] && echo yes || echo no)"
     generate=$(timed "$folder" -generate)
     first=$(timed "$folder")
-    noops=()
-    for ((run = 0; run < 7; run++)); do
-        noops+=("$(timed "$folder")")
-    done
-    if ! grep -q "no work to do" "$work/last.log"; then
-        echo "error: the last build of $kind was not a no-op" >&2
-        cat "$work/last.log" >&2
-        exit 1
-    fi
-    noop=$(printf '%s\n' "${noops[@]}" | median)
+    noop=$(noop_median 7 "$kind" "$folder")
     ninja_kb=$(find "$work/home-$kind" -name '*.ninja' -printf '%s\n' | awk '{ s += $1 } END { printf "%d", s / 1024 }')
     deps_kb=$(find "$work/home-$kind" -name .ninja_deps -printf '%s\n' | awk '{ s += $1 } END { printf "%d", s / 1024 }')
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$kind" "$generate" "$first" "$noop" "$ninja_kb" "$deps_kb"

@@ -15,11 +15,22 @@
 #
 # Seen on an 8-core Debian 12 machine (ext4, Ninja 1.11.1), 2026-12-17:
 #   project  generate  first build  no-op   ninja builds
-#   none     73 ms     479 ms       73 ms   1
-#   chain1   87 ms     561 ms       86 ms   2
-#   chain3   95 ms     750 ms       123 ms  4
-#   chain10  107 ms    1182 ms      244 ms  11
-# Each level of scripts adds one Ninja start, about 15 ms, to a no-op.
+#   none     84 ms     557 ms       73 ms   1
+#   chain1   92 ms     584 ms       90 ms   2
+#   chain3   89 ms     741 ms       115 ms  4
+#   chain10  101 ms    1218 ms      234 ms  11
+# Each level of scripts adds one Ninja start to a no-op.
+#
+# A second table shows what one more start costs as the project grows:
+# each start reads all the Ninja files. The tool comes after 0, 100 and
+# 300 more tools; the no-op without scripts is set against the no-op after
+# a chain of 5, and the difference shared among the 5 extra starts.
+#
+#   tools  ninja files  no-op   no-op after 5 scripts  per extra start
+#   0      132 KB       73 ms   149 ms                 15 ms
+#   100    2365 KB      114 ms  319 ms                 41 ms
+#   300    6863 KB      209 ms  550 ms                 68 ms
+# The cost of a start grows with the Ninja files it reads.
 #
 # usage: bench/scripts/run.sh [BUILD_DIR]   (default: build beside bench/)
 set -euo pipefail
@@ -56,10 +67,11 @@ chmod +x "$work/bin/ninja"
 # One PATH for every run: it is part of the build's environment.
 path="$work/bin:$PATH"
 
-# project FOLDER LEVELS: writes a project named Bench in FOLDER whose tool
-# comes after a chain of LEVELS aggregate targets with a script each.
+# project FOLDER LEVELS [TOOLS]: writes a project named Bench in FOLDER
+# whose tool comes after a chain of LEVELS aggregate targets with a script
+# each, and after TOOLS more tools (default none), each built from main.c.
 project() {
-    local folder=$1 levels=$2
+    local folder=$1 levels=$2 tools=${3:-0}
     mkdir -p "$folder"
     printf 'input\n' >"$folder/in.txt"
     local objects='F_in = {isa = PBXFileReference; path = in.txt; sourceTree = "<group>"; };'
@@ -85,6 +97,20 @@ D_$level = {isa = PBXTargetDependency; target = A_$level; targetProxy = X_$level
     if [[ -n $dependency ]]; then
         toolDependencies="$dependency, "
     fi
+    local n
+    for ((n = 1; n <= tools; n++)); do
+        objects+="BX_$n = {isa = PBXBuildFile; fileRef = F_main; };
+SX_$n = {isa = PBXSourcesBuildPhase; files = (BX_$n, ); };
+PX_$n = {isa = PBXFileReference; includeInIndex = 0; path = extra$n; sourceTree = BUILT_PRODUCTS_DIR; };
+CX_${n}_Debug = {isa = XCBuildConfiguration; name = Debug; buildSettings = {PRODUCT_NAME = \"\$(TARGET_NAME)\"; }; };
+CX_$n = {isa = XCConfigurationList; buildConfigurations = (CX_${n}_Debug, ); defaultConfigurationName = Debug; };
+TX_$n = {isa = PBXNativeTarget; name = extra$n; productName = extra$n; productType = \"com.apple.product-type.tool\"; productReference = PX_$n; buildConfigurationList = CX_$n; buildPhases = (SX_$n, ); dependencies = (); buildRules = (); };
+XX_$n = {isa = PBXContainerItemProxy; containerPortal = ROOT; proxyType = 1; remoteGlobalIDString = TX_$n; remoteInfo = extra$n; };
+DX_$n = {isa = PBXTargetDependency; target = TX_$n; targetProxy = XX_$n; };
+"
+        targets+="TX_$n, "
+        toolDependencies+="DX_$n, "
+    done
     write_tool_project "$folder" "$objects" "S, " "F_in, " "$toolDependencies" "$targets"
 }
 
@@ -109,8 +135,6 @@ timed() {
     echo $(((end - start) / 1000000))
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
 printf 'project\tgenerate ms\tfirst build ms\tno-op ms\tninja builds\tninja starts\n'
 for kind in none chain1 chain3 chain10; do
     folder="$work/$kind"
@@ -131,17 +155,26 @@ for kind in none chain1 chain3 chain10; do
         echo "error: the first build of $kind wrote $outputs script outputs, expected $levels" >&2
         exit 1
     fi
-    noops=()
-    for ((run = 0; run < 7; run++)); do
-        noops+=("$(timed "$folder")")
-    done
-    if ! grep -q "no work to do" "$work/last.log"; then
-        echo "error: the last build of $kind was not a no-op" >&2
-        cat "$work/last.log" >&2
-        exit 1
-    fi
-    noop=$(printf '%s\n' "${noops[@]}" | median)
+    noop=$(noop_median 7 "$kind" "$folder")
     builds=$(grep -c '^build$' "$work/starts" || true)
     starts=$(wc -l <"$work/starts")
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$kind" "$generate" "$first" "$noop" "$builds" "$starts"
+done
+
+# What one more Ninja start costs as the project grows: each start reads
+# all the Ninja files. The tool comes after TOOLS more tools, without
+# scripts and after a chain of 5; the cost of a start is the difference of
+# their no-ops over the 5 extra starts.
+echo
+printf 'tools\tninja files KB\tno-op ms\tno-op after 5 scripts ms\tper extra start ms\n'
+for tools in 0 100 300; do
+    declare -A noop=()
+    for levels in 0 5; do
+        folder="$work/size$tools-chain$levels"
+        project "$folder" "$levels" "$tools"
+        timed "$folder" >/dev/null
+        noop[$levels]=$(noop_median 5 "$(basename "$folder")" "$folder")
+    done
+    size=$(find "$work/home-size$tools-chain5" -name '*.ninja' -type f -exec cat {} + | wc -c)
+    printf '%s\t%s\t%s\t%s\t%s\n' "$tools" "$((size / 1024))" "${noop[0]}" "${noop[5]}" "$(((noop[5] - noop[0]) / 5))"
 done
