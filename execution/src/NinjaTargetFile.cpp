@@ -161,6 +161,15 @@ std::string SkipReportOfFiles(Invocation const &invocation, std::string const &d
 
 }
 
+std::string NinjaExecutor::
+writtenFile(std::string const &temporaryDirectory, std::string const &stem, std::string const &text, std::string const &extension, ChunkMap *chunks)
+{
+    std::string path = temporaryDirectory + "/" + stem + NinjaHash(text) + extension;
+    _commandScripts.emplace_back(text.begin(), text.end());
+    chunks->emplace(path, &_commandScripts.back());
+    return path;
+}
+
 void NinjaExecutor::
 buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, std::string const &targetBegin, std::string const &temporaryDirectory, SharedBindings const &shared, ChunkMap *chunks)
 {
@@ -232,8 +241,9 @@ buildInvocation(
         _scriptMarkList += NinjaScriptMarkList({ *mark });
         declared = std::move(outputs);
         outputs = { mark->mark };
-        exec = ShellCommand("/bin/sh", { "-c", NinjaScriptFolders(declared) + " && exec \"$@\"", "sh", executablePath }) +
-            exec.substr(Escape::Shell(executablePath).size());
+        std::vector<std::string> wrapped = { "-c", NinjaScriptFolders(declared) + " && exec \"$@\"", "sh", executablePath };
+        wrapped.insert(wrapped.end(), invocation.arguments.begin(), invocation.arguments.end());
+        exec = ShellCommand("/bin/sh", wrapped);
     }
     std::string env = InvocationEnvironment(invocation);
 
@@ -259,10 +269,7 @@ buildInvocation(
         } else {
             script = "env " + (env.empty() ? std::string() : env + " ") + exec + startCheck + "\n";
         }
-        std::string path = temporaryDirectory + "/.ninja-command-" + NinjaHash(script) + ".sh";
-        _commandScripts.emplace_back(script.begin(), script.end());
-        chunks->emplace(path, &_commandScripts.back());
-        exec = ShellCommand("/bin/sh", { path });
+        exec = ShellCommand("/bin/sh", { writtenFile(temporaryDirectory, ".ninja-command-", script, ".sh", chunks) });
         env.clear();
     } else {
         exec += startCheck;
@@ -271,8 +278,6 @@ buildInvocation(
     std::string const &name = invocation.executable->builtin ? *invocation.executable->builtin : executablePath;
     std::string description = NinjaDescription(_formatter->beginInvocation(invocation, name, false));
 
-    /* A script that may run in more than one Ninja of a build makes its
-     * mark; its declared outputs stand on the mark. */
     std::string depexec = "true";
     ext::optional<std::string> depfile;
     if (!invocation.dependencyInfo.empty()) {
@@ -308,22 +313,16 @@ buildInvocation(
                     list += path;
                     list.push_back('\0');
                 }
-                std::string path = temporaryDirectory + "/.ninja-made-later-" + NinjaHash(list) + ".list";
-                _commandScripts.emplace_back(list.begin(), list.end());
-                chunks->emplace(path, &_commandScripts.back());
                 arguments.push_back("--made-later");
-                arguments.push_back(path);
+                arguments.push_back(writtenFile(temporaryDirectory, ".ninja-made-later-", list, ".list", chunks));
             }
         }
         depexec = ShellCommand(*converterPath, arguments);
         depexec = SkipReportOfFiles(invocation, depexec, outputs.front(), *depfile);
     }
     if (mark) {
-        std::string writer = NinjaScriptMarkWriter(*mark);
-        std::string path = temporaryDirectory + "/.ninja-script-mark-" + NinjaHash(writer) + ".sh";
-        _commandScripts.emplace_back(writer.begin(), writer.end());
-        chunks->emplace(path, &_commandScripts.back());
-        depexec = (depexec == "true" ? std::string() : depexec + " && ") + ShellCommand("/bin/sh", { path });
+        std::string writer = writtenFile(temporaryDirectory, ".ninja-script-mark-", NinjaScriptMarkWriter(*mark), ".sh", chunks);
+        depexec = (depexec == "true" ? std::string() : depexec + " && ") + ShellCommand("/bin/sh", { writer });
     }
     /* A command that names no outputs makes its synthetic one once it
      * succeeded, so that it is current for the rest of the build. */
@@ -347,8 +346,9 @@ buildInvocation(
     }
 
     std::vector<ninja::Value> implicit = Values(invocation.inputDependencies);
-    if (mark && !NinjaRunsOncePerBuild(invocation)) {
-        /* What reads the declared outputs runs again when the mark moved. */
+    if (mark || NinjaRunsOncePerBuild(invocation)) {
+        /* What reads the outputs runs again only when they changed (for a
+         * script with a mark, when the mark moved). */
         bindings.push_back({ "restat", ninja::Value::String("1") });
     }
     if (NinjaRunsOncePerBuild(invocation)) {
@@ -357,7 +357,6 @@ buildInvocation(
          * each Ninja the build runs after it. What reads its outputs runs
          * again only when it changed them. */
         implicit.push_back(ninja::Value::Expression("$builddir/" + NinjaBuildStartName()));
-        bindings.push_back({ "restat", ninja::Value::String("1") });
     }
     std::vector<ninja::Value> orderOnly = Values(invocation.orderDependencies);
     orderOnly.push_back(ninja::Value::String(phaseBegin));

@@ -153,6 +153,10 @@ public:
         ChunkMap *chunks);
 
 private:
+    /* A file of `text` beside the target file, named by `stem`, the hash
+     * of `text` and `extension`, written with the chunks: its path. */
+    std::string writtenFile(std::string const &temporaryDirectory, std::string const &stem, std::string const &text, std::string const &extension, ChunkMap *chunks);
+
     bool runStages(
         process::Context const *processContext,
         process::Launcher *processLauncher,
