@@ -3,15 +3,18 @@
 #include "DepfileLinks.h"
 #include "FileReplacer.h"
 #include "Options.h"
+#include "OutputState.h"
 
 #include <dependency/BinaryDependencyInfo.h>
 #include <dependency/DirectoryDependencyInfo.h>
 #include <dependency/MakefileDependencyInfo.h>
+#include <dependency/ScriptMarkList.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
+#include <algorithm>
 #include <ostream>
 
 using dependency::DependencyInfo;
@@ -39,6 +42,8 @@ Help(std::ostream &err, std::string const &error = std::string())
         << "  -n, --name\n"
         << "  -L, --link-folder\n"
         << "  -m, --made-later\n"
+        << "  -s, --script-marks\n"
+        << "  -M, --mark\n"
         << "\n"
         << "Inputs:\n"
         << "  <format>:<path>\n"
@@ -229,6 +234,69 @@ DepfileInputs(libutil::Filesystem *filesystem, DepfileLinks *links, std::string 
     return kept;
 }
 
+/* The marks of the list at `path`, their paths made absolute; none
+ * after printing that it cannot be read. */
+ext::optional<std::vector<dependency::ScriptMark>>
+ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, std::string const &currentDirectory, std::ostream &err)
+{
+    std::vector<uint8_t> contents;
+    if (!filesystem->read(&contents, path)) {
+        err << "error: failed to open " << path << "\n";
+        return ext::nullopt;
+    }
+    std::vector<dependency::ScriptMark> marks = dependency::ParseScriptMarks(std::string(contents.begin(), contents.end()));
+    for (dependency::ScriptMark &mark : marks) {
+        mark.mark = libutil::FSUtil::ResolveRelativePath(mark.mark, currentDirectory);
+        for (std::string &output : mark.outputs) {
+            output = libutil::FSUtil::ResolveRelativePath(output, currentDirectory);
+        }
+    }
+    return marks;
+}
+
+/* Writes the mark anew when what its outputs hold changed since it was
+ * last written, or when there is none: only then does what reads the
+ * outputs run again. */
+int
+UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, std::vector<dependency::ScriptMark> const &marks, std::string const &path, std::ostream &err)
+{
+    auto mark = std::find_if(marks.begin(), marks.end(), [&](dependency::ScriptMark const &entry) { return entry.mark == path; });
+    if (mark == marks.end()) {
+        err << "error: no outputs listed for the mark " << libutil::Escape::Printable(path) << "\n";
+        return 1;
+    }
+    std::vector<uint8_t> contents;
+    bool exists = filesystem->type(path) == libutil::FilesystemEntryType::File && filesystem->read(&contents, path);
+    prereqconv::OutputState previous(std::string(contents.begin(), contents.end()));
+    prereqconv::OutputState current = prereqconv::OutputState::Read(mark->outputs, previous);
+    if (exists && current.same(previous)) {
+        return 0;
+    }
+    std::string error;
+    if (!replacer->replace(std::vector<uint8_t>(current.text().begin(), current.text().end()), path, &error)) {
+        err << "error: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+/* Adds to `inputs` the mark of each script that declares one of them, or
+ * a folder one of them lies below, once. */
+void
+AddScriptMarks(std::vector<dependency::ScriptMark> const &marks, std::string const &currentDirectory, std::vector<std::string> *inputs)
+{
+    std::vector<std::string> added;
+    for (std::string const &input : *inputs) {
+        std::string path = libutil::FSUtil::NormalizePath(libutil::FSUtil::ResolveRelativePath(input, currentDirectory));
+        for (std::string &mark : dependency::MarksCovering(marks, path)) {
+            if (std::find(added.begin(), added.end(), mark) == added.end()) {
+                added.push_back(std::move(mark));
+            }
+        }
+    }
+    inputs->insert(inputs->end(), added.begin(), added.end());
+}
+
 }
 
 int prereqconv::
@@ -249,6 +317,22 @@ Run(libutil::Filesystem *filesystem, FileReplacer *replacer, process::Context co
         return 0;
     }
 
+    std::string const &currentDirectory = context->currentDirectory();
+    ext::optional<std::vector<dependency::ScriptMark>> marks;
+    if (options.scriptMarks()) {
+        marks = ReadScriptMarks(filesystem, *options.scriptMarks(), currentDirectory, err);
+        if (!marks) {
+            return 1;
+        }
+    }
+    if (options.mark()) {
+        if (!marks || !options.inputs().empty() || options.output() || options.name()) {
+            Help(err, "--mark goes with --script-marks alone");
+            return 1;
+        }
+        return UpdateMark(filesystem, replacer, *marks, libutil::FSUtil::ResolveRelativePath(*options.mark(), currentDirectory), err);
+    }
+
     if (options.inputs().empty() || !options.output() || !options.name()) {
         Help(err, "missing option(s)");
         return 1;
@@ -259,6 +343,10 @@ Run(libutil::Filesystem *filesystem, FileReplacer *replacer, process::Context co
         if (!ReadInputs(filesystem, input, &inputs, err)) {
             return 1;
         }
+    }
+
+    if (marks) {
+        AddScriptMarks(*marks, currentDirectory, &inputs);
     }
 
     std::vector<std::string> late;

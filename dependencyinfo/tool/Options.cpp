@@ -26,6 +26,10 @@ parseArgument(std::vector<std::string> const &args, std::vector<std::string>::co
         return libutil::Options::Next<std::string>(&_linkFolder, args, it, false);
     } else if (arg == "-m" || arg == "--made-later") {
         return libutil::Options::Next<std::string>(&_madeLater, args, it, false);
+    } else if (arg == "-s" || arg == "--script-marks") {
+        return libutil::Options::Next<std::string>(&_scriptMarks, args, it, false);
+    } else if (arg == "-M" || arg == "--mark") {
+        return libutil::Options::Next<std::string>(&_mark, args, it, false);
     }
 
     if (arg.empty() || arg[0] == '-') {

@@ -35,6 +35,8 @@ private:
     ext::optional<std::string> _name;
     ext::optional<std::string> _linkFolder;
     ext::optional<std::string> _madeLater;
+    ext::optional<std::string> _scriptMarks;
+    ext::optional<std::string> _mark;
 
 public:
     Options();
@@ -55,6 +57,14 @@ public:
     /// a NUL byte: they and everything below them are named through links,
     /// or left out without a link folder.
     ext::optional<std::string> const &madeLater() const { return _madeLater; }
+    /// The list of the marks of script phases that run before the step,
+    /// each with the outputs it declares: an input that is such an output,
+    /// or lies below one, also names its mark.
+    ext::optional<std::string> const &scriptMarks() const { return _scriptMarks; }
+    /// A mark of the list to bring up to date instead of writing a
+    /// depfile: it is written anew only when what its outputs hold changed
+    /// since it was last written.
+    ext::optional<std::string> const &mark() const { return _mark; }
 
 public:
     /// Reads the argument at `*it`, moving `*it` past an option's value.

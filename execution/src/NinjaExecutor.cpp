@@ -5,6 +5,7 @@
 #include "NinjaNames.h"
 #include "NinjaProgress.h"
 #include "NinjaScriptMarks.h"
+#include "NinjaScriptReaders.h"
 
 #include <ninja/Writer.h>
 #include <pbxbuild/DerivedDataHash.h>
@@ -29,7 +30,8 @@ namespace xcexecution {
 using pbxbuild::Tool::Invocation;
 
 NinjaExecutor::NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate) :
-    Executor(formatter, dryRun, generate)
+    Executor(formatter, dryRun, generate),
+    _scriptReaders(new ScriptMarkReaders())
 {
 }
 

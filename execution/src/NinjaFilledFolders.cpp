@@ -1,5 +1,6 @@
 #include "NinjaFilledFolders.h"
 #include "NinjaNames.h"
+#include "NinjaStepOrder.h"
 
 #include <dependency/DependencyInfoFormat.h>
 #include <libutil/FSUtil.h>
@@ -33,34 +34,6 @@ struct Reader {
 
     bool operator==(Reader const &other) const { return target == other.target && priority == other.priority; }
 };
-
-/* For each target of `planned`, the targets it depends on, directly or
- * not, as flags by their place in `planned`. */
-std::vector<std::vector<bool>> DependencyClosure(
-    std::vector<PlannedTarget> const &planned,
-    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph)
-{
-    std::unordered_map<pbxproj::PBX::Target const *, size_t> index;
-    for (size_t n = 0; n < planned.size(); ++n) {
-        index.emplace(planned[n].target.get(), n);
-    }
-    std::vector<std::vector<bool>> closure(planned.size(), std::vector<bool>(planned.size(), false));
-    for (size_t n = 0; n < planned.size(); ++n) {
-        std::vector<pbxproj::PBX::Target::shared_ptr> work = { planned[n].target };
-        while (!work.empty()) {
-            pbxproj::PBX::Target::shared_ptr target = work.back();
-            work.pop_back();
-            for (pbxproj::PBX::Target::shared_ptr const &dependency : targetGraph.adjacent(target)) {
-                auto found = index.find(dependency.get());
-                if (found != index.end() && !closure[n][found->second]) {
-                    closure[n][found->second] = true;
-                    work.push_back(dependency);
-                }
-            }
-        }
-    }
-    return closure;
-}
 
 /* The files the statements of the build make, sorted by path, with
  * where each step stands. */
@@ -107,10 +80,7 @@ public:
 /* Whether the step of `file` runs before the step `reader` in any build. */
 bool RunsBefore(std::vector<std::vector<bool>> const &dependsOn, Made const &file, Reader const &reader)
 {
-    if (file.target == reader.target) {
-        return !file.priority || *file.priority < reader.priority;
-    }
-    return bool(dependsOn[reader.target][file.target]);
+    return xcexecution::RunsBefore(dependsOn, StepPlace { file.target, file.priority }, StepPlace { reader.target, reader.priority });
 }
 
 }

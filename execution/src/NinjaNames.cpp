@@ -4,6 +4,7 @@
 
 #include <dependency/DependencyInfoFormat.h>
 #include <ninja/Writer.h>
+#include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <libutil/md5.h>
@@ -174,9 +175,25 @@ bool NinjaReportsThroughLinks(pbxbuild::Tool::Invocation const &invocation)
         });
 }
 
-bool IsShellVariable(std::string const &name)
+bool NinjaReadsDepfileName(std::vector<std::string> const &outputs, bool writtenInto)
 {
-    return name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_";
+    return outputs.size() > 1 || writtenInto;
+}
+
+bool NinjaDepfileNameUnreadable(std::string const &name)
+{
+    return name.find_first_of("\t\n\r:") != std::string::npos || libutil::Escape::MakefileUnreadable(name) != std::string::npos;
+}
+
+std::string NinjaDepfileName(std::vector<std::string> const &outputs, std::string const &depfile, bool writtenInto)
+{
+    std::string const &first = outputs.front();
+    return NinjaReadsDepfileName(outputs, writtenInto) || !NinjaDepfileNameUnreadable(first) ? first : depfile;
+}
+
+bool IsUntrackedVariable(std::string const &name)
+{
+    return name == "PWD" || name == "OLDPWD" || name == "SHLVL" || name == "_" || name == "NINJA_STATUS";
 }
 
 std::string NinjaConfigurationHash(process::Context const *processContext, Parameters const &buildParameters)
@@ -191,7 +208,7 @@ std::string NinjaConfigurationHash(process::Context const *processContext, Param
     std::vector<std::string> variables;
     for (auto const &variable : processContext->environmentVariables()) {
         std::string const &name = variable.first;
-        if ((name.empty() || name[0] != '_') && !IsShellVariable(name)) {
+        if ((name.empty() || name[0] != '_') && !IsUntrackedVariable(name)) {
             variables.push_back(name + "=" + variable.second);
         }
     }

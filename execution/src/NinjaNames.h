@@ -96,16 +96,31 @@ std::string NinjaLinkFolder(std::string const &temporaryDirectory, std::string c
 /// report it writes lists what a folder holds.
 bool NinjaReportsThroughLinks(pbxbuild::Tool::Invocation const &invocation);
 
-/// Whether the environment variable `name` is one a shell keeps for
-/// itself (the folder it is in and was in, its depth, the last command):
-/// they change with each folder a shell goes through, also on the way to
-/// a regeneration that Ninja runs, so nothing that decides whether a step
-/// is current may hold them.
-bool IsShellVariable(std::string const &name);
+/// Whether Ninja reads back the rule name of the depfile of a statement
+/// with `outputs`, to compare it with the first: when it reads the
+/// depfile on every build, rather than keeping what it lists in its log
+/// (`writtenInto`: later steps write into an output folder).
+bool NinjaReadsDepfileName(std::vector<std::string> const &outputs, bool writtenInto);
+
+/// Whether a depfile line cannot carry `name` as its rule's name.
+bool NinjaDepfileNameUnreadable(std::string const &name);
+
+/// The name of the rule of a statement's depfile: its first output, or,
+/// where a depfile line cannot carry that and Ninja does not read it back
+/// (`NinjaReadsDepfileName`), the depfile's own path.
+std::string NinjaDepfileName(std::vector<std::string> const &outputs, std::string const &depfile, bool writtenInto);
+
+/// Whether the environment variable `name` is one that nothing deciding
+/// whether a step is current may hold: one a shell keeps for itself (the
+/// folder it is in and was in, its depth, the last command), which changes
+/// with each folder a shell goes through, also on the way to a
+/// regeneration that Ninja runs; and NINJA_STATUS, which only says how
+/// Ninja shows its progress. The commands still see them as they run.
+bool IsUntrackedVariable(std::string const &name);
 
 /// What decides whether the Ninja files are current: the request's
 /// canonical hash, the environment variables that are build settings
-/// (but PWD, OLDPWD and SHLVL), and, when `XCODE_XCCONFIG_FILE` is set,
+/// (but those of `IsUntrackedVariable`), and, when `XCODE_XCCONFIG_FILE` is set,
 /// the file it names and the settings read from it; the canonical
 /// arguments leave these out because a re-run reads them from its
 /// environment again. The canonical hash alone when there are none.

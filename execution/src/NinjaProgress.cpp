@@ -51,14 +51,12 @@ NinjaProgress::NinjaProgress(ext::optional<std::string> const &userStatus) :
 {
 }
 
+/* The user's NINJA_STATUS travels beside the Ninjas' one as "+" and its
+ * value, or as "-" when the user set none. */
 void NinjaProgress::mark(std::unordered_map<std::string, std::string> *environment) const
 {
     auto user = environment->find(StatusName);
-    if (user != environment->end()) {
-        (*environment)[UserStatusName] = user->second;
-    } else {
-        environment->erase(UserStatusName);
-    }
+    (*environment)[UserStatusName] = user != environment->end() ? "+" + user->second : "-";
     (*environment)[StatusName] = _status;
 }
 
@@ -69,12 +67,18 @@ void NinjaProgress::Unmark(std::unordered_map<std::string, std::string> *environ
         return;
     }
     auto user = environment->find(UserStatusName);
-    if (user != environment->end()) {
-        status->second = user->second;
-        environment->erase(user);
+    if (user != environment->end() && !user->second.empty() && user->second[0] == '+') {
+        status->second = user->second.substr(1);
     } else {
         environment->erase(status);
     }
+    environment->erase(UserStatusName);
+}
+
+std::string NinjaProgress::RestoreCommand()
+{
+    std::string user = "$${" + UserStatusName;
+    return "case " + user + "-} in +*) " + StatusName + "=" + user + "#+};; -) unset " + StatusName + ";; esac; unset " + UserStatusName + "; ";
 }
 
 std::string const &NinjaProgress::Marker()

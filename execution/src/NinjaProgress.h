@@ -59,6 +59,11 @@ public:
     /// build command that regenerates their files too, which must see
     /// the environment that the user gave the build.
     static void Unmark(std::unordered_map<std::string, std::string> *environment);
+    /// Shell text, as a Ninja rule's command holds it, that does what
+    /// `Unmark` does in the shell that runs a command, so that the command
+    /// sees the user's NINJA_STATUS, or none where the user set none. It
+    /// leaves alone an environment that `mark` did not make.
+    static std::string RestoreCommand();
     /// The width to give the next Ninja, whose status lines show on a
     /// terminal `columns` wide (0: not known). Ninja cuts its status lines
     /// to the width it is given: the marker takes none of the terminal's,

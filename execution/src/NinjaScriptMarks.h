@@ -1,6 +1,8 @@
 #ifndef xcexecution_NinjaScriptMarks_h
 #define xcexecution_NinjaScriptMarks_h
 
+#include <dependency/ScriptMarkList.h>
+
 #include <string>
 #include <vector>
 
@@ -17,29 +19,19 @@ namespace xcexecution {
  * build once the script ran. As each build starts, the build command
  * removes the mark of every script with a declared output missing, so
  * that script runs again in that build, once.
+ *
+ * prereqconv writes the mark after the script ran, anew only when what
+ * the outputs hold changed; what reads them (a step naming one as an
+ * input, or whose report names one) waits for the mark too, and so runs
+ * again exactly then, even for a file put in place older than before.
  */
-
-/// A script phase's mark and its declared outputs, in normal form.
-struct ScriptMark {
-    std::string mark;
-    std::vector<std::string> outputs;
-};
 
 /// The file, in the target's temporary folder, that marks when the script
 /// phase whose first declared output is `firstOutput` last ran.
 std::string NinjaScriptMarkPath(std::string const &temporaryDirectory, std::string const &firstOutput);
 
-/// The shell script that writes the mark once the script ran. The mark
-/// moves only when a declared output came, went or changed since it last
-/// moved, so that what reads them runs again only then.
-std::string NinjaScriptMarkWriter(ScriptMark const &mark);
-
 /// The shell command that makes the folders of `outputs`.
 std::string NinjaScriptFolders(std::vector<std::string> const &outputs);
-
-/// The list of marks, each path ended by a NUL byte and each mark's
-/// entry by another.
-std::string NinjaScriptMarkList(std::vector<ScriptMark> const &marks);
 
 /// Removes the mark of each script of the list at `listPath` that has a
 /// declared output missing. A missing list has no marks. False, after an

@@ -18,6 +18,7 @@
 #include "ArgumentLimits.h"
 #include "NinjaNames.h"
 #include "NinjaScriptMarks.h"
+#include "NinjaScriptReaders.h"
 #include "NinjaStartCheck.h"
 #include "StartFailure.h"
 
@@ -84,7 +85,7 @@ std::string InvocationEnvironment(Invocation const &invocation)
     std::vector<std::pair<std::string const, std::string> const *> variables;
     variables.reserve(invocation.environment.size());
     for (auto const &variable : invocation.environment) {
-        if (!IsShellVariable(variable.first)) {
+        if (!IsUntrackedVariable(variable.first)) {
             variables.push_back(&variable);
         }
     }
@@ -234,11 +235,11 @@ buildInvocation(
      * declared outputs are made by the command. */
     std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
     std::vector<std::string> declared;
-    ext::optional<ScriptMark> mark;
+    dependency::ScriptMark const *mark = nullptr;
     std::string exec = ShellCommand(executablePath, invocation.arguments);
-    if (_markedScripts.count(&invocation) != 0) {
-        mark = ScriptMark { NinjaScriptMarkPath(temporaryDirectory, outputs.front()), outputs };
-        _scriptMarkList += NinjaScriptMarkList({ *mark });
+    auto marked = _scriptReaders->marks.find(&invocation);
+    if (marked != _scriptReaders->marks.end()) {
+        mark = &marked->second;
         declared = std::move(outputs);
         outputs = { mark->mark };
         std::vector<std::string> wrapped = { "-c", NinjaScriptFolders(declared) + " && exec \"$@\"", "sh", executablePath };
@@ -280,13 +281,14 @@ buildInvocation(
 
     std::string depexec = "true";
     ext::optional<std::string> depfile;
+    if ((!invocation.dependencyInfo.empty() || mark) && !converterPath) {
+        fprintf(stderr, "unable to find executable: %s\n", "prereqconv");
+        return false;
+    }
     if (!invocation.dependencyInfo.empty()) {
-        if (!converterPath) {
-            fprintf(stderr, "unable to find executable: %s\n", "prereqconv");
-            return false;
-        }
         depfile = NinjaDepfilePath(temporaryDirectory, outputs.front());
-        std::vector<std::string> arguments = { "--name", outputs.front(), "--output", *depfile };
+        std::string name = NinjaDepfileName(outputs, *depfile, _outputsWrittenInto.count(&invocation) != 0);
+        std::vector<std::string> arguments = { "--name", name, "--output", *depfile };
         for (Invocation::DependencyInfo const &info : invocation.dependencyInfo) {
             std::string format;
             if (!dependency::DependencyInfoFormats::Name(info.format, &format)) {
@@ -317,12 +319,20 @@ buildInvocation(
                 arguments.push_back(writtenFile(temporaryDirectory, ".ninja-made-later-", list, ".list", chunks));
             }
         }
+        /* What the step read of the outputs of scripts before it names
+         * their marks too. */
+        auto reports = _scriptReaders->reports.find(&invocation);
+        if (reports != _scriptReaders->reports.end()) {
+            arguments.push_back("--script-marks");
+            arguments.push_back(writtenFile(temporaryDirectory, ".ninja-script-marks-", dependency::SerializeScriptMarks(reports->second), ".list", chunks));
+        }
         depexec = ShellCommand(*converterPath, arguments);
-        depexec = SkipReportOfFiles(invocation, depexec, outputs.front(), *depfile);
+        depexec = SkipReportOfFiles(invocation, depexec, name, *depfile);
     }
     if (mark) {
-        std::string writer = writtenFile(temporaryDirectory, ".ninja-script-mark-", NinjaScriptMarkWriter(*mark), ".sh", chunks);
-        depexec = (depexec == "true" ? std::string() : depexec + " && ") + ShellCommand("/bin/sh", { writer });
+        std::string list = writtenFile(temporaryDirectory, ".ninja-script-mark-", dependency::SerializeScriptMarks({ *mark }), ".list", chunks);
+        std::string update = ShellCommand(*converterPath, { "--mark", mark->mark, "--script-marks", list });
+        depexec = (depexec == "true" ? std::string() : depexec + " && ") + update;
     }
     /* A command that names no outputs makes its synthetic one once it
      * succeeded, so that it is current for the rest of the build. */
@@ -340,12 +350,17 @@ buildInvocation(
         bindings.push_back({ "depfile", ninja::Value::String(*depfile) });
         /* Ninja keeps what the depfile lists in its own log, so a build with
          * nothing to do reads no depfiles. */
-        if (outputs.size() == 1 && _outputsWrittenInto.count(&invocation) == 0) {
+        if (!NinjaReadsDepfileName(outputs, _outputsWrittenInto.count(&invocation) != 0)) {
             bindings.push_back({ "deps", ninja::Value::String("gcc") });
         }
     }
 
     std::vector<ninja::Value> implicit = Values(invocation.inputDependencies);
+    auto markInputs = _scriptReaders->inputs.find(&invocation);
+    if (markInputs != _scriptReaders->inputs.end()) {
+        std::vector<ninja::Value> marks = Values(markInputs->second);
+        implicit.insert(implicit.end(), marks.begin(), marks.end());
+    }
     if (mark || NinjaRunsOncePerBuild(invocation)) {
         /* What reads the outputs runs again only when they changed (for a
          * script with a mark, when the mark moved). */

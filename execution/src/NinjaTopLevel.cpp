@@ -25,6 +25,8 @@
 #include "NinjaFilledFolders.h"
 #include "NinjaLibraryInputs.h"
 #include "NinjaNames.h"
+#include "NinjaProgress.h"
+#include "NinjaScriptReaders.h"
 #include "NinjaStages.h"
 
 #include <dependency/DependencyInfoFormat.h>
@@ -98,16 +100,25 @@ bool ReportOnlyTracks(Invocation const &invocation)
  * and the libraries it names change.
  *
  * A step whose depfile names what folders hold (a copy) names such paths
- * through links, and keeps its report, unless the depfile's own name or
- * the folder of its links cannot be read back (a whole project in a
- * folder named "Ship's"): it then runs on every build, as no change below
- * the folder would be seen. A copy whose inputs are not typed as folders
- * only goes without its report: they are files far more often than not,
- * and a copy of a file must not run on every build.
+ * through links, and keeps its report. Where a depfile line cannot carry
+ * its output's name (a folder named "col:on", or "f\"), the depfile's rule
+ * is named after the depfile itself when Ninja does not read the name
+ * back; where Ninja does, the step runs on every build, so that it is
+ * never left stale. Where the depfile's own name or the folder of its
+ * links cannot be read back (a whole project in a folder named "Ship's"),
+ * a copy of a folder runs on every build, as no change below the folder
+ * would be seen. A copy whose inputs are not typed as folders then only
+ * goes without its report: they are files far more often than not, and a
+ * copy of a file must not run on every build.
  */
-void DropUnreadableReports(process::Context const *processContext, libutil::Filesystem const *filesystem, std::vector<PlannedTarget> *planned)
+void DropUnreadableReports(
+    process::Context const *processContext,
+    libutil::Filesystem const *filesystem,
+    pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph,
+    std::vector<PlannedTarget> *planned)
 {
     ext::optional<std::string> unreadable;
+    std::unordered_set<Invocation const *> writtenInto = FindOutputsWrittenInto(*planned, targetGraph);
     for (PlannedTarget &entry : *planned) {
         std::string temporaryDirectory = TargetTemporaryDirectory(entry.environment);
         for (Invocation &invocation : entry.plan.invocations) {
@@ -124,18 +135,22 @@ void DropUnreadableReports(process::Context const *processContext, libutil::File
                 }
                 continue;
             }
-            /* With one output Ninja never reads the name back, but the
-             * depfile cannot carry a line break or a colon in it. */
-            std::string const &name = outputs.front();
-            bool nameUnreadable = outputs.size() > 1 ? bool(FindUnreadablePath({ name }, *unreadable)) : name.find_first_of("\t\n\r:") != std::string::npos;
-            if (nameUnreadable || FindUnreadablePath({ NinjaLinkFolder(temporaryDirectory, name) + "/0" }, *unreadable)) {
+            std::string const &first = outputs.front();
+            std::string depfile = NinjaDepfilePath(temporaryDirectory, first);
+            if (FindUnreadablePath({ depfile, NinjaLinkFolder(temporaryDirectory, first) + "/0" }, *unreadable)) {
                 bool typedAsFolder = std::any_of(invocation.dependencyInfo.begin(), invocation.dependencyInfo.end(), [](Invocation::DependencyInfo const &info) {
                     return !info.mayBeFile;
                 });
                 invocation.dependencyInfo.clear();
-                if (typedAsFolder) {
-                    invocation.alwaysOutOfDate = true;
-                }
+                invocation.alwaysOutOfDate = invocation.alwaysOutOfDate || typedAsFolder;
+                continue;
+            }
+            bool written = writtenInto.count(&invocation) != 0;
+            std::string name = NinjaDepfileName(outputs, depfile, written);
+            bool nameUnreadable = outputs.size() > 1 ? bool(FindUnreadablePath({ name }, *unreadable)) : NinjaDepfileNameUnreadable(name);
+            if (nameUnreadable) {
+                invocation.dependencyInfo.clear();
+                invocation.alwaysOutOfDate = true;
             }
         }
     }
@@ -231,7 +246,7 @@ buildAction(
     /* Before the reports are judged: a path no Ninja file can hold, left
      * among the step's inputs, would cost the step its report. */
     std::vector<LineBreakLibrary> leftOut = LeaveOutLineBreakLibraries(&planned);
-    DropUnreadableReports(processContext, filesystem, &planned);
+    DropUnreadableReports(processContext, filesystem, targetGraph, &planned);
     if (!DepfilePathsReadable(processContext, filesystem, planned)) {
         return false;
     }
@@ -265,7 +280,7 @@ writeNinjaFiles(
     WriteHeader(&writer, buildContext);
     writer.binding({ "builddir", ninja::Value::String(intermediatesDirectory) });
     writer.newline();
-    writer.rule("invoke", ninja::Value::Expression("cd $dir && env $env $exec && $depexec"));
+    writer.rule("invoke", ninja::Value::Expression(NinjaProgress::RestoreCommand() + "cd $dir && env $env $exec && $depexec"));
     writer.newline();
 
     /* What some statement of the build makes, and the phony inputs that
@@ -282,14 +297,23 @@ writeNinjaFiles(
      * than one Ninja of a build may reach it. */
     NinjaStages found = FindStages(planned, targetGraph);
     std::vector<std::vector<std::string>> const &stages = found.stages;
-    _markedScripts.clear();
-    _scriptMarkList.clear();
+    std::unordered_set<Invocation const *> scripts;
     if (!stages.empty()) {
         for (PlannedTarget const &entry : planned) {
             for (Invocation const &invocation : entry.plan.invocations) {
                 if (invocation.executable && invocation.scriptPhase && !invocation.outputs.empty()) {
-                    _markedScripts.insert(&invocation);
+                    scripts.insert(&invocation);
                 }
+            }
+        }
+    }
+    *_scriptReaders = FindScriptMarkReaders(planned, targetGraph, scripts);
+    std::vector<dependency::ScriptMark> marks;
+    for (PlannedTarget const &entry : planned) {
+        for (Invocation const &invocation : entry.plan.invocations) {
+            auto mark = _scriptReaders->marks.find(&invocation);
+            if (mark != _scriptReaders->marks.end()) {
+                marks.push_back(mark->second);
             }
         }
     }
@@ -344,8 +368,9 @@ writeNinjaFiles(
 
     /* Written by the build command before Ninja runs; while it is
      * missing (Ninja run by hand), what depends on it runs. */
-    if (oncePerBuild) {
-        writer.build({ ninja::Value::Expression("$builddir/" + NinjaBuildStartName()) }, "phony");
+    ninja::Value buildStart = ninja::Value::Expression("$builddir/" + NinjaBuildStartName());
+    if (oncePerBuild || !phonyInputs.empty()) {
+        writer.build({ buildStart }, "phony");
     }
     /* The first stage is always there: a Ninja asked for it may
      * regenerate these files into a build without stages. */
@@ -374,10 +399,13 @@ writeNinjaFiles(
         writer.build({ ninja::Value::String(folder.path) }, "phony", files);
         declared.insert(folder.path);
     }
+    /* An input that nothing makes, while it is missing, has the time the
+     * build started: what reads it runs once in each build, however many
+     * Ninjas the build starts, rather than in each of them. */
     for (std::string const &path : phonyInputs) {
         std::string normal = libutil::FSUtil::NormalizePath(path);
         if (produced.count(normal) == 0 && declared.insert(normal).second) {
-            writer.build({ ninja::Value::String(normal) }, "phony");
+            writer.build({ ninja::Value::String(normal) }, "phony", { buildStart });
         }
     }
     writer.newline();
@@ -448,7 +476,8 @@ writeNinjaFiles(
     }
 
     std::string markListPath = intermediatesDirectory + "/" + NinjaScriptMarkListName();
-    if (!filesystem->write(std::vector<uint8_t>(_scriptMarkList.begin(), _scriptMarkList.end()), markListPath)) {
+    std::string markList = dependency::SerializeScriptMarks(marks);
+    if (!filesystem->write(std::vector<uint8_t>(markList.begin(), markList.end()), markListPath)) {
         fprintf(stderr, "error: unable to write %s\n", markListPath.c_str());
         return false;
     }

@@ -3,6 +3,7 @@
 #include "FileReplacer.h"
 
 #include <dependency/BinaryDependencyInfo.h>
+#include <dependency/ScriptMarkList.h>
 #include <libutil/MemoryFilesystem.h>
 #include <process/MemoryContext.h>
 
@@ -24,6 +25,8 @@ std::string const HelpText =
     "  -n, --name\n"
     "  -L, --link-folder\n"
     "  -m, --made-later\n"
+    "  -s, --script-marks\n"
+    "  -M, --mark\n"
     "\n"
     "Inputs:\n"
     "  <format>:<path>\n"
@@ -120,6 +123,8 @@ TEST_F(ConverterTest, HelpVersionAndUsageErrors)
         { { "--version" }, 0, "prereqconv version 1\n", "" },
         { { "xml:/a" }, 1, "", "error: unknown format xml\n\n" + HelpText },
         { { "binary:" }, 1, "", "error: unknown input binary: (use format:/path/to/input)\n\n" + HelpText },
+        { { "--mark", "/m" }, 1, "", "error: --mark goes with --script-marks alone\n\n" + HelpText },
+        { { "--script-marks", "/work/missing.list", "-n", "x", "-o", "d", "binary:/a" }, 1, "", "error: failed to open /work/missing.list\n" },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -154,6 +159,47 @@ TEST_F(ConverterTest, MergesInputsOfEveryReportInOrder)
         "  /res/sub \\\n"
         "  /res/sub/two",
         depfile());
+}
+
+/* A step that read an output a script declares, or a file below a folder
+ * one declares, names the script's mark too, once. */
+TEST_F(ConverterTest, InputsOfScriptsNameTheirMarks)
+{
+    std::string list = dependency::SerializeScriptMarks({
+        { "/t/header.mark", { "/b/inc/v.h" } },
+        { "/t/folder.mark", { "/b/gen", "/b/other" } },
+        { "/t/unread.mark", { "/b/unread.h" } },
+        { "rel.mark", { "out/rel.h" } },
+    });
+    ASSERT_TRUE(filesystem.addFile("/work/marks.list", std::vector<uint8_t>(list.begin(), list.end())));
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a.o: /src/a.c /b/inc/v.h /b/gen/x.h /b/gen/deep/y.h /b/generated.h out/rel.h /b/inc/./v.h\n"));
+
+    Result result = run({ "-n", "a.o", "-o", "/work/out.d", "--script-marks", "/work/marks.list", "makefile:/work/a.d" });
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(
+        "a.o: \\\n"
+        "  /src/a.c \\\n"
+        "  /b/inc/v.h \\\n"
+        "  /b/gen/x.h \\\n"
+        "  /b/gen/deep/y.h \\\n"
+        "  /b/generated.h \\\n"
+        "  /work/out/rel.h \\\n"
+        "  /b/inc/./v.h \\\n"
+        "  /t/header.mark \\\n"
+        "  /t/folder.mark \\\n"
+        "  /work/rel.mark",
+        depfile());
+}
+
+TEST_F(ConverterTest, AMarkMustBeListed)
+{
+    std::string list = dependency::SerializeScriptMarks({ { "/t/a.mark", { "/b/a" } } });
+    ASSERT_TRUE(filesystem.addFile("/work/marks.list", std::vector<uint8_t>(list.begin(), list.end())));
+    Result result = run({ "--mark", "/t/b.mark", "--script-marks", "/work/marks.list" });
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("error: no outputs listed for the mark /t/b.mark\n", result.err);
+    EXPECT_FALSE(filesystem.exists("/t/b.mark"));
 }
 
 TEST_F(ConverterTest, ReportsWithoutInputsGiveRuleOnly)

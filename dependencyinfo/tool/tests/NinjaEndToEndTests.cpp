@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <dependency/BinaryDependencyInfo.h>
+#include <dependency/ScriptMarkList.h>
 #include <testsupport/Paths.h>
 #include <testsupport/RunProgram.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,4 +145,77 @@ TEST(PrereqconvEndToEnd, VersionFromTheRealProgram)
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("prereqconv version 1\n", result.out);
     EXPECT_EQ("", result.err);
+}
+
+namespace {
+
+long long
+ModifiedNanoseconds(std::string const &path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        return -1;
+    }
+    return static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+}
+
+/* Writes `contents` to `path` and dates it to a moment of 2020. */
+void
+WriteOld(std::string const &path, std::string const &contents)
+{
+    WriteFile(path, contents);
+    struct timespec times[2] = { { 1577836800, 0 }, { 1577836800, 0 } };
+    ASSERT_EQ(0, ::utimensat(AT_FDCWD, path.c_str(), times, 0));
+}
+
+}
+
+/* The mark is written anew only when what the outputs hold changed since:
+ * a header put back older than it was, with the same size, counts. */
+TEST(PrereqconvEndToEnd, MarkMovesOnlyWhenTheOutputsChanged)
+{
+    ASSERT_EQ(0, ::access(Prereqconv().c_str(), X_OK)) << Prereqconv() << " is not built";
+
+    testsupport::TemporaryDirectory temporary;
+    std::string root = temporary.path();
+    std::string header = root + "/inc/v.h";
+    std::string mark = root + "/.mark";
+    WriteOld(header, "#define V 10\n");
+    std::string list = dependency::SerializeScriptMarks({ { mark, { header, root + "/gen" } } });
+    WriteFile(root + "/marks.list", list);
+
+    auto update = [&]() {
+        ProgramResult result = RunProgram(Prereqconv(), { "--mark", mark, "--script-marks", root + "/marks.list" });
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ("", result.err);
+        return ModifiedNanoseconds(mark);
+    };
+
+    struct Step {
+        char const *name;
+        std::function<void()> change;
+        bool moves;
+    };
+    Step const steps[] = {
+        { "nothing changed", [] {}, false },
+        { "an older header of the same size", [&] { WriteOld(header, "#define V 20\n"); }, true },
+        { "the same bytes and time again", [&] { WriteOld(header, "#define V 20\n"); }, false },
+        { "a folder came", [&] { WriteFile(root + "/gen/x.txt", "x"); }, true },
+        { "a file deep in it changed in place", [&] { WriteOld(root + "/gen/x.txt", "y"); }, true },
+        { "the mark went", [&] { fs::remove(mark); }, true },
+    };
+    long long last = update();
+    ASSERT_GT(last, 0);
+    for (Step const &step : steps) {
+        SCOPED_TRACE(step.name);
+        /* Let a move show on the file system's clock. */
+        long long before = ModifiedNanoseconds(mark);
+        do {
+            WriteFile(root + "/tick", "");
+        } while (ModifiedNanoseconds(root + "/tick") <= before);
+        step.change();
+        long long now = update();
+        EXPECT_EQ(step.moves, now != last);
+        last = now;
+    }
 }

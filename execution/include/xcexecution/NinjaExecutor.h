@@ -24,6 +24,8 @@ namespace ninja { class Writer; }
 
 namespace xcexecution {
 
+struct ScriptMarkReaders;
+
 /// Writes the plan as Ninja files below the build's intermediates folder,
 /// keeps them current through a hash of the request, and runs Ninja on
 /// them. The target files come first, then the hash file, then the
@@ -52,10 +54,9 @@ private:
     /* The steps whose report Ninja reads each build, as later steps
      * write into their output folders. */
     std::unordered_set<pbxbuild::Tool::Invocation const *> _outputsWrittenInto;
-    /* The script phases whose statements make a mark of their own, in a
-     * build in stages, and the list of marks written so far. */
-    std::unordered_set<pbxbuild::Tool::Invocation const *> _markedScripts;
-    std::string _scriptMarkList;
+    /* In a build in stages, the script phases whose statements make a
+     * mark of their own, and the steps that follow those marks. */
+    std::unique_ptr<ScriptMarkReaders> _scriptReaders;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;

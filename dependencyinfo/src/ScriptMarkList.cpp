@@ -1,0 +1,54 @@
+#include <dependency/ScriptMarkList.h>
+
+namespace dependency {
+
+std::string SerializeScriptMarks(std::vector<ScriptMark> const &marks)
+{
+    std::string list;
+    for (ScriptMark const &mark : marks) {
+        list += mark.mark;
+        list.push_back('\0');
+        for (std::string const &output : mark.outputs) {
+            list += output;
+            list.push_back('\0');
+        }
+        list.push_back('\0');
+    }
+    return list;
+}
+
+std::vector<ScriptMark> ParseScriptMarks(std::string const &text)
+{
+    std::vector<ScriptMark> marks;
+    ScriptMark current;
+    for (size_t start = 0, end; (end = text.find('\0', start)) != std::string::npos; start = end + 1) {
+        std::string field = text.substr(start, end - start);
+        if (field.empty()) {
+            if (!current.mark.empty()) {
+                marks.push_back(std::move(current));
+            }
+            current = ScriptMark();
+        } else if (current.mark.empty()) {
+            current.mark = std::move(field);
+        } else {
+            current.outputs.push_back(std::move(field));
+        }
+    }
+    return marks;
+}
+
+std::vector<std::string> MarksCovering(std::vector<ScriptMark> const &marks, std::string const &path)
+{
+    std::vector<std::string> covering;
+    for (ScriptMark const &mark : marks) {
+        for (std::string const &output : mark.outputs) {
+            if (path.compare(0, output.size(), output) == 0 && (path.size() == output.size() || path[output.size()] == '/' || output == "/")) {
+                covering.push_back(mark.mark);
+                break;
+            }
+        }
+    }
+    return covering;
+}
+
+}
