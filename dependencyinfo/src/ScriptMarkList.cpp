@@ -37,6 +37,11 @@ std::vector<ScriptMark> ParseScriptMarks(std::string const &text)
     return marks;
 }
 
+std::string SetAsideScriptMark(std::string const &mark)
+{
+    return mark + ".previous";
+}
+
 std::vector<std::string> MarksCovering(std::vector<ScriptMark> const &marks, std::string const &path)
 {
     std::vector<std::string> covering;

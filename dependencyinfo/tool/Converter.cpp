@@ -265,17 +265,31 @@ UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, 
         err << "error: no outputs listed for the mark " << libutil::Escape::Printable(path) << "\n";
         return 1;
     }
+    /* A mark put aside as the build started holds what the outputs held
+     * when it last moved. */
+    std::string aside = dependency::SetAsideScriptMark(path);
+    bool exists = filesystem->type(path) == libutil::FilesystemEntryType::File;
+    bool setAside = !exists && filesystem->type(aside) == libutil::FilesystemEntryType::File;
     std::vector<uint8_t> contents;
-    bool exists = filesystem->type(path) == libutil::FilesystemEntryType::File && filesystem->read(&contents, path);
+    if ((exists || setAside) && !filesystem->read(&contents, exists ? path : aside)) {
+        contents.clear();
+    }
     prereqconv::OutputState previous(std::string(contents.begin(), contents.end()));
     prereqconv::OutputState current = prereqconv::OutputState::Read(mark->outputs, previous);
-    if (exists && current.same(previous)) {
+    if ((exists || setAside) && current.same(previous)) {
+        if (setAside && !filesystem->rename(aside, path)) {
+            err << "error: unable to move " << libutil::Escape::Printable(aside) << " to " << libutil::Escape::Printable(path) << "\n";
+            return 1;
+        }
         return 0;
     }
     std::string error;
     if (!replacer->replace(std::vector<uint8_t>(current.text().begin(), current.text().end()), path, &error)) {
         err << "error: " << error << "\n";
         return 1;
+    }
+    if (setAside) {
+        filesystem->removeFile(aside);
     }
     return 0;
 }

@@ -39,7 +39,7 @@ bool RemoveMarksOfMissingOutputs(libutil::Filesystem *filesystem, std::string co
     }
     for (dependency::ScriptMark const &mark : dependency::ParseScriptMarks(std::string(contents.begin(), contents.end()))) {
         bool missing = std::any_of(mark.outputs.begin(), mark.outputs.end(), [&](std::string const &output) { return !filesystem->exists(output); });
-        if (missing && filesystem->exists(mark.mark) && !filesystem->removeFile(mark.mark)) {
+        if (missing && filesystem->exists(mark.mark) && !filesystem->rename(mark.mark, dependency::SetAsideScriptMark(mark.mark))) {
             fprintf(stderr, "error: unable to remove %s\n", mark.mark.c_str());
             return false;
         }

@@ -17,7 +17,7 @@ namespace xcexecution {
  * script's statement makes a mark of its own instead, which its declared
  * outputs stand on as phony nodes; the mark is current for the rest of the
  * build once the script ran. As each build starts, the build command
- * removes the mark of every script with a declared output missing, so
+ * puts aside the mark of every script with a declared output missing, so
  * that script runs again in that build, once.
  *
  * prereqconv writes the mark after the script ran, anew only when what
@@ -33,9 +33,11 @@ std::string NinjaScriptMarkPath(std::string const &temporaryDirectory, std::stri
 /// The shell command that makes the folders of `outputs`.
 std::string NinjaScriptFolders(std::vector<std::string> const &outputs);
 
-/// Removes the mark of each script of the list at `listPath` that has a
-/// declared output missing. A missing list has no marks. False, after an
-/// "error: " line, when a mark cannot be removed.
+/// Puts aside the mark of each script of the list at `listPath` that has
+/// a declared output missing (`dependency::SetAsideScriptMark`), so that
+/// the script runs again; what reads its other outputs runs again only if
+/// they changed. A missing list has no marks. False, after an "error: "
+/// line, when a mark cannot be moved.
 bool RemoveMarksOfMissingOutputs(libutil::Filesystem *filesystem, std::string const &listPath);
 
 }

@@ -1,6 +1,10 @@
 #include "NinjaProgress.h"
 
+#include <testsupport/RunProgram.h>
+
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include <string>
 #include <unordered_map>
@@ -121,6 +125,37 @@ TEST(NinjaProgress, LeavesTheUsersOwnStatusAlone)
     Check({ { "the user's format", { Piped("[1/1] Gen"), Piped("[1/1] Ld") + "[1/1] own\n" }, "[1/1] Gen\n[1/1] Ld\n[1/1] own\n", true } }, std::string("[%f/%t] "));
 }
 
+namespace {
+
+/* The variables PATH and NINJA_STATUS, and any of zendrel's own, that a
+ * command started under `environment` through a Ninja rule beginning with
+ * the restoring text sees. */
+std::unordered_map<std::string, std::string> RestoredInShell(std::unordered_map<std::string, std::string> const &environment)
+{
+    std::string restore = NinjaProgress::RestoreCommand();
+    for (size_t at = 0; (at = restore.find("$$", at)) != std::string::npos; ++at) {
+        restore.erase(at, 1);
+    }
+    std::vector<std::string> arguments = { "-i" };
+    for (auto const &variable : environment) {
+        arguments.push_back(variable.first + "=" + variable.second);
+    }
+    arguments.insert(arguments.end(), { "/bin/sh", "-c", restore + "env" });
+    testsupport::ProgramResult result = testsupport::RunProgram("/usr/bin/env", arguments);
+    EXPECT_EQ(0, result.status) << result.err;
+    std::unordered_map<std::string, std::string> seen;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        std::string name = line.substr(0, line.find('='));
+        if (name == "PATH" || name == "NINJA_STATUS" || name.compare(0, 9, "_ZENDREL_") == 0) {
+            seen[name] = line.substr(name.size() + 1);
+        }
+    }
+    return seen;
+}
+
+}
+
 /* What the Ninjas run, the build command that regenerates their files
  * among them, gets back the environment the user gave the build. */
 TEST(NinjaProgress, GivesBackTheUsersEnvironment)
@@ -137,11 +172,14 @@ TEST(NinjaProgress, GivesBackTheUsersEnvironment)
         Environment given = user;
         progress.mark(&given);
         EXPECT_EQ(progress.status(), given["NINJA_STATUS"]);
+        /* A command the Ninjas run sees the user's too. */
+        EXPECT_EQ(user, RestoredInShell(given));
         NinjaProgress::Unmark(&given);
         EXPECT_EQ(user, given);
         /* An environment no build marked stays as it is. */
         NinjaProgress::Unmark(&given);
         EXPECT_EQ(user, given);
+        EXPECT_EQ(user, RestoredInShell(given));
     }
 }
 

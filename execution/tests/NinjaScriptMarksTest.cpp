@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 
-TEST(NinjaScriptMarks, RemovesTheMarksOfScriptsWithAnOutputMissing)
+TEST(NinjaScriptMarks, PutsAsideTheMarksOfScriptsWithAnOutputMissing)
 {
     libutil::MemoryFilesystem filesystem;
     filesystem.addFile("/t/a.mark", "");
@@ -26,8 +26,11 @@ TEST(NinjaScriptMarks, RemovesTheMarksOfScriptsWithAnOutputMissing)
     filesystem.addFile("/t/marks", std::vector<uint8_t>(list.begin(), list.end()));
 
     EXPECT_TRUE(xcexecution::RemoveMarksOfMissingOutputs(&filesystem, "/t/marks"));
-    EXPECT_EQ(std::vector<std::string>({ "/t/a.mark" }), filesystem.removals());
+    EXPECT_FALSE(filesystem.exists("/t/a.mark"));
+    EXPECT_TRUE(filesystem.exists("/t/a.mark.previous"));
     EXPECT_TRUE(filesystem.exists("/t/b.mark"));
+    EXPECT_FALSE(filesystem.exists("/t/b.mark.previous"));
+    EXPECT_FALSE(filesystem.exists("/t/c.mark.previous"));
 
     /* A build folder written before marks were listed has none. */
     EXPECT_TRUE(xcexecution::RemoveMarksOfMissingOutputs(&filesystem, "/t/none"));

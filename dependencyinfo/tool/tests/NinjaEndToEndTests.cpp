@@ -203,6 +203,13 @@ TEST(PrereqconvEndToEnd, MarkMovesOnlyWhenTheOutputsChanged)
         { "a folder came", [&] { WriteFile(root + "/gen/x.txt", "x"); }, true },
         { "a file deep in it changed in place", [&] { WriteOld(root + "/gen/x.txt", "y"); }, true },
         { "the mark went", [&] { fs::remove(mark); }, true },
+        /* As a build starts, the mark of a script with an output missing is
+         * put aside: it comes back as it was if nothing changed. */
+        { "put aside", [&] { fs::rename(mark, mark + ".previous"); }, false },
+        { "put aside, and the header changed", [&] {
+             fs::rename(mark, mark + ".previous");
+             WriteOld(header, "#define V 30\n");
+         }, true },
     };
     long long last = update();
     ASSERT_GT(last, 0);
@@ -216,6 +223,7 @@ TEST(PrereqconvEndToEnd, MarkMovesOnlyWhenTheOutputsChanged)
         step.change();
         long long now = update();
         EXPECT_EQ(step.moves, now != last);
+        EXPECT_FALSE(fs::exists(mark + ".previous"));
         last = now;
     }
 }
