@@ -37,9 +37,9 @@ std::vector<ScriptMark> ParseScriptMarks(std::string const &text)
     return marks;
 }
 
-std::string SetAsideScriptMark(std::string const &mark)
+std::string ScriptRunStamp(std::string const &mark)
 {
-    return mark + ".previous";
+    return mark + ".run";
 }
 
 std::vector<std::string> MarksCovering(std::vector<ScriptMark> const &marks, std::string const &path)

@@ -256,7 +256,7 @@ ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, 
 
 /* Writes the mark anew when what its outputs hold changed since it was
  * last written, or when there is none: only then does what reads the
- * outputs run again. */
+ * outputs run again. The script's run stamp is written in any case. */
 int
 UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, std::vector<dependency::ScriptMark> const &marks, std::string const &path, std::ostream &err)
 {
@@ -265,31 +265,21 @@ UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, 
         err << "error: no outputs listed for the mark " << libutil::Escape::Printable(path) << "\n";
         return 1;
     }
-    /* A mark put aside as the build started holds what the outputs held
-     * when it last moved. */
-    std::string aside = dependency::SetAsideScriptMark(path);
     bool exists = filesystem->type(path) == libutil::FilesystemEntryType::File;
-    bool setAside = !exists && filesystem->type(aside) == libutil::FilesystemEntryType::File;
     std::vector<uint8_t> contents;
-    if ((exists || setAside) && !filesystem->read(&contents, exists ? path : aside)) {
+    if (exists && !filesystem->read(&contents, path)) {
         contents.clear();
     }
     prereqconv::OutputState previous(std::string(contents.begin(), contents.end()));
     prereqconv::OutputState current = prereqconv::OutputState::Read(mark->outputs, previous);
-    if ((exists || setAside) && current.same(previous)) {
-        if (setAside && !filesystem->rename(aside, path)) {
-            err << "error: unable to move " << libutil::Escape::Printable(aside) << " to " << libutil::Escape::Printable(path) << "\n";
-            return 1;
-        }
-        return 0;
-    }
     std::string error;
-    if (!replacer->replace(std::vector<uint8_t>(current.text().begin(), current.text().end()), path, &error)) {
+    if ((!exists || !current.same(previous)) && !replacer->replace(std::vector<uint8_t>(current.text().begin(), current.text().end()), path, &error)) {
         err << "error: " << error << "\n";
         return 1;
     }
-    if (setAside) {
-        filesystem->removeFile(aside);
+    if (!replacer->replace(std::vector<uint8_t>(), dependency::ScriptRunStamp(path), &error)) {
+        err << "error: " << error << "\n";
+        return 1;
     }
     return 0;
 }

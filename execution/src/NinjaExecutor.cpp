@@ -277,7 +277,7 @@ build(
     /* Before any Ninja of this build starts, a dry run's too: it shows the
      * commands that run once a build, and the scripts that run again as
      * an output they declare is missing. */
-    if (!RemoveMarksOfMissingOutputs(filesystem, *intermediates + "/" + NinjaScriptMarkListName()) || !MarkBuildStart(filesystem, *intermediates)) {
+    if (!RemoveRunStampsOfMissingOutputs(filesystem, *intermediates + "/" + NinjaScriptMarkListName()) || !MarkBuildStart(filesystem, *intermediates)) {
         return false;
     }
 

@@ -31,7 +31,7 @@ std::string NinjaScriptFolders(std::vector<std::string> const &outputs)
     return command;
 }
 
-bool RemoveMarksOfMissingOutputs(libutil::Filesystem *filesystem, std::string const &listPath)
+bool RemoveRunStampsOfMissingOutputs(libutil::Filesystem *filesystem, std::string const &listPath)
 {
     std::vector<uint8_t> contents;
     if (!filesystem->exists(listPath) || !filesystem->read(&contents, listPath)) {
@@ -39,8 +39,9 @@ bool RemoveMarksOfMissingOutputs(libutil::Filesystem *filesystem, std::string co
     }
     for (dependency::ScriptMark const &mark : dependency::ParseScriptMarks(std::string(contents.begin(), contents.end()))) {
         bool missing = std::any_of(mark.outputs.begin(), mark.outputs.end(), [&](std::string const &output) { return !filesystem->exists(output); });
-        if (missing && filesystem->exists(mark.mark) && !filesystem->rename(mark.mark, dependency::SetAsideScriptMark(mark.mark))) {
-            fprintf(stderr, "error: unable to remove %s\n", mark.mark.c_str());
+        std::string stamp = dependency::ScriptRunStamp(mark.mark);
+        if (missing && filesystem->exists(stamp) && !filesystem->removeFile(stamp)) {
+            fprintf(stderr, "error: unable to remove %s\n", stamp.c_str());
             return false;
         }
     }

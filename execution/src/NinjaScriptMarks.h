@@ -15,15 +15,16 @@ namespace xcexecution {
  * again whenever one of its outputs is missing: a script phase that
  * declares an output it never writes would run once per Ninja. Such a
  * script's statement makes a mark of its own instead, which its declared
- * outputs stand on as phony nodes; the mark is current for the rest of the
- * build once the script ran. As each build starts, the build command
- * puts aside the mark of every script with a declared output missing, so
- * that script runs again in that build, once.
+ * outputs stand on as phony nodes, and a run stamp beside it: both are
+ * current for the rest of the build once the script ran. As each build
+ * starts, the build command removes the run stamp of every script with a
+ * declared output missing, so that script runs again in that build, once.
  *
- * prereqconv writes the mark after the script ran, anew only when what
- * the outputs hold changed; what reads them (a step naming one as an
- * input, or whose report names one) waits for the mark too, and so runs
- * again exactly then, even for a file put in place older than before.
+ * After the script ran, prereqconv writes the run stamp, and the mark
+ * anew only when what the outputs hold changed; what reads them (a step
+ * naming one as an input, or whose report names one) waits for the mark,
+ * and so runs again exactly then, even for a file put in place older than
+ * before, and not for a script that ran and left its outputs as they were.
  */
 
 /// The file, in the target's temporary folder, that marks when the script
@@ -33,12 +34,12 @@ std::string NinjaScriptMarkPath(std::string const &temporaryDirectory, std::stri
 /// The shell command that makes the folders of `outputs`.
 std::string NinjaScriptFolders(std::vector<std::string> const &outputs);
 
-/// Puts aside the mark of each script of the list at `listPath` that has
-/// a declared output missing (`dependency::SetAsideScriptMark`), so that
-/// the script runs again; what reads its other outputs runs again only if
-/// they changed. A missing list has no marks. False, after an "error: "
-/// line, when a mark cannot be moved.
-bool RemoveMarksOfMissingOutputs(libutil::Filesystem *filesystem, std::string const &listPath);
+/// Removes the run stamp (`dependency::ScriptRunStamp`) of each script of
+/// the list at `listPath` that has a declared output missing, so that the
+/// script runs again; what reads its other outputs runs again only if they
+/// changed. A missing list has no marks. False, after an "error: " line,
+/// when a run stamp cannot be removed.
+bool RemoveRunStampsOfMissingOutputs(libutil::Filesystem *filesystem, std::string const &listPath);
 
 }
 

@@ -230,7 +230,7 @@ buildInvocation(
     ChunkMap *chunks)
 {
     /* A script that may run in more than one Ninja of a build makes its
-     * mark; its declared outputs stand on the mark. Ninja makes the
+     * mark and run stamp; its declared outputs stand on the mark. Ninja makes the
      * folders of a statement's outputs before it runs; those of the
      * declared outputs are made by the command. */
     std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
@@ -241,7 +241,7 @@ buildInvocation(
     if (marked != _scriptReaders->marks.end()) {
         mark = &marked->second;
         declared = std::move(outputs);
-        outputs = { mark->mark };
+        outputs = { dependency::ScriptRunStamp(mark->mark), mark->mark };
         std::vector<std::string> wrapped = { "-c", NinjaScriptFolders(declared) + " && exec \"$@\"", "sh", executablePath };
         wrapped.insert(wrapped.end(), invocation.arguments.begin(), invocation.arguments.end());
         exec = ShellCommand("/bin/sh", wrapped);

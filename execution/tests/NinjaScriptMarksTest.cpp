@@ -9,11 +9,12 @@
 #include <sys/stat.h>
 
 
-TEST(NinjaScriptMarks, PutsAsideTheMarksOfScriptsWithAnOutputMissing)
+TEST(NinjaScriptMarks, RemovesTheRunStampsOfScriptsWithAnOutputMissing)
 {
     libutil::MemoryFilesystem filesystem;
-    filesystem.addFile("/t/a.mark", "");
-    filesystem.addFile("/t/b.mark", "");
+    for (char const *path : { "/t/a.mark", "/t/a.mark.run", "/t/b.mark", "/t/b.mark.run" }) {
+        filesystem.addFile(path, "");
+    }
     filesystem.addFile("/o/a1", "");
     filesystem.addFile("/o/b", "");
     /* a lacks its second output, b has its one, c lacks its output and has
@@ -25,15 +26,16 @@ TEST(NinjaScriptMarks, PutsAsideTheMarksOfScriptsWithAnOutputMissing)
     });
     filesystem.addFile("/t/marks", std::vector<uint8_t>(list.begin(), list.end()));
 
-    EXPECT_TRUE(xcexecution::RemoveMarksOfMissingOutputs(&filesystem, "/t/marks"));
-    EXPECT_FALSE(filesystem.exists("/t/a.mark"));
-    EXPECT_TRUE(filesystem.exists("/t/a.mark.previous"));
+    EXPECT_TRUE(xcexecution::RemoveRunStampsOfMissingOutputs(&filesystem, "/t/marks"));
+    /* The marks stay, holding what the outputs held. */
+    EXPECT_TRUE(filesystem.exists("/t/a.mark"));
+    EXPECT_FALSE(filesystem.exists("/t/a.mark.run"));
     EXPECT_TRUE(filesystem.exists("/t/b.mark"));
-    EXPECT_FALSE(filesystem.exists("/t/b.mark.previous"));
-    EXPECT_FALSE(filesystem.exists("/t/c.mark.previous"));
+    EXPECT_TRUE(filesystem.exists("/t/b.mark.run"));
+    EXPECT_FALSE(filesystem.exists("/t/c.mark.run"));
 
     /* A build folder written before marks were listed has none. */
-    EXPECT_TRUE(xcexecution::RemoveMarksOfMissingOutputs(&filesystem, "/t/none"));
+    EXPECT_TRUE(xcexecution::RemoveRunStampsOfMissingOutputs(&filesystem, "/t/none"));
 }
 
 TEST(NinjaScriptMarks, MakesTheFoldersOfTheOutputs)

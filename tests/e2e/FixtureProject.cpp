@@ -60,6 +60,23 @@ FixtureTarget ToolTarget(std::string const &name, std::vector<std::string> const
     return NamedTarget(name, "com.apple.product-type.tool", name, sources, settings);
 }
 
+FixtureTarget ScriptTarget(
+    std::string const &name,
+    std::string const &script,
+    std::vector<std::string> const &inputs,
+    std::vector<std::string> const &outputs,
+    std::vector<std::string> const &dependencies)
+{
+    FixtureTarget target;
+    target.name = name;
+    target.productType = "";
+    target.dependencies = dependencies;
+    target.script = script;
+    target.scriptInputs = inputs;
+    target.scriptOutputs = outputs;
+    return target;
+}
+
 std::string FixtureProjectText(FixtureProject const &project)
 {
     std::string objects;

@@ -160,6 +160,15 @@ FixtureTarget NamedTarget(
 /// A command-line tool of that kind: its product is called `name`.
 FixtureTarget ToolTarget(std::string const &name, std::vector<std::string> const &sources, std::string const &settings = std::string());
 
+/// An aggregate target `name`, after the targets of `dependencies`, whose
+/// Run Script phase runs `script` with these input and output paths.
+FixtureTarget ScriptTarget(
+    std::string const &name,
+    std::string const &script,
+    std::vector<std::string> const &inputs,
+    std::vector<std::string> const &outputs,
+    std::vector<std::string> const &dependencies = {});
+
 /// The text of a project.pbxproj file of `project`.
 std::string FixtureProjectText(FixtureProject const &project);
 

@@ -1,8 +1,8 @@
 /*
  * How often a Run Script phase runs when a Ninja build runs in stages,
  * each of which starts Ninja again: once per build, with either executor,
- * whatever follows it. The phase appends a line to a log each time it
- * runs: one that declares an output it never writes (a misspelt path, or
+ * whatever follows it, and whether or not what it reads changed earlier
+ * in the build. The phase appends a line to a log each time it runs: one that declares an output it never writes (a misspelt path, or
  * one written only on some runs), one that declares no outputs, one that
  * asks to run on every build, and one that does both. A script declaring
  * a header it rewrites only when its value changes is followed as before:
@@ -10,8 +10,7 @@
  * changed nothing compiles nothing.
  */
 
-#include "EndToEndSupport.h"
-#include "FixtureProject.h"
+#include "ScriptProjectTest.h"
 
 #include <algorithm>
 #include <sstream>
@@ -21,28 +20,26 @@ using testsupport::ProgramResult;
 
 namespace {
 
-class ScriptRunsOncePerBuild : public ::testing::TestWithParam<std::string> {
+size_t Lines(std::string const &text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class ScriptRunsOncePerBuild : public e2e::ScriptProjectTest {
 protected:
-    e2e::Sandbox sandbox;
-    std::string folder;
-
-    void SetUp() override
+    /* Three builds, the third after value.txt changed, so that the
+     * scripts reading it run in a later Ninja of the build: one line more
+     * in log.txt each time. */
+    void expectOneRunPerBuild() const
     {
-        ZENDREL_REQUIRE_BUILD_PROGRAMS(GetParam());
-        folder = sandbox.root() + "/P";
-    }
-
-    ProgramResult build() const
-    {
-        return sandbox.zendrel({ "-target", "p", "-configuration", "Debug", "-sdk", e2e::BuildSDK, "-executor", GetParam() }, "../P");
-    }
-
-    /* Writes `project` afresh, with a fresh build folder. */
-    void write(e2e::FixtureProject const &project, std::vector<std::pair<std::string, std::string>> const &files) const
-    {
-        ASSERT_EQ(0, testsupport::RunProgram("/bin/rm", { "-rf", folder }).status);
-        sandbox.removeDerivedData();
-        e2e::WriteFixture(folder, "P", project, files);
+        for (size_t builds = 1; builds <= 3; ++builds) {
+            if (builds == 3) {
+                e2e::WriteNewer(folder + "/value.txt", "2\n", folder + "/log.txt");
+            }
+            ProgramResult result = build();
+            ASSERT_EQ(0, result.status) << Log(result);
+            EXPECT_EQ(builds, Lines(e2e::ReadFile(folder + "/log.txt"))) << "build " << builds << "\n" << Log(result);
+        }
     }
 };
 
@@ -50,14 +47,8 @@ protected:
  * script copies value.txt into the output it declares. */
 e2e::FixtureTarget Copier(std::string const &name, std::vector<std::string> const &dependencies)
 {
-    e2e::FixtureTarget target;
-    target.name = name;
-    target.productType = "";
-    target.dependencies = dependencies;
-    target.script = "cp $SCRIPT_INPUT_FILE_0 $SCRIPT_OUTPUT_FILE_0";
-    target.scriptInputs = { "$(SRCROOT)/value.txt" };
-    target.scriptOutputs = { "$(DERIVED_FILE_DIR)/" + name + ".txt" };
-    return target;
+    return e2e::ScriptTarget(name, "cp $SCRIPT_INPUT_FILE_0 $SCRIPT_OUTPUT_FILE_0", { "$(SRCROOT)/value.txt" }, { "$(DERIVED_FILE_DIR)/" + name + ".txt" },
+        dependencies);
 }
 
 /* The targets C1 ... C`count`, each after the one before it, the first
@@ -69,11 +60,6 @@ std::vector<e2e::FixtureTarget> Chain(size_t count, std::vector<std::string> con
         chain.push_back(Copier("C" + std::to_string(n), n == 1 ? first : std::vector<std::string> { chain.back().name }));
     }
     return chain;
-}
-
-size_t Lines(std::string const &text)
-{
-    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 /* The lines of a Ninja build's output that compile: "[2/3] CompileC ...". */
@@ -120,23 +106,15 @@ TEST_P(ScriptRunsOncePerBuild, CountedScriptRunsOnceInEachBuild)
                 continue;
             }
             SCOPED_TRACE(std::string(kind.label) + ", " + place.label);
-            e2e::FixtureTarget counted;
-            counted.name = "S";
-            counted.productType = "";
-            counted.script = "sh $SRCROOT/count.sh";
             std::string script = "echo run >> \"$SRCROOT/log.txt\"\n";
             if (!kind.outputs.empty() && kind.outputs.front().find("always.txt") != std::string::npos) {
                 script += "touch \"$SCRIPT_OUTPUT_FILE_0\"\n";
             }
-            counted.scriptInputs = { "$(SRCROOT)/value.txt" };
-            counted.scriptOutputs = kind.outputs;
-            counted.scriptAlwaysOutOfDate = kind.always;
-
             e2e::FixtureProject project;
             project.targets = Chain(place.before, {});
-            if (!project.targets.empty()) {
-                counted.dependencies = { project.targets.back().name };
-            }
+            e2e::FixtureTarget counted = e2e::ScriptTarget("S", "sh $SRCROOT/count.sh", { "$(SRCROOT)/value.txt" }, kind.outputs,
+                project.targets.empty() ? std::vector<std::string>() : std::vector<std::string> { project.targets.back().name });
+            counted.scriptAlwaysOutOfDate = kind.always;
             project.targets.push_back(counted);
             std::vector<e2e::FixtureTarget> after = Chain(place.after, { "S" });
             project.targets.insert(project.targets.end(), after.begin(), after.end());
@@ -145,12 +123,30 @@ TEST_P(ScriptRunsOncePerBuild, CountedScriptRunsOnceInEachBuild)
             project.targets.push_back(tool);
             write(project, { { "value.txt", "1\n" }, { "count.sh", script }, { "main.c", "int main(void) { return 0; }\n" } });
 
-            for (size_t builds = 1; builds <= 2; ++builds) {
-                ProgramResult result = build();
-                ASSERT_EQ(0, result.status) << Log(result);
-                EXPECT_EQ(builds, Lines(e2e::ReadFile(folder + "/log.txt"))) << "build " << builds << "\n" << Log(result);
-            }
+            expectOneRunPerBuild();
         }
+    }
+}
+
+TEST_P(ScriptRunsOncePerBuild, ScriptWithAMissingInputRunsOnceInEachBuild)
+{
+    /* S declares an input no one makes, and writes the output it declares;
+     * a script target after it reads that. */
+    for (size_t before : { 1, 3 }) {
+        SCOPED_TRACE("after a chain of " + std::to_string(before));
+        e2e::FixtureProject project;
+        project.targets = Chain(before, {});
+        project.targets.push_back(e2e::ScriptTarget("S", "echo run >> $SRCROOT/log.txt && touch $SCRIPT_OUTPUT_FILE_0",
+            { "$(SRCROOT)/value.txt", "$(SRCROOT)/missing.txt" }, { "$(BUILT_PRODUCTS_DIR)/s.txt" }, { project.targets.back().name }));
+        e2e::FixtureTarget reader = Copier("R", { "S" });
+        reader.scriptInputs = { "$(BUILT_PRODUCTS_DIR)/s.txt" };
+        project.targets.push_back(reader);
+        e2e::FixtureTarget tool = e2e::ToolTarget("p", { "main.c" });
+        tool.dependencies = { "R" };
+        project.targets.push_back(tool);
+        write(project, { { "value.txt", "1\n" }, { "main.c", "int main(void) { return 0; }\n" } });
+
+        expectOneRunPerBuild();
     }
 }
 
@@ -160,17 +156,11 @@ TEST_P(ScriptRunsOncePerBuild, DeclaredHeaderIsFollowed)
      * chain of script targets, compiles it. */
     for (bool always : { false, true }) {
         SCOPED_TRACE(always ? "asks to run on every build" : "runs when its input changed");
-        e2e::FixtureTarget generator;
-        generator.name = "G";
-        generator.productType = "";
-        generator.script = "sh $SRCROOT/gen.sh";
-        generator.scriptInputs = { "$(SRCROOT)/value.txt" };
-        generator.scriptOutputs = { "$(BUILT_PRODUCTS_DIR)/include/gen.h" };
+        e2e::FixtureTarget generator = e2e::ScriptTarget("G", "sh $SRCROOT/gen.sh", { "$(SRCROOT)/value.txt" }, { "$(BUILT_PRODUCTS_DIR)/include/gen.h" }, { "C2" });
         generator.scriptAlwaysOutOfDate = always;
 
         e2e::FixtureProject project;
         project.targets = Chain(2, {});
-        generator.dependencies = { "C2" };
         project.targets.push_back(generator);
         e2e::FixtureTarget tool = e2e::ToolTarget("p", { "main.c" }, "HEADER_SEARCH_PATHS = \"$(BUILT_PRODUCTS_DIR)/include\";");
         tool.dependencies = { "G" };
@@ -190,7 +180,7 @@ TEST_P(ScriptRunsOncePerBuild, DeclaredHeaderIsFollowed)
 
         ProgramResult idle = build();
         ASSERT_EQ(0, idle.status) << Log(idle);
-        if (GetParam() == "ninja") {
+        if (ninja()) {
             EXPECT_EQ(0u, Compiles(idle.out)) << Log(idle);
         }
 
@@ -198,13 +188,13 @@ TEST_P(ScriptRunsOncePerBuild, DeclaredHeaderIsFollowed)
         ProgramResult edited = build();
         ASSERT_EQ(0, edited.status) << Log(edited);
         EXPECT_EQ("2\n", testsupport::RunProgram(sandbox.product("Debug", "p"), {}).out) << Log(edited);
-        if (GetParam() == "ninja") {
+        if (ninja()) {
             EXPECT_EQ(1u, Compiles(edited.out)) << Log(edited);
         }
 
         ProgramResult again = build();
         ASSERT_EQ(0, again.status) << Log(again);
-        if (GetParam() == "ninja") {
+        if (ninja()) {
             EXPECT_EQ(0u, Compiles(again.out)) << Log(again);
         }
     }

@@ -29,10 +29,11 @@ std::string SerializeScriptMarks(std::vector<ScriptMark> const &marks);
 /// The marks of a list; an entry cut short at the end is left out.
 std::vector<ScriptMark> ParseScriptMarks(std::string const &text);
 
-/// Where a mark is put aside as a build starts, so that its script runs
-/// again: what its outputs held then is kept there, and the mark comes
-/// back as it was (its time too) if they hold the same after the script.
-std::string SetAsideScriptMark(std::string const &mark);
+/// The file beside a mark that the script's statement makes each time the
+/// script ran, whether or not the mark moved: while it is missing, the
+/// script runs. The build command removes it as a build starts while one
+/// of the outputs is missing, so that the script runs again in that build.
+std::string ScriptRunStamp(std::string const &mark);
 
 /// The marks of `marks` with an output that `path` is or lies below.
 std::vector<std::string> MarksCovering(std::vector<ScriptMark> const &marks, std::string const &path);

@@ -11,6 +11,7 @@
 #include <testsupport/Paths.h>
 #include <testsupport/RunProgram.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -171,7 +172,8 @@ WriteOld(std::string const &path, std::string const &contents)
 }
 
 /* The mark is written anew only when what the outputs hold changed since:
- * a header put back older than it was, with the same size, counts. */
+ * a header put back older than it was, with the same size, counts. The
+ * run stamp beside it is written every time. */
 TEST(PrereqconvEndToEnd, MarkMovesOnlyWhenTheOutputsChanged)
 {
     ASSERT_EQ(0, ::access(Prereqconv().c_str(), X_OK)) << Prereqconv() << " is not built";
@@ -203,27 +205,25 @@ TEST(PrereqconvEndToEnd, MarkMovesOnlyWhenTheOutputsChanged)
         { "a folder came", [&] { WriteFile(root + "/gen/x.txt", "x"); }, true },
         { "a file deep in it changed in place", [&] { WriteOld(root + "/gen/x.txt", "y"); }, true },
         { "the mark went", [&] { fs::remove(mark); }, true },
-        /* As a build starts, the mark of a script with an output missing is
-         * put aside: it comes back as it was if nothing changed. */
-        { "put aside", [&] { fs::rename(mark, mark + ".previous"); }, false },
-        { "put aside, and the header changed", [&] {
-             fs::rename(mark, mark + ".previous");
-             WriteOld(header, "#define V 30\n");
-         }, true },
+        /* As a build starts, the run stamp of a script with an output
+         * missing is removed. */
+        { "the run stamp went", [&] { fs::remove(mark + ".run"); }, false },
     };
     long long last = update();
     ASSERT_GT(last, 0);
+    long long ran = ModifiedNanoseconds(mark + ".run");
     for (Step const &step : steps) {
         SCOPED_TRACE(step.name);
         /* Let a move show on the file system's clock. */
-        long long before = ModifiedNanoseconds(mark);
+        long long before = std::max(ModifiedNanoseconds(mark), ran);
         do {
             WriteFile(root + "/tick", "");
         } while (ModifiedNanoseconds(root + "/tick") <= before);
         step.change();
         long long now = update();
         EXPECT_EQ(step.moves, now != last);
-        EXPECT_FALSE(fs::exists(mark + ".previous"));
+        EXPECT_GT(ModifiedNanoseconds(mark + ".run"), ran);
         last = now;
+        ran = ModifiedNanoseconds(mark + ".run");
     }
 }
