@@ -60,6 +60,15 @@ FixtureTarget ToolTarget(std::string const &name, std::vector<std::string> const
     return NamedTarget(name, "com.apple.product-type.tool", name, sources, settings);
 }
 
+CopyFilesPhase CopyFiles(int destination, std::string const &path, std::vector<PhaseFile> const &files)
+{
+    CopyFilesPhase phase;
+    phase.destination = destination;
+    phase.path = path;
+    phase.files = files;
+    return phase;
+}
+
 FixtureTarget ScriptTarget(
     std::string const &name,
     std::string const &script,

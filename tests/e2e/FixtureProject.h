@@ -68,6 +68,9 @@ struct CopyFilesPhase {
     bool deploymentOnly = false;
 };
 
+/// A Copy Files phase to `destination` and `path` that copies `files`.
+CopyFilesPhase CopyFiles(int destination, std::string const &path, std::vector<PhaseFile> const &files);
+
 /// A Run Script phase: /bin/sh runs `script`, with these input and output
 /// paths.
 struct ScriptPhase {

@@ -75,11 +75,7 @@ TEST_P(ScriptOutputChanges, OlderFilePutInPlaceIsFollowed)
         tool.dependencies = { "gen" };
         tool.fileLibraries = form.libraries;
         if (!form.copied.empty()) {
-            e2e::CopyFilesPhase copy;
-            copy.destination = 16;
-            copy.path = "share";
-            copy.files = form.copied;
-            tool.copyFiles = { copy };
+            tool.copyFiles = { e2e::CopyFiles(16, "share", form.copied) };
         }
         e2e::FixtureProject project;
         project.targets = { e2e::ScriptTarget("gen", "sh $SRCROOT/gen.sh", { "$(SRCROOT)/value.txt" }, { form.output }), tool };

@@ -93,11 +93,7 @@ protected:
             copied = e2e::PhaseFile("man", {}, "BUILT_PRODUCTS_DIR");
         }
         copied.lastKnownFileType = "text";
-        e2e::CopyFilesPhase copy;
-        copy.destination = 16;
-        copy.path = "share";
-        copy.files = { copied };
-        use.copyFiles = { copy };
+        use.copyFiles = { e2e::CopyFiles(16, "share", { copied }) };
         project.targets.push_back(use);
         e2e::WriteFixture(folder, "P", project, {
             { "main.c", "int main(void) { return 0; }\n" },

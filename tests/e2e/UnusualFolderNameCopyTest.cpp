@@ -44,11 +44,7 @@ protected:
         }
         e2e::PhaseFile copied(c.reference, {}, c.sourceTree);
         copied.lastKnownFileType = "text";
-        e2e::CopyFilesPhase copy;
-        copy.destination = 16;
-        copy.path = "share";
-        copy.files = { copied };
-        use.copyFiles = { copy };
+        use.copyFiles = { e2e::CopyFiles(16, "share", { copied }) };
         project.targets.push_back(use);
         std::string const page = c.source.empty() ? "page.txt" : c.source + "/sub/a.1";
         e2e::WriteFixture(folder, "P", project, {
