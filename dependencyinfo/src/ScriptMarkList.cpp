@@ -42,12 +42,17 @@ std::string ScriptRunStamp(std::string const &mark)
     return mark + ".run";
 }
 
+bool IsOrLiesBelow(std::string const &path, std::string const &folder)
+{
+    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/' || folder == "/");
+}
+
 std::vector<std::string> MarksCovering(std::vector<ScriptMark> const &marks, std::string const &path)
 {
     std::vector<std::string> covering;
     for (ScriptMark const &mark : marks) {
         for (std::string const &output : mark.outputs) {
-            if (path.compare(0, output.size(), output) == 0 && (path.size() == output.size() || path[output.size()] == '/' || output == "/")) {
+            if (IsOrLiesBelow(path, output)) {
                 covering.push_back(mark.mark);
                 break;
             }

@@ -63,7 +63,7 @@ public:
     ext::optional<std::string> const &scriptMarks() const { return _scriptMarks; }
     /// A mark of the list to bring up to date instead of writing a
     /// depfile: it is written anew only when what its outputs hold changed
-    /// since it was last written.
+    /// since it was last written; its run stamp is written in any case.
     ext::optional<std::string> const &mark() const { return _mark; }
 
 public:

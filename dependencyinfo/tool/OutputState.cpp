@@ -90,18 +90,7 @@ std::string Digest(std::string const &path)
         md5_append(&state, buffer.data(), static_cast<size_t>(count));
     }
     ::close(descriptor);
-    if (failed) {
-        return std::string();
-    }
-    md5_byte_t digest[16];
-    md5_finish(&state, digest);
-    static char const digits[] = "0123456789abcdef";
-    std::string text;
-    for (md5_byte_t byte : digest) {
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 0x0f]);
-    }
-    return text;
+    return failed ? std::string() : libutil::MD5FinishHex(&state);
 }
 
 class Reader {

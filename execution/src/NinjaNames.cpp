@@ -22,17 +22,7 @@ std::string NinjaHash(std::string const &bytes)
     md5_state_t state;
     md5_init(&state);
     md5_append(&state, reinterpret_cast<md5_byte_t const *>(bytes.data()), bytes.size());
-    md5_byte_t digest[16];
-    md5_finish(&state, digest);
-
-    static char const digits[] = "0123456789abcdef";
-    std::string hash;
-    hash.reserve(32);
-    for (md5_byte_t byte : digest) {
-        hash.push_back(digits[byte >> 4]);
-        hash.push_back(digits[byte & 0x0f]);
-    }
-    return hash;
+    return libutil::MD5FinishHex(&state);
 }
 
 std::string NinjaDescription(std::string const &text)

@@ -16,10 +16,7 @@ namespace {
 /* Whether one of `a` and `b` is the other or lies below it. */
 bool Overlap(std::string const &a, std::string const &b)
 {
-    std::string const &shorter = a.size() <= b.size() ? a : b;
-    std::string const &longer = a.size() <= b.size() ? b : a;
-    return longer.compare(0, shorter.size(), shorter) == 0 &&
-        (longer.size() == shorter.size() || longer[shorter.size()] == '/' || shorter == "/");
+    return dependency::IsOrLiesBelow(a, b) || dependency::IsOrLiesBelow(b, a);
 }
 
 struct MarkedScript {

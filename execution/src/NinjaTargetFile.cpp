@@ -230,9 +230,9 @@ buildInvocation(
     ChunkMap *chunks)
 {
     /* A script that may run in more than one Ninja of a build makes its
-     * mark and run stamp; its declared outputs stand on the mark. Ninja makes the
-     * folders of a statement's outputs before it runs; those of the
-     * declared outputs are made by the command. */
+     * run stamp and mark; its declared outputs stand on the mark. Ninja
+     * makes the folders of a statement's outputs before it runs; those of
+     * the declared outputs are made by the command. */
     std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
     std::vector<std::string> declared;
     dependency::ScriptMark const *mark = nullptr;

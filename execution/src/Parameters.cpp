@@ -207,16 +207,7 @@ canonicalHash() const
     for (std::string const &argument : canonicalArguments()) {
         md5_append(&state, reinterpret_cast<md5_byte_t const *>(argument.c_str()), argument.size() + 1);
     }
-    md5_byte_t digest[16];
-    md5_finish(&state, digest);
-
-    static char const digits[] = "0123456789abcdef";
-    std::string hash;
-    for (md5_byte_t byte : digest) {
-        hash.push_back(digits[byte >> 4]);
-        hash.push_back(digits[byte & 0x0f]);
-    }
-    return hash;
+    return libutil::MD5FinishHex(&state);
 }
 
 }

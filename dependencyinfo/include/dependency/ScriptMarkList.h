@@ -35,6 +35,9 @@ std::vector<ScriptMark> ParseScriptMarks(std::string const &text);
 /// of the outputs is missing, so that the script runs again in that build.
 std::string ScriptRunStamp(std::string const &mark);
 
+/// Whether `path` is `folder` or lies below it; both in normal form.
+bool IsOrLiesBelow(std::string const &path, std::string const &folder);
+
 /// The marks of `marks` with an output that `path` is or lies below.
 std::vector<std::string> MarksCovering(std::vector<ScriptMark> const &marks, std::string const &path);
 

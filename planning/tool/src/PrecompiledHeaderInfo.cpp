@@ -41,16 +41,7 @@ hash() const
     md5_state_t state;
     md5_init(&state);
     md5_append(&state, bytes.data(), bytes.size());
-    md5_byte_t digest[16];
-    md5_finish(&state, digest);
-
-    static char const digits[] = "0123456789abcdef";
-    std::string result;
-    for (md5_byte_t byte : digest) {
-        result += digits[byte >> 4];
-        result += digits[byte & 0xF];
-    }
-    return result;
+    return libutil::MD5FinishHex(&state);
 }
 
 pbxsetting::Value PrecompiledHeaderInfo::

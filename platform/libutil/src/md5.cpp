@@ -32,3 +32,17 @@ extern "C" void md5_finish(md5_state_t *state, md5_byte_t digest[16])
 {
     MD5Final(digest, Context(state));
 }
+
+std::string libutil::MD5FinishHex(md5_state_t *state)
+{
+    md5_byte_t digest[16];
+    md5_finish(state, digest);
+    static char const digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(32);
+    for (md5_byte_t byte : digest) {
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 0x0f]);
+    }
+    return text;
+}

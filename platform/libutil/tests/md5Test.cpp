@@ -67,3 +67,11 @@ TEST(md5, EmptyAppendChangesNothing)
     md5_finish(&state, digest);
     EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", Hex(digest));
 }
+
+TEST(md5, FinishesAsHexadecimalDigits)
+{
+    md5_state_t state;
+    md5_init(&state);
+    md5_append(&state, reinterpret_cast<md5_byte_t const *>("abc"), 3);
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", libutil::MD5FinishHex(&state));
+}
