@@ -256,7 +256,9 @@ ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, 
 
 /* Writes the mark anew when what its outputs hold changed since it was
  * last written, or when there is none: only then does what reads the
- * outputs run again. The script's run stamp is written in any case. */
+ * outputs run again. The script's run stamp is written in any case, and
+ * first: the script's statement reads it, and a mark written anew must not
+ * be older than it, or the script would look out of date. */
 int
 UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, std::vector<dependency::ScriptMark> const &marks, std::string const &path, std::ostream &err)
 {
@@ -273,11 +275,11 @@ UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, 
     prereqconv::OutputState previous(std::string(contents.begin(), contents.end()));
     prereqconv::OutputState current = prereqconv::OutputState::Read(mark->outputs, previous);
     std::string error;
-    if ((!exists || !current.same(previous)) && !replacer->replace(std::vector<uint8_t>(current.text().begin(), current.text().end()), path, &error)) {
+    if (!replacer->replace(std::vector<uint8_t>(), dependency::ScriptRunStamp(path), &error)) {
         err << "error: " << error << "\n";
         return 1;
     }
-    if (!replacer->replace(std::vector<uint8_t>(), dependency::ScriptRunStamp(path), &error)) {
+    if ((!exists || !current.same(previous)) && !replacer->replace(std::vector<uint8_t>(current.text().begin(), current.text().end()), path, &error)) {
         err << "error: " << error << "\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 #include <xcexecution/TargetPlan.h>
 
 #include "BuildFolderLock.h"
+#include "NinjaGraph.h"
 #include "NinjaNames.h"
 #include "NinjaProgress.h"
 #include "NinjaScriptMarks.h"
@@ -31,7 +32,8 @@ using pbxbuild::Tool::Invocation;
 
 NinjaExecutor::NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate) :
     Executor(formatter, dryRun, generate),
-    _scriptReaders(new ScriptMarkReaders())
+    _scriptReaders(new ScriptMarkReaders()),
+    _graph(new NinjaGraph())
 {
 }
 

@@ -15,16 +15,22 @@ namespace xcexecution {
  * again whenever one of its outputs is missing: a script phase that
  * declares an output it never writes would run once per Ninja. Such a
  * script's statement makes a mark of its own instead, which its declared
- * outputs stand on as phony nodes, and a run stamp beside it: both are
- * current for the rest of the build once the script ran. As each build
- * starts, the build command removes the run stamp of every script with a
- * declared output missing, so that script runs again in that build, once.
+ * outputs stand on as phony nodes, and reads a run stamp beside it, which
+ * nothing in the Ninja files makes: while the stamp is missing the script
+ * runs. As each build starts, the build command removes the run stamp of
+ * every script with a declared output missing, so that script runs again
+ * in that build, once.
  *
- * After the script ran, prereqconv writes the run stamp, and the mark
+ * After the script ran, prereqconv writes the run stamp, then the mark
  * anew only when what the outputs hold changed; what reads them (a step
  * naming one as an input, or whose report names one) waits for the mark,
  * and so runs again exactly then, even for a file put in place older than
  * before, and not for a script that ran and left its outputs as they were.
+ * When the mark stays, Ninja keeps the newest time of the statement's
+ * inputs as the time the script ran: the stamp is one of them, so that
+ * time is the run's own even when another input is missing (which stands
+ * on the build's start), and the script is current for the rest of the
+ * build.
  */
 
 /// The file, in the target's temporary folder, that marks when the script

@@ -16,6 +16,7 @@
 #include <xcexecution/NinjaExecutor.h>
 
 #include "ArgumentLimits.h"
+#include "NinjaGraph.h"
 #include "NinjaNames.h"
 #include "NinjaScriptMarks.h"
 #include "NinjaScriptReaders.h"
@@ -214,7 +215,7 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
         { "depexec", ninja::Value::String("true") },
     };
     AddUnshared(&bindings, shared.dir, shared.env, Escape::Shell("/"), std::string());
-    writer->build({ ninja::Value::String(libutil::FSUtil::NormalizePath(auxiliaryFile.path)) }, "invoke", Values(inputs), bindings, {}, { ninja::Value::String(targetBegin) });
+    _graph->build(writer, { ninja::Value::String(libutil::FSUtil::NormalizePath(auxiliaryFile.path)) }, "invoke", Values(inputs), bindings, {}, { ninja::Value::String(targetBegin) });
 }
 
 bool NinjaExecutor::
@@ -230,9 +231,10 @@ buildInvocation(
     ChunkMap *chunks)
 {
     /* A script that may run in more than one Ninja of a build makes its
-     * run stamp and mark; its declared outputs stand on the mark. Ninja
-     * makes the folders of a statement's outputs before it runs; those of
-     * the declared outputs are made by the command. */
+     * mark, which its declared outputs stand on, and reads its run stamp:
+     * while the stamp is missing, the script runs. Ninja makes the folders
+     * of a statement's outputs before it runs; those of the declared
+     * outputs are made by the command. */
     std::vector<std::string> outputs = NinjaInvocationOutputs(invocation, temporaryDirectory);
     std::vector<std::string> declared;
     dependency::ScriptMark const *mark = nullptr;
@@ -241,7 +243,7 @@ buildInvocation(
     if (marked != _scriptReaders->marks.end()) {
         mark = &marked->second;
         declared = std::move(outputs);
-        outputs = { dependency::ScriptRunStamp(mark->mark), mark->mark };
+        outputs = { mark->mark };
         std::vector<std::string> wrapped = { "-c", NinjaScriptFolders(declared) + " && exec \"$@\"", "sh", executablePath };
         wrapped.insert(wrapped.end(), invocation.arguments.begin(), invocation.arguments.end());
         exec = ShellCommand("/bin/sh", wrapped);
@@ -361,6 +363,13 @@ buildInvocation(
         std::vector<ninja::Value> marks = Values(markInputs->second);
         implicit.insert(implicit.end(), marks.begin(), marks.end());
     }
+    if (mark) {
+        /* Written after each run, before the mark: when the mark stays as
+         * it was, Ninja keeps as the time the script last ran the newest
+         * of its inputs, which is then never older than the run, not even
+         * when another input is missing and stands on the build's start. */
+        implicit.push_back(ninja::Value::String(dependency::ScriptRunStamp(mark->mark)));
+    }
     if (mark || NinjaRunsOncePerBuild(invocation)) {
         /* What reads the outputs runs again only when they changed (for a
          * script with a mark, when the mark moved). */
@@ -376,9 +385,10 @@ buildInvocation(
     std::vector<ninja::Value> orderOnly = Values(invocation.orderDependencies);
     orderOnly.push_back(ninja::Value::String(phaseBegin));
 
-    writer->build(Values(outputs), "invoke", Values(invocation.inputs), bindings, implicit, orderOnly);
+    _graph->build(writer, Values(outputs), "invoke", Values(invocation.inputs), bindings, implicit, orderOnly);
     if (mark) {
-        writer->build(Values(declared), "phony", { ninja::Value::String(mark->mark) });
+        _graph->build(writer, Values(declared), "phony", { ninja::Value::String(mark->mark) });
+        _graph->build(writer, { ninja::Value::String(dependency::ScriptRunStamp(mark->mark)) }, "phony");
     }
     return true;
 }
@@ -437,7 +447,7 @@ buildTargetInvocations(
     for (auto const &phase : phaseOutputs) {
         int priority = static_cast<int>(phase.first);
         std::string begin = TargetPhaseNinjaBegin(name, priority);
-        writer.build({ ninja::Value::String(begin) }, "phony", { ninja::Value::String(previous) });
+        _graph->build(&writer, { ninja::Value::String(begin) }, "phony", { ninja::Value::String(previous) });
 
         std::vector<ninja::Value> inputs = { ninja::Value::String(begin) };
         std::unordered_set<std::string> listed;
@@ -447,7 +457,7 @@ buildTargetInvocations(
             }
         }
         previous = TargetPhaseNinjaFinish(name, priority);
-        writer.build({ ninja::Value::String(previous) }, "phony", inputs);
+        _graph->build(&writer, { ninja::Value::String(previous) }, "phony", inputs);
     }
 
     /* Most commands of a target run the same few programs. */

@@ -24,6 +24,7 @@
 #include "NinjaDepfilePaths.h"
 #include "NinjaFilledFolders.h"
 #include "NinjaLibraryInputs.h"
+#include "NinjaGraph.h"
 #include "NinjaNames.h"
 #include "NinjaProgress.h"
 #include "NinjaScriptReaders.h"
@@ -276,6 +277,7 @@ writeNinjaFiles(
         return false;
     }
 
+    _graph->reset(intermediatesDirectory);
     ninja::Writer writer;
     WriteHeader(&writer, buildContext);
     writer.binding({ "builddir", ninja::Value::String(intermediatesDirectory) });
@@ -332,7 +334,7 @@ writeNinjaFiles(
         for (std::string const &dependency : dependencies) {
             beginInputs.push_back(ninja::Value::String(dependency));
         }
-        writer.build({ ninja::Value::String(TargetNinjaBegin(entry.target)) }, "phony", beginInputs);
+        _graph->build(&writer, { ninja::Value::String(TargetNinjaBegin(entry.target)) }, "phony", beginInputs);
 
         std::vector<ninja::Value> auxiliaryInputs = { ninja::Value::String(TargetNinjaBegin(entry.target)) };
         for (pbxbuild::Tool::AuxiliaryFile const &auxiliaryFile : entry.plan.auxiliaryFiles) {
@@ -340,7 +342,7 @@ writeNinjaFiles(
             auxiliaryInputs.push_back(ninja::Value::String(path));
             produced.insert(path);
         }
-        writer.build({ ninja::Value::String(TargetNinjaAuxiliaryFiles(entry.target)) }, "phony", auxiliaryInputs);
+        _graph->build(&writer, { ninja::Value::String(TargetNinjaAuxiliaryFiles(entry.target)) }, "phony", auxiliaryInputs);
 
         if (!buildTargetInvocations(processContext, filesystem, converterPath, entry.target, entry.environment, entry.plan.auxiliaryFiles, entry.plan.invocations)) {
             fprintf(stderr, "error: failed to build target ninja\n");
@@ -362,7 +364,7 @@ writeNinjaFiles(
 
         /* A target without commands finishes with its auxiliary files. */
         std::string last = highest ? TargetPhaseNinjaFinish(entry.target, static_cast<int>(*highest)) : TargetNinjaAuxiliaryFiles(entry.target);
-        writer.build({ ninja::Value::String(TargetNinjaFinish(entry.target)) }, "phony", { ninja::Value::String(last) });
+        _graph->build(&writer, { ninja::Value::String(TargetNinjaFinish(entry.target)) }, "phony", { ninja::Value::String(last) });
         writer.newline();
     }
 
@@ -370,7 +372,7 @@ writeNinjaFiles(
      * missing (Ninja run by hand), what depends on it runs. */
     ninja::Value buildStart = ninja::Value::Expression("$builddir/" + NinjaBuildStartName());
     if (oncePerBuild || !phonyInputs.empty()) {
-        writer.build({ buildStart }, "phony");
+        _graph->build(&writer, { buildStart }, "phony");
     }
     /* The first stage is always there: a Ninja asked for it may
      * regenerate these files into a build without stages. */
@@ -383,7 +385,7 @@ writeNinjaFiles(
             members += path;
             members.push_back('\0');
         }
-        writer.build({ ninja::Value::String(NinjaStageNode(n + 1)) }, "phony", writers);
+        _graph->build(&writer, { ninja::Value::String(NinjaStageNode(n + 1)) }, "phony", writers);
         if (n < stages.size()) {
             stageList += NinjaStageNode(n + 1) + " " + NinjaHash(members) + "\n";
         }
@@ -396,7 +398,7 @@ writeNinjaFiles(
         for (std::string const &file : folder.files) {
             files.push_back(ninja::Value::String(file));
         }
-        writer.build({ ninja::Value::String(folder.path) }, "phony", files);
+        _graph->build(&writer, { ninja::Value::String(folder.path) }, "phony", files);
         declared.insert(folder.path);
     }
     /* An input that nothing makes, while it is missing, has the time the
@@ -405,7 +407,7 @@ writeNinjaFiles(
     for (std::string const &path : phonyInputs) {
         std::string normal = libutil::FSUtil::NormalizePath(path);
         if (produced.count(normal) == 0 && declared.insert(normal).second) {
-            writer.build({ ninja::Value::String(normal) }, "phony", { buildStart });
+            _graph->build(&writer, { ninja::Value::String(normal) }, "phony", { buildStart });
         }
     }
     writer.newline();
@@ -439,7 +441,7 @@ writeNinjaFiles(
              * reports it where the project still names it. */
             std::string normal = libutil::FSUtil::NormalizePath(input);
             if (produced.count(normal) == 0 && declared.insert(normal).second) {
-                writer.build({ ninja::Value::String(input) }, "phony");
+                _graph->build(&writer, { ninja::Value::String(input) }, "phony");
             }
         }
     }
@@ -457,7 +459,7 @@ writeNinjaFiles(
         }
     }
     writer.rule("regenerate", ninja::Value::Expression("cd $dir && $exec"));
-    writer.build(
+    _graph->build(&writer, 
         { ninja::Value::String(ninjaPath), ninja::Value::String(dryRunPath) },
         "regenerate",
         regenerateInputs,
@@ -479,6 +481,11 @@ writeNinjaFiles(
     std::string markList = dependency::SerializeScriptMarks(marks);
     if (!filesystem->write(std::vector<uint8_t>(markList.begin(), markList.end()), markListPath)) {
         fprintf(stderr, "error: unable to write %s\n", markListPath.c_str());
+        return false;
+    }
+
+    /* Before the hash file: one that cannot be mended is tried again. */
+    if (!_graph->forgetCyclingReports(filesystem)) {
         return false;
     }
 

@@ -150,6 +150,74 @@ TEST_P(ScriptRunsOncePerBuild, ScriptWithAMissingInputRunsOnceInEachBuild)
     }
 }
 
+TEST_P(ScriptRunsOncePerBuild, ScriptWithAMissingInputRunsOnceWhateverItLeaves)
+{
+    /* The head of a chain of script targets writes a header it does not
+     * declare, which p, after the chain, compiles: a build in stages. The
+     * counted script, in one of the chain's targets, declares one input
+     * that is there and one that nobody makes, and leaves its declared
+     * output as it was: it writes it only when its content changed, or
+     * never. */
+    struct Form {
+        char const *label;
+        std::string script;
+    };
+    std::vector<Form> const forms = {
+        { "writes its output only when the content changed",
+            "echo run >> \"$SRCROOT/log.txt\"\nnew=$(cat \"$SCRIPT_INPUT_FILE_0\")\n"
+            "[ \"$(cat \"$SCRIPT_OUTPUT_FILE_0\" 2>/dev/null)\" = \"$new\" ] || echo \"$new\" > \"$SCRIPT_OUTPUT_FILE_0\"\n" },
+        { "never writes its output", "echo run >> \"$SRCROOT/log.txt\"\n" },
+    };
+    struct Place {
+        char const *label;
+        size_t length;
+        size_t counted;
+    };
+    std::vector<Place> const places = { { "in the head of a chain of 3", 3, 1 }, { "in the sixth of a chain of 10", 10, 6 } };
+
+    for (Place const &place : places) {
+        for (Form const &form : forms) {
+            if (place.counted != 1 && &form != &forms.front()) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(form.label) + ", " + place.label);
+            e2e::FixtureProject project;
+            project.targets = Chain(place.length, {});
+            e2e::FixtureTarget &head = project.targets.front();
+            head.script = "sh $SRCROOT/head.sh";
+            head.scriptInputs = {};
+            head.scriptOutputs = {};
+            project.targets[place.counted - 1].firstScripts = {
+                { "sh $SRCROOT/count.sh", { "$(SRCROOT)/value.txt", "$(SRCROOT)/missing.txt" }, { "$(DERIVED_FILE_DIR)/counted.txt" } },
+            };
+            e2e::FixtureTarget tool = e2e::ToolTarget("p", { "main.c" }, "HEADER_SEARCH_PATHS = \"$(BUILT_PRODUCTS_DIR)/include\";");
+            tool.dependencies = { project.targets.back().name };
+            project.targets.push_back(tool);
+            std::string const main = "#include <stdio.h>\n#include \"head.h\"\nint main(void) { printf(\"%s\\n\", WORD); return 0; }\n";
+            write(project, {
+                { "value.txt", "1\n" },
+                { "count.sh", form.script },
+                { "head.h", "#define WORD \"head\"\n" },
+                { "head.sh", "mkdir -p \"$BUILT_PRODUCTS_DIR/include\" && cp \"$SRCROOT/head.h\" \"$BUILT_PRODUCTS_DIR/include/head.h\"\n" },
+                { "main.c", main },
+            });
+
+            for (size_t builds = 1; builds <= 3; ++builds) {
+                std::string word = builds == 3 ? "edited" : "head";
+                if (builds == 3) {
+                    std::string edited = main;
+                    edited.replace(edited.find("WORD"), 4, "\"edited\"");
+                    e2e::WriteNewer(folder + "/main.c", edited, sandbox.product("Debug", "p"));
+                }
+                ProgramResult result = build();
+                ASSERT_EQ(0, result.status) << Log(result);
+                EXPECT_EQ(builds, Lines(e2e::ReadFile(folder + "/log.txt"))) << "build " << builds << "\n" << Log(result);
+                EXPECT_EQ(word + "\n", testsupport::RunProgram(sandbox.product("Debug", "p"), {}).out) << Log(result);
+            }
+        }
+    }
+}
+
 TEST_P(ScriptRunsOncePerBuild, DeclaredHeaderIsFollowed)
 {
     /* G rewrites gen.h only when value.txt gives another value; p, after a

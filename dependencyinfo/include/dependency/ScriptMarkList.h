@@ -29,10 +29,11 @@ std::string SerializeScriptMarks(std::vector<ScriptMark> const &marks);
 /// The marks of a list; an entry cut short at the end is left out.
 std::vector<ScriptMark> ParseScriptMarks(std::string const &text);
 
-/// The file beside a mark that the script's statement makes each time the
-/// script ran, whether or not the mark moved: while it is missing, the
-/// script runs. The build command removes it as a build starts while one
-/// of the outputs is missing, so that the script runs again in that build.
+/// The file beside a mark that is written each time the script ran,
+/// before the mark and whether or not the mark moved, and that the
+/// script's statement reads: while it is missing, the script runs. The
+/// build command removes it as a build starts while one of the outputs is
+/// missing, so that the script runs again in that build.
 std::string ScriptRunStamp(std::string const &mark);
 
 /// Whether `path` is `folder` or lies below it; both in normal form.

@@ -173,7 +173,8 @@ WriteOld(std::string const &path, std::string const &contents)
 
 /* The mark is written anew only when what the outputs hold changed since:
  * a header put back older than it was, with the same size, counts. The
- * run stamp beside it is written every time. */
+ * run stamp beside it is written every time, and never after a mark that
+ * moved. */
 TEST(PrereqconvEndToEnd, MarkMovesOnlyWhenTheOutputsChanged)
 {
     ASSERT_EQ(0, ::access(Prereqconv().c_str(), X_OK)) << Prereqconv() << " is not built";
@@ -223,6 +224,9 @@ TEST(PrereqconvEndToEnd, MarkMovesOnlyWhenTheOutputsChanged)
         long long now = update();
         EXPECT_EQ(step.moves, now != last);
         EXPECT_GT(ModifiedNanoseconds(mark + ".run"), ran);
+        if (step.moves) {
+            EXPECT_LE(ModifiedNanoseconds(mark + ".run"), now);
+        }
         last = now;
         ran = ModifiedNanoseconds(mark + ".run");
     }

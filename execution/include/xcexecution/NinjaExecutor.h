@@ -24,6 +24,7 @@ namespace ninja { class Writer; }
 
 namespace xcexecution {
 
+class NinjaGraph;
 struct ScriptMarkReaders;
 
 /// Writes the plan as Ninja files below the build's intermediates folder,
@@ -57,6 +58,8 @@ private:
     /* In a build in stages, the script phases whose statements make a
      * mark of their own, and the steps that follow those marks. */
     std::unique_ptr<ScriptMarkReaders> _scriptReaders;
+    /* What the statements written wait for. */
+    std::unique_ptr<NinjaGraph> _graph;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;
