@@ -36,6 +36,7 @@ LinkResolver::
 LinkResolver(libutil::Filesystem const *filesystem) :
     _filesystem(filesystem)
 {
+    _folders.emplace("/", Walked { "/", true, false });
 }
 
 std::string LinkResolver::
@@ -45,17 +46,7 @@ resolve(std::string const &path)
     if (!FSUtil::IsAbsolutePath(tidy) || tidy == "/") {
         return FSUtil::NormalizePath(tidy);
     }
-
-    /* The files of one folder share its walk. */
-    Walked const &parent = folder(FSUtil::GetDirectoryName(tidy));
-    std::string name = FSUtil::GetBaseName(tidy);
-    if (parent.loop) {
-        return FSUtil::NormalizePath(tidy);
-    }
-    if (!parent.exists) {
-        return FSUtil::NormalizePath(Join(parent.path, name));
-    }
-    Walked walked = walk(parent.path, { name });
+    Walked walked = below(folder(FSUtil::GetDirectoryName(tidy)), FSUtil::GetBaseName(tidy));
     return walked.loop ? FSUtil::NormalizePath(tidy) : walked.path;
 }
 
@@ -70,14 +61,36 @@ resolve(std::vector<std::string> const &paths)
     return resolved;
 }
 
+/* The walk of the absolute, tidy folder `path`, each folder above it
+ * walked once: the files of one folder, and the folders below one, share
+ * its walk. */
 LinkResolver::Walked const &LinkResolver::
 folder(std::string const &path)
 {
-    auto found = _folders.find(path);
-    if (found == _folders.end()) {
-        found = _folders.emplace(path, walk("/", Pending(path))).first;
+    std::vector<std::string> unwalked;
+    std::string current = path;
+    while (_folders.find(current) == _folders.end()) {
+        unwalked.push_back(current);
+        current = FSUtil::GetDirectoryName(current);
     }
-    return found->second;
+    Walked const *walked = &_folders.at(current);
+    for (auto entry = unwalked.rbegin(); entry != unwalked.rend(); ++entry) {
+        walked = &_folders.emplace(*entry, below(*walked, FSUtil::GetBaseName(*entry))).first->second;
+    }
+    return *walked;
+}
+
+/* The walk of `name` in the folder that `parent` walked to. */
+LinkResolver::Walked LinkResolver::
+below(Walked const &parent, std::string const &name) const
+{
+    if (parent.loop) {
+        return parent;
+    }
+    if (!parent.exists) {
+        return { FSUtil::NormalizePath(Join(parent.path, name)), false, false };
+    }
+    return walk(parent.path, { name });
 }
 
 /* Walks `pending` (the next component last) from the folder `start`, which

@@ -48,6 +48,7 @@ public:
 
 private:
     Walked const &folder(std::string const &path);
+    Walked below(Walked const &parent, std::string const &name) const;
     Walked walk(std::string const &start, std::vector<std::string> pending) const;
 };
 
