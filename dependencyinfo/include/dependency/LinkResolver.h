@@ -17,9 +17,10 @@ namespace dependency {
 /// (a relative one taken against the link's folder), ".." steps up from
 /// where the links led, and from the first component that is missing (or
 /// lies below a file) on, the rest of the path is kept as it is. A path
-/// that goes through more links than the system follows (a loop) is kept
-/// as it is. Folders are looked at once for each resolver, so a resolver
-/// is for one run: a link made or changed after it looked is not seen.
+/// with a component that leads through more links than the system
+/// follows (a loop) is kept as it is. Folders are looked at once for each
+/// resolver, so a resolver is for one run: a link made or changed after
+/// it looked is not seen.
 class LinkResolver {
 public:
     /// The number of links followed for one path before it counts as a loop.
