@@ -7,6 +7,7 @@
 
 #include <dependency/BinaryDependencyInfo.h>
 #include <dependency/DirectoryDependencyInfo.h>
+#include <dependency/LinkResolver.h>
 #include <dependency/MakefileDependencyInfo.h>
 #include <dependency/ScriptMarkList.h>
 #include <libutil/Escape.h>
@@ -287,14 +288,31 @@ UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, 
 }
 
 /* Adds to `inputs` the mark of each script that declares one of them, or
- * a folder one of them lies below, once. */
+ * a folder one of them lies below, once. An input that names none as it
+ * is spelled may still reach one through symbolic links: it is compared
+ * again with the links of both followed. */
 void
-AddScriptMarks(std::vector<dependency::ScriptMark> const &marks, std::string const &currentDirectory, std::vector<std::string> *inputs)
+AddScriptMarks(libutil::Filesystem const *filesystem, std::vector<dependency::ScriptMark> const &marks, std::string const &currentDirectory, std::vector<std::string> *inputs)
 {
+    dependency::LinkResolver resolver(filesystem);
+    ext::optional<std::vector<dependency::ScriptMark>> resolved;
     std::vector<std::string> added;
     for (std::string const &input : *inputs) {
-        std::string path = libutil::FSUtil::NormalizePath(libutil::FSUtil::ResolveRelativePath(input, currentDirectory));
-        for (std::string &mark : dependency::MarksCovering(marks, path)) {
+        if (added.size() >= marks.size()) {
+            break;
+        }
+        std::string absolute = libutil::FSUtil::ResolveRelativePath(input, currentDirectory);
+        std::vector<std::string> covering = dependency::MarksCovering(marks, libutil::FSUtil::NormalizePath(absolute));
+        if (covering.empty()) {
+            if (!resolved) {
+                resolved = marks;
+                for (dependency::ScriptMark &mark : *resolved) {
+                    mark.outputs = resolver.resolve(mark.outputs);
+                }
+            }
+            covering = dependency::MarksCovering(*resolved, resolver.resolve(absolute));
+        }
+        for (std::string &mark : covering) {
             if (std::find(added.begin(), added.end(), mark) == added.end()) {
                 added.push_back(std::move(mark));
             }
@@ -352,7 +370,7 @@ Run(libutil::Filesystem *filesystem, FileReplacer *replacer, process::Context co
     }
 
     if (marks) {
-        AddScriptMarks(*marks, currentDirectory, &inputs);
+        AddScriptMarks(filesystem, *marks, currentDirectory, &inputs);
     }
 
     std::vector<std::string> late;

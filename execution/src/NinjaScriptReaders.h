@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace libutil { class Filesystem; }
+
 namespace xcexecution {
 
 /// What the steps of a build in stages follow of the script phases that
@@ -33,8 +35,11 @@ struct ScriptMarkReaders {
 
 /// The marks of `scripts` (script phases of `planned`) and what reads
 /// them. Only a script that runs before a step counts for it: another
-/// would have the step wait for a script that waits for it.
+/// would have the step wait for a script that waits for it. A step reads
+/// an output by any path that names it through the symbolic links of
+/// `filesystem` as they stand.
 ScriptMarkReaders FindScriptMarkReaders(
+    libutil::Filesystem const *filesystem,
     std::vector<PlannedTarget> const &planned,
     pbxbuild::DirectedGraph<pbxproj::PBX::Target::shared_ptr> const &targetGraph,
     std::unordered_set<pbxbuild::Tool::Invocation const *> const &scripts);

@@ -309,7 +309,7 @@ writeNinjaFiles(
             }
         }
     }
-    *_scriptReaders = FindScriptMarkReaders(planned, targetGraph, scripts);
+    *_scriptReaders = FindScriptMarkReaders(filesystem, planned, targetGraph, scripts);
     std::vector<dependency::ScriptMark> marks;
     for (PlannedTarget const &entry : planned) {
         for (Invocation const &invocation : entry.plan.invocations) {

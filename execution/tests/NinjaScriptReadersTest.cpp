@@ -2,6 +2,7 @@
 #include "PlannedTargetsFixture.h"
 
 #include <gtest/gtest.h>
+#include <libutil/MemoryFilesystem.h>
 
 #include <map>
 
@@ -53,6 +54,8 @@ std::string Describe(std::vector<PlannedTarget> const &planned, xcexecution::Scr
 }
 
 class NinjaScriptReadersTest : public plannedtargets::PlannedTargetsTest {
+protected:
+    libutil::MemoryFilesystem filesystem;
 };
 
 Invocation Reported(int priority, std::vector<std::string> const &inputs)
@@ -85,7 +88,7 @@ TEST_F(NinjaScriptReadersTest, StepsFollowTheMarksOfEarlierScriptsTheyRead)
         { D, Step(1, { "/b/late.h", "/b/other.h" }, { "/b/d.o" }) },
     });
     std::unordered_set<Invocation const *> scripts = { &planned[A].plan.invocations[0], &planned[A].plan.invocations[2] };
-    xcexecution::ScriptMarkReaders readers = xcexecution::FindScriptMarkReaders(planned, Graph(planned, { {}, { A }, {}, { B } }), scripts);
+    xcexecution::ScriptMarkReaders readers = xcexecution::FindScriptMarkReaders(&filesystem, planned, Graph(planned, { {}, { A }, {}, { B } }), scripts);
 
     EXPECT_EQ(2u, readers.marks.size());
     EXPECT_EQ((std::vector<std::string>{ "/b/inc/v.h", "/b/gen" }), readers.marks.at(&planned[A].plan.invocations[0]).outputs);
@@ -98,10 +101,42 @@ TEST_F(NinjaScriptReadersTest, StepsFollowTheMarksOfEarlierScriptsTheyRead)
         Describe(planned, readers));
 }
 
+/* A step that names an output, a file below one or a folder holding one
+ * by a path leading there through symbolic links reads it as by its own
+ * path, whether or not the script made the output yet. */
+TEST_F(NinjaScriptReadersTest, StepsReadOutputsThroughLinks)
+{
+    ASSERT_TRUE(filesystem.addSymbolicLink("/src/linkinc", "/b/inc"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/src/gen.h", "../b/gen.h"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/src/up", "/b"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/products", "/b"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/src/elsewhere", "/c"));
+    ASSERT_TRUE(filesystem.addFile("/src/own.h", "x"));
+
+    size_t const A = 0, B = 1;
+    std::vector<PlannedTarget> planned = with({
+        { A, Step(1, { "/src/sel.txt" }, { "/b/inc", "/b/gen.h" }) },
+        { A, Step(2, { "/products/data.in" }, { "/products/data.txt" }) },
+        { B, Step(1, { "/src/linkinc/v.h" }, { "/b/1.o" }) },
+        { B, Step(2, { "/src/gen.h" }, { "/b/2.o" }) },
+        { B, Step(3, { "/src/up" }, { "/out/copy" }) },
+        { B, Step(4, { "/b/data.txt" }, { "/b/4.o" }) },
+        { B, Step(5, { "/src/elsewhere/gen.h", "/src/own.h" }, { "/b/5.o" }) },
+    });
+    std::unordered_set<Invocation const *> scripts = { &planned[A].plan.invocations[0], &planned[A].plan.invocations[1] };
+    xcexecution::ScriptMarkReaders readers = xcexecution::FindScriptMarkReaders(&filesystem, planned, Graph(planned, { {}, { A } }), scripts);
+    EXPECT_EQ(
+        "B/1 waits: A1\n"
+        "B/2 waits: A1\n"
+        "B/3 waits: A1 A2\n"
+        "B/4 waits: A2\n",
+        Describe(planned, readers));
+}
+
 TEST_F(NinjaScriptReadersTest, NoScriptsNoMarks)
 {
     std::vector<PlannedTarget> planned = with({ { 0, Reported(1, { "/src/main.c" }) } });
-    xcexecution::ScriptMarkReaders readers = xcexecution::FindScriptMarkReaders(planned, Graph(planned, { {}, {}, {}, {} }), {});
+    xcexecution::ScriptMarkReaders readers = xcexecution::FindScriptMarkReaders(&filesystem, planned, Graph(planned, { {}, {}, {}, {} }), {});
     EXPECT_TRUE(readers.marks.empty());
     EXPECT_TRUE(readers.inputs.empty());
     EXPECT_TRUE(readers.reports.empty());

@@ -4,6 +4,7 @@
 
 #include <dependency/BinaryDependencyInfo.h>
 #include <dependency/ScriptMarkList.h>
+#include <libutil/FSUtil.h>
 #include <libutil/MemoryFilesystem.h>
 #include <process/MemoryContext.h>
 
@@ -190,6 +191,54 @@ TEST_F(ConverterTest, InputsOfScriptsNameTheirMarks)
         "  /t/folder.mark \\\n"
         "  /work/rel.mark",
         depfile());
+}
+
+/* A step that read a script's output by another path naming the same
+ * file, through symbolic links on either side, names the mark as it does
+ * by the output's own path. */
+TEST_F(ConverterTest, InputsReachingOutputsThroughLinksNameTheirMarks)
+{
+    std::string list = dependency::SerializeScriptMarks({
+        { "/t/folder.mark", { "/b/inc" } },
+        { "/t/header.mark", { "/b/gen.h" } },
+        /* Declared below a link to the products folder. */
+        { "/t/linked.mark", { "/products/data.txt" } },
+    });
+    ASSERT_TRUE(filesystem.addFile("/work/marks.list", std::vector<uint8_t>(list.begin(), list.end())));
+    ASSERT_TRUE(filesystem.addFile("/b/inc/v.h", "x"));
+    ASSERT_TRUE(filesystem.addFile("/b/gen.h", "x"));
+    ASSERT_TRUE(filesystem.addFile("/b/data.txt", "x"));
+    ASSERT_TRUE(filesystem.addFile("/src/a.c", "x"));
+    ASSERT_TRUE(filesystem.addFile("/src/own.h", "x"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/products", "/b"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/src/linkinc", "/b/inc"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/src/gen.h", "../b/gen.h"));
+    ASSERT_TRUE(filesystem.addSymbolicLink("/src/elsewhere", "/src/own.h"));
+
+    struct Case {
+        char const *label;
+        std::string input;
+        std::string mark;
+    };
+    Case const cases[] = {
+        { "a header through a folder link", "/src/linkinc/v.h", "/t/folder.mark" },
+        { "the folder link itself", "/src/linkinc", "/t/folder.mark" },
+        { "a file link, relative", "/src/gen.h", "/t/header.mark" },
+        { "a relative input through a link", "../src/./linkinc/v.h", "/t/folder.mark" },
+        { "the real path of an output declared below a link", "/b/data.txt", "/t/linked.mark" },
+        { "a step up from where a folder link led", "/src/linkinc/../data.txt", "/t/linked.mark" },
+        { "a link to a file no script declares", "/src/elsewhere", "" },
+        { "a plain file", "/src/own.h", "" },
+    };
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(filesystem.addFile("/work/a.d", "a.o: " + c.input + "\n"));
+        Result result = run({ "-n", "a.o", "-o", "/work/out.d", "--script-marks", "/work/marks.list", "makefile:/work/a.d" });
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ("", result.err);
+        std::string input = libutil::FSUtil::ResolveRelativePath(c.input, "/work");
+        EXPECT_EQ("a.o: \\\n  " + input + (c.mark.empty() ? "" : " \\\n  " + c.mark), depfile());
+    }
 }
 
 TEST_F(ConverterTest, AMarkMustBeListed)
