@@ -1,7 +1,6 @@
 #include "Converter.h"
 
 #include "DepfileLinks.h"
-#include "FileReplacer.h"
 #include "Options.h"
 #include "OutputState.h"
 
@@ -11,6 +10,7 @@
 #include <dependency/ScriptMarkList.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
+#include <libutil/FileReplacer.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
@@ -258,7 +258,7 @@ ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, 
  * last written, or when there is none: only then does what reads the
  * outputs run again. The script's run stamp is written in any case. */
 int
-UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, std::vector<dependency::ScriptMark> const &marks, std::string const &path, std::ostream &err)
+UpdateMark(libutil::Filesystem *filesystem, libutil::FileReplacer *replacer, std::vector<dependency::ScriptMark> const &marks, std::string const &path, std::ostream &err)
 {
     auto mark = std::find_if(marks.begin(), marks.end(), [&](dependency::ScriptMark const &entry) { return entry.mark == path; });
     if (mark == marks.end()) {
@@ -304,7 +304,7 @@ AddScriptMarks(std::vector<dependency::ScriptMark> const &marks, std::string con
 }
 
 int prereqconv::
-Run(libutil::Filesystem *filesystem, FileReplacer *replacer, process::Context const *context, std::ostream &out, std::ostream &err)
+Run(libutil::Filesystem *filesystem, libutil::FileReplacer *replacer, process::Context const *context, std::ostream &out, std::ostream &err)
 {
     Options options;
     std::pair<bool, std::string> parsed = options.parseArguments(context->commandLineArguments());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include "Converter.h"
-#include "FileReplacer.h"
 
 #include <dependency/BinaryDependencyInfo.h>
 #include <dependency/ScriptMarkList.h>
+#include <libutil/FileReplacer.h>
 #include <libutil/MemoryFilesystem.h>
 #include <process/MemoryContext.h>
 
@@ -34,7 +34,7 @@ std::string const HelpText =
     "\n";
 
 /* Writes into the memory filesystem, or fails like a full disk. */
-class MemoryFileReplacer : public prereqconv::FileReplacer {
+class MemoryFileReplacer : public libutil::FileReplacer {
 public:
     libutil::MemoryFilesystem *filesystem;
     bool fail = false;
