@@ -235,7 +235,9 @@ DepfileInputs(libutil::Filesystem *filesystem, DepfileLinks *links, std::string 
 }
 
 /* The marks of the list at `path`, their paths made absolute; none
- * after printing that it cannot be read. */
+ * after printing that it cannot be read, or is empty or damaged: the build
+ * command never writes an empty list, and a report made from fewer marks
+ * than the step follows would leave it stale once the list is whole. */
 ext::optional<std::vector<dependency::ScriptMark>>
 ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, std::string const &currentDirectory, std::ostream &err)
 {
@@ -244,7 +246,12 @@ ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, 
         err << "error: failed to open " << path << "\n";
         return ext::nullopt;
     }
-    std::vector<dependency::ScriptMark> marks = dependency::ParseScriptMarks(std::string(contents.begin(), contents.end()));
+    std::string text(contents.begin(), contents.end());
+    if (text.empty() || !dependency::IsWholeScriptMarkList(text)) {
+        err << "error: the list of script marks " << libutil::Escape::Printable(path) << (text.empty() ? " is empty" : " is cut short or damaged") << "\n";
+        return ext::nullopt;
+    }
+    std::vector<dependency::ScriptMark> marks = dependency::ParseScriptMarks(text);
     for (dependency::ScriptMark &mark : marks) {
         mark.mark = libutil::FSUtil::ResolveRelativePath(mark.mark, currentDirectory);
         for (std::string &output : mark.outputs) {
