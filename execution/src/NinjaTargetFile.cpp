@@ -20,6 +20,7 @@
 #include "NinjaScriptMarks.h"
 #include "NinjaScriptReaders.h"
 #include "NinjaStartCheck.h"
+#include "NinjaWrittenFiles.h"
 #include "StartFailure.h"
 
 #include <dependency/DependencyInfoFormat.h>
@@ -493,7 +494,7 @@ buildTargetInvocations(
     }
 
     std::string path = TargetNinjaPath(targetEnvironment);
-    if (!WriteNinja(filesystem, writer, path)) {
+    if (!WriteNinja(filesystem, _written.get(), writer, path)) {
         fprintf(stderr, "error: unable to write target ninja: %s\n", path.c_str());
         return false;
     }
@@ -504,9 +505,10 @@ buildTargetInvocations(
     for (auto const &chunk : chunks) {
         std::vector<uint8_t> existing;
         if (filesystem->read(&existing, chunk.first) && existing == *chunk.second) {
+            _written->keep(*chunk.second, chunk.first, NinjaWrittenFiles::Check::Digest);
             continue;
         }
-        if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(chunk.first), true) || !filesystem->write(*chunk.second, chunk.first)) {
+        if (!_written->write(filesystem, *chunk.second, chunk.first, NinjaWrittenFiles::Check::Digest)) {
             fprintf(stderr, "error: unable to write auxiliary files\n");
             return false;
         }

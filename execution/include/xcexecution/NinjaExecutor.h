@@ -25,12 +25,14 @@ namespace ninja { class Writer; }
 namespace xcexecution {
 
 struct ScriptMarkReaders;
+class NinjaWrittenFiles;
 
 /// Writes the plan as Ninja files below the build's intermediates folder,
 /// keeps them current through a hash of the request, and runs Ninja on
 /// them. The target files come first, then the hash file, then the
 /// top-level file, so the top-level file is never older than what Ninja
-/// regenerates it from.
+/// regenerates it from; a record of every file written comes last, and a
+/// build that finds one of them damaged writes them again.
 class NinjaExecutor : public Executor {
 public:
     /// Literal chunks of auxiliary files by the path of the file that holds
@@ -57,6 +59,8 @@ private:
     /* In a build in stages, the script phases whose statements make a
      * mark of their own, and the steps that follow those marks. */
     std::unique_ptr<ScriptMarkReaders> _scriptReaders;
+    /* What the generation under way has written, for its record. */
+    std::unique_ptr<NinjaWrittenFiles> _written;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;
