@@ -168,7 +168,7 @@ writtenFile(std::string const &temporaryDirectory, std::string const &stem, std:
 {
     std::string path = temporaryDirectory + "/" + stem + NinjaHash(text) + extension;
     _commandScripts.emplace_back(text.begin(), text.end());
-    chunks->emplace(path, &_commandScripts.back());
+    chunks->emplace(path, Chunk { &_commandScripts.back(), false });
     return path;
 }
 
@@ -199,7 +199,7 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
                 known = candidates.end() - 1;
             }
             source = temporaryDirectory + "/.ninja-auxiliary-file-" + known->second + ".chunk";
-            chunks->emplace(source, &bytes);
+            chunks->emplace(source, Chunk { &bytes, true });
         }
         command += " && cat " + Escape::Shell(source) + " >> " + quoted;
         inputs.push_back(source);
@@ -503,12 +503,14 @@ buildTargetInvocations(
      * as it is, so regenerating does not make Ninja rewrite every
      * auxiliary file and rebuild what reads them. */
     for (auto const &chunk : chunks) {
+        std::vector<uint8_t> const &bytes = *chunk.second.bytes;
+        NinjaWrittenFiles::Check check = chunk.second.bulky ? NinjaWrittenFiles::Check::Size : NinjaWrittenFiles::Check::Digest;
         std::vector<uint8_t> existing;
-        if (filesystem->read(&existing, chunk.first) && existing == *chunk.second) {
-            _written->keep(*chunk.second, chunk.first, NinjaWrittenFiles::Check::Digest);
+        if (filesystem->read(&existing, chunk.first) && existing == bytes) {
+            _written->keep(bytes, chunk.first, check);
             continue;
         }
-        if (!_written->write(filesystem, *chunk.second, chunk.first, NinjaWrittenFiles::Check::Digest)) {
+        if (!_written->write(filesystem, bytes, chunk.first, check)) {
             fprintf(stderr, "error: unable to write auxiliary files\n");
             return false;
         }

@@ -19,10 +19,13 @@ namespace xcexecution {
  * record before Ninja runs, and writes the files again when one of them
  * is missing, emptied or damaged, or the record is.
  *
- * The Ninja files are checked by their size alone: they are most of the
- * bytes written (megabytes for a few hundred targets), Ninja reads them
- * all anyway, and what damages a file in place (a write cut short, a full
- * disk) changes its size.
+ * The Ninja files and the chunks of auxiliary files are checked by their
+ * size alone: they are nearly all of the bytes written (hundreds of
+ * megabytes for 500 targets, mostly header maps, whose digests would cost
+ * a build with nothing to do half a second), and what damages a file in
+ * place (a write cut short, a full disk, a file emptied) changes its size.
+ * The lists and scripts that commands read as they run, small, are
+ * checked by their digests too.
  */
 class NinjaWrittenFiles {
 public:

@@ -135,6 +135,9 @@ TEST_P(DamagedBuildFiles, OtherEmptiedFilesAreWrittenAgain)
         { "the tool's Ninja file", [](std::filesystem::path const &path) {
               return path.filename() == "build.ninja" && path.parent_path().filename() == "p.build";
           }, false },
+        { "the tool's pieces of auxiliary files", [](std::filesystem::path const &path) {
+              return StartsAndEnds(path.filename().string(), ".ninja-auxiliary-file-", ".chunk") && path.parent_path().filename() == "p.build";
+          }, false },
     };
     for (Case const &c : cases) {
         SCOPED_TRACE(c.label);
@@ -144,8 +147,10 @@ TEST_P(DamagedBuildFiles, OtherEmptiedFilesAreWrittenAgain)
         ASSERT_EQ("1\n", value()) << Log(first);
 
         std::vector<std::string> damaged = buildFiles(c.matches);
-        ASSERT_EQ(1u, damaged.size());
-        Empty(damaged.front());
+        ASSERT_FALSE(damaged.empty());
+        for (std::string const &path : damaged) {
+            Empty(path);
+        }
         std::vector<std::string> headers = e2e::FilesNamed(sandbox.home(), "gen.h");
         ASSERT_EQ(1u, headers.size());
         if (c.removeOutput) {
@@ -158,7 +163,9 @@ TEST_P(DamagedBuildFiles, OtherEmptiedFilesAreWrittenAgain)
         ASSERT_EQ(0, next.status) << Log(next);
         EXPECT_EQ(c.removeOutput ? "1\n" : "2\n", value()) << Log(next);
         EXPECT_EQ(c.removeOutput ? "#define VALUE 1\n" : "#define VALUE 2\n", e2e::ReadFile(headers.front())) << Log(next);
-        EXPECT_NE("", e2e::ReadFile(damaged.front())) << Log(next);
+        for (std::string const &path : damaged) {
+            EXPECT_NE("", e2e::ReadFile(path)) << path;
+        }
 
         e2e::ExpectNinjaNoWork(build());
     }

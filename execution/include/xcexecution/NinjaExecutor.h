@@ -35,9 +35,17 @@ class NinjaWrittenFiles;
 /// build that finds one of them damaged writes them again.
 class NinjaExecutor : public Executor {
 public:
-    /// Literal chunks of auxiliary files by the path of the file that holds
-    /// them; the chunks stay owned by the auxiliary files.
-    using ChunkMap = std::map<std::string, std::vector<uint8_t> const *>;
+    /// A file written beside a target file and named by the hash of its
+    /// bytes, which stay owned elsewhere: a literal chunk of an auxiliary
+    /// file, or a command's script or list. A later build checks a chunk
+    /// (`bulky`) by its size alone: the header map of every header of a
+    /// large project comes to megabytes in each target's folder.
+    struct Chunk {
+        std::vector<uint8_t> const *bytes;
+        bool bulky;
+    };
+    /// The files written beside a target file, by their paths.
+    using ChunkMap = std::map<std::string, Chunk>;
 
 private:
     /* The hash of each distinct literal chunk met so far: targets of one
