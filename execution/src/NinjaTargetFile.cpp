@@ -504,7 +504,7 @@ buildTargetInvocations(
      * auxiliary file and rebuild what reads them. */
     for (auto const &chunk : chunks) {
         std::vector<uint8_t> const &bytes = *chunk.second.bytes;
-        NinjaWrittenFiles::Check check = chunk.second.bulky ? NinjaWrittenFiles::Check::Size : NinjaWrittenFiles::Check::Digest;
+        NinjaWrittenFiles::Check check = chunk.second.sizeOnly ? NinjaWrittenFiles::Check::Size : NinjaWrittenFiles::Check::Digest;
         std::vector<uint8_t> existing;
         if (filesystem->read(&existing, chunk.first) && existing == bytes) {
             _written->keep(bytes, chunk.first, check);

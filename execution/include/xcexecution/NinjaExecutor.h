@@ -38,11 +38,12 @@ public:
     /// A file written beside a target file and named by the hash of its
     /// bytes, which stay owned elsewhere: a literal chunk of an auxiliary
     /// file, or a command's script or list. A later build checks a chunk
-    /// (`bulky`) by its size alone: the header map of every header of a
-    /// large project comes to megabytes in each target's folder.
+    /// of an auxiliary file by its size alone (`sizeOnly`): the header map
+    /// of every header of a large project comes to megabytes in each
+    /// target's folder.
     struct Chunk {
         std::vector<uint8_t> const *bytes;
-        bool bulky;
+        bool sizeOnly;
     };
     /// The files written beside a target file, by their paths.
     using ChunkMap = std::map<std::string, Chunk>;
