@@ -17,10 +17,10 @@
 # "check" is what a build with nothing to do adds before Ninja starts: the
 # size of every file written, and the digest of each but the Ninja files;
 # "digest ninja" what reading and digesting the Ninja files would add to it.
-# Seen on a busy 8-core machine, 2026-12-18: check 1.4 ms for 50 targets and
-# 12 ms for 500 (2,500 files, 75 MB of Ninja files and 230 MB of header map
-# pieces, checked by size); digest ninja 19 ms and 171 ms, and digesting the
-# header map pieces as well cost 500 ms for 500 targets.
+# Seen on an 8-core machine, 2026-12-18: check 1.1 ms for 50 targets and
+# 11 ms for 500 (2,500 files: 75 MB of Ninja files and 230 MB of header map
+# pieces, checked by size); digest ninja 15 ms and 150 ms. Digesting the
+# header map pieces as well cost about 500 ms for 500 targets.
 # The files go below RUN_DIR (default bench/out/execution): set it to a
 # folder in memory (/dev/shm) to leave the disk's write-back out.
 set -euo pipefail
