@@ -9,15 +9,20 @@
  * Every target is planned once (environments and phases; that is
  * planning's cost, not the executors'). Prints one tab-separated line:
  * bundle, targets, invocations, the milliseconds of that planning, then the
- * fastest and mean milliseconds of ordering every target's invocations and
- * of writing every Ninja file (target files, chunk files, hash file and
- * top-level file) from the plans.
+ * fastest and mean milliseconds of ordering every target's invocations, of
+ * writing every Ninja file (target files, chunk files, hash file and
+ * top-level file) from the plans, and of the check a build makes of them
+ * before Ninja runs (each file's size, and the digest of all but the Ninja
+ * files); last, the milliseconds of reading and digesting the Ninja files
+ * too, the check not made.
  */
 
 #include <xcexecution/NinjaExecutor.h>
 #include <xcexecution/Parameters.h>
 #include <xcexecution/SimpleExecutor.h>
 #include <xcexecution/TargetPlan.h>
+#include "NinjaNames.h"
+#include "NinjaWrittenFiles.h"
 #include <xcformatter/NullFormatter.h>
 #include <pbxbuild/Build/Context.h>
 #include <pbxbuild/Build/DependencyResolver.h>
@@ -108,10 +113,28 @@ int main(int argc, char **argv)
         }
     }
 
-    printf("%s\t%zu\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n",
+    bench::Timing check, digest;
+    for (int n = 0; n < iterations; ++n) {
+        if (!bench::Measure(&check, [&] { return xcexecution::NinjaWrittenFilesIntact(&host.filesystem, intermediates + "/" + xcexecution::NinjaWrittenRecordName()); })) {
+            return 1;
+        }
+        bench::Measure(&digest, [&] {
+            size_t read = 0;
+            host.filesystem.readDirectory(output, true, [&](std::string const &name) {
+                std::vector<uint8_t> contents;
+                if (name.size() > 6 && name.compare(name.size() - 6, 6, ".ninja") == 0 && host.filesystem.read(&contents, output + "/" + name)) {
+                    read += xcexecution::NinjaHash(std::string(contents.begin(), contents.end())).size();
+                }
+            });
+            return read;
+        });
+    }
+
+    printf("%s\t%zu\t%zu\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n",
         bundle.c_str(), targets, invocations,
         planning.fastest(),
         ordering.fastest(), ordering.mean(),
-        generation.fastest(), generation.mean());
+        generation.fastest(), generation.mean(),
+        check.fastest(), check.mean(), digest.fastest());
     return 0;
 }

@@ -37,6 +37,11 @@ std::vector<ScriptMark> ParseScriptMarks(std::string const &text)
     return marks;
 }
 
+bool IsWholeScriptMarkList(std::string const &text)
+{
+    return SerializeScriptMarks(ParseScriptMarks(text)) == text;
+}
+
 std::string ScriptRunStamp(std::string const &mark)
 {
     return mark + ".run";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <dependency/ScriptMarkList.h>
 
+using dependency::IsWholeScriptMarkList;
 using dependency::MarksCovering;
 using dependency::ParseScriptMarks;
 using dependency::ScriptMark;
@@ -21,6 +22,19 @@ TEST(ScriptMarkList, LeavesOutAnEntryCutShort)
 {
     std::string text = SerializeScriptMarks({ { "/m1", { "/a" } } }) + std::string("/m2\0/b", 6);
     EXPECT_EQ((std::vector<ScriptMark>{ { "/m1", { "/a" } } }), ParseScriptMarks(text));
+}
+
+/* A list cut anywhere short of its end is told from a whole one. */
+TEST(ScriptMarkList, TellsAWholeListFromOneCutShort)
+{
+    std::string text = SerializeScriptMarks({ { "/m1", { "/a", "/b" } }, { "/m2", {} } });
+    EXPECT_TRUE(IsWholeScriptMarkList(text));
+    EXPECT_TRUE(IsWholeScriptMarkList(std::string()));
+    for (size_t size = 1; size < text.size(); ++size) {
+        EXPECT_EQ(size == SerializeScriptMarks({ { "/m1", { "/a", "/b" } } }).size(), IsWholeScriptMarkList(text.substr(0, size))) << size;
+    }
+    EXPECT_FALSE(IsWholeScriptMarkList(text + "/m3"));
+    EXPECT_FALSE(IsWholeScriptMarkList(std::string(1, '\0') + text));
 }
 
 TEST(ScriptMarkList, CoversAnOutputAndWhatLiesBelowIt)

@@ -1,7 +1,6 @@
 #include "Converter.h"
 
 #include "DepfileLinks.h"
-#include "FileReplacer.h"
 #include "Options.h"
 #include "OutputState.h"
 
@@ -12,6 +11,7 @@
 #include <dependency/ScriptMarkList.h>
 #include <libutil/Escape.h>
 #include <libutil/FSUtil.h>
+#include <libutil/FileReplacer.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 
@@ -236,7 +236,9 @@ DepfileInputs(libutil::Filesystem *filesystem, DepfileLinks *links, std::string 
 }
 
 /* The marks of the list at `path`, their paths made absolute; none
- * after printing that it cannot be read. */
+ * after printing that it cannot be read, or is empty or damaged: the build
+ * command never writes an empty list, and a report made from fewer marks
+ * than the step follows would leave it stale once the list is whole. */
 ext::optional<std::vector<dependency::ScriptMark>>
 ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, std::string const &currentDirectory, std::ostream &err)
 {
@@ -245,7 +247,12 @@ ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, 
         err << "error: failed to open " << path << "\n";
         return ext::nullopt;
     }
-    std::vector<dependency::ScriptMark> marks = dependency::ParseScriptMarks(std::string(contents.begin(), contents.end()));
+    std::string text(contents.begin(), contents.end());
+    if (text.empty() || !dependency::IsWholeScriptMarkList(text)) {
+        err << "error: the list of script marks " << libutil::Escape::Printable(path) << (text.empty() ? " is empty" : " is cut short or damaged") << "\n";
+        return ext::nullopt;
+    }
+    std::vector<dependency::ScriptMark> marks = dependency::ParseScriptMarks(text);
     for (dependency::ScriptMark &mark : marks) {
         mark.mark = libutil::FSUtil::ResolveRelativePath(mark.mark, currentDirectory);
         for (std::string &output : mark.outputs) {
@@ -261,7 +268,7 @@ ReadScriptMarks(libutil::Filesystem const *filesystem, std::string const &path, 
  * first: the script's statement reads it, and a mark written anew must not
  * be older than it, or the script would look out of date. */
 int
-UpdateMark(libutil::Filesystem *filesystem, prereqconv::FileReplacer *replacer, std::vector<dependency::ScriptMark> const &marks, std::string const &path, std::ostream &err)
+UpdateMark(libutil::Filesystem *filesystem, libutil::FileReplacer *replacer, std::vector<dependency::ScriptMark> const &marks, std::string const &path, std::ostream &err)
 {
     auto mark = std::find_if(marks.begin(), marks.end(), [&](dependency::ScriptMark const &entry) { return entry.mark == path; });
     if (mark == marks.end()) {
@@ -324,7 +331,7 @@ AddScriptMarks(libutil::Filesystem const *filesystem, std::vector<dependency::Sc
 }
 
 int prereqconv::
-Run(libutil::Filesystem *filesystem, FileReplacer *replacer, process::Context const *context, std::ostream &out, std::ostream &err)
+Run(libutil::Filesystem *filesystem, libutil::FileReplacer *replacer, process::Context const *context, std::ostream &out, std::ostream &err)
 {
     Options options;
     std::pair<bool, std::string> parsed = options.parseArguments(context->commandLineArguments());

@@ -1,7 +1,7 @@
 #include "Converter.h"
-#include "FileReplacer.h"
 
 #include <libutil/DefaultFilesystem.h>
+#include <libutil/FileReplacer.h>
 #include <process/DefaultContext.h>
 
 #include <iostream>
@@ -10,7 +10,7 @@ int
 main(int argc, char **argv)
 {
     libutil::DefaultFilesystem filesystem;
-    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    libutil::DefaultFileReplacer replacer(&filesystem);
     process::DefaultContext context(argc, argv);
     return prereqconv::Run(&filesystem, &replacer, &context, std::cout, std::cerr);
 }

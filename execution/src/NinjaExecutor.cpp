@@ -7,11 +7,11 @@
 #include "NinjaProgress.h"
 #include "NinjaScriptMarks.h"
 #include "NinjaScriptReaders.h"
+#include "NinjaWrittenFiles.h"
 
 #include <ninja/Writer.h>
 #include <pbxbuild/DerivedDataHash.h>
 #include <libutil/Escape.h>
-#include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
 #include <process/Context.h>
 #include <process/Launcher.h>
@@ -33,7 +33,8 @@ using pbxbuild::Tool::Invocation;
 NinjaExecutor::NinjaExecutor(std::shared_ptr<xcformatter::Formatter> const &formatter, bool dryRun, bool generate) :
     Executor(formatter, dryRun, generate),
     _scriptReaders(new ScriptMarkReaders()),
-    _graph(new NinjaGraph())
+    _graph(new NinjaGraph()),
+    _written(new NinjaWrittenFiles())
 {
 }
 
@@ -84,48 +85,15 @@ ext::optional<std::string> IntermediatesDirectory(
     return IntermediatesFolder(buildEnvironment, pbxbuild::DerivedDataHash::Create(canonical));
 }
 
-/* Whether every target file that the top-level file at `ninjaPath` loads
- * ("subninja" lines, whose paths escape '$', ' ' and ':' with '$') is
- * there. Ninja stops at a missing one before it could regenerate, as when
- * a build folder outside the derived data was deleted. */
-bool SubFilesExist(libutil::Filesystem const *filesystem, std::string const &ninjaPath)
+/* Whether the files are those of the request's hash, and every one the
+ * last generation wrote is as it wrote it: one missing, emptied or damaged
+ * (a build folder outside the derived data deleted, a write cut short)
+ * is written again rather than fail every later build. */
+bool FilesAreCurrent(libutil::Filesystem const *filesystem, std::string const &intermediates, std::string const &hashPath, std::string const &hash)
 {
     std::vector<uint8_t> contents;
-    if (!filesystem->read(&contents, ninjaPath)) {
-        return false;
-    }
-    std::string const prefix = "subninja ";
-    std::string text(contents.begin(), contents.end());
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        if (text.compare(start, prefix.size(), prefix) == 0) {
-            std::string path;
-            for (size_t i = start + prefix.size(); i < end; ++i) {
-                if (text[i] == '$' && i + 1 < end) {
-                    ++i;
-                }
-                path += text[i];
-            }
-            if (!filesystem->exists(path)) {
-                return false;
-            }
-        }
-        start = end + 1;
-    }
-    return true;
-}
-
-bool HashIsCurrent(libutil::Filesystem const *filesystem, std::string const &ninjaPath, std::string const &hashPath, std::string const &hash)
-{
-    std::vector<uint8_t> contents;
-    std::string folder = libutil::FSUtil::GetDirectoryName(ninjaPath);
-    return filesystem->exists(ninjaPath) && filesystem->exists(hashPath) && filesystem->read(&contents, hashPath) &&
-           std::string(contents.begin(), contents.end()) == hash && filesystem->exists(folder + "/" + NinjaStageListName()) &&
-           filesystem->exists(folder + "/" + NinjaDryRunName()) && filesystem->exists(folder + "/" + NinjaScriptMarkListName()) &&
-           SubFilesExist(filesystem, ninjaPath);
+    return filesystem->read(&contents, hashPath) && std::string(contents.begin(), contents.end()) == hash &&
+           NinjaWrittenFilesIntact(filesystem, intermediates + "/" + NinjaWrittenRecordName());
 }
 
 /* The lines of the list of stages: a stage's node, a blank, the hash of
@@ -223,7 +191,7 @@ build(
         return false;
     }
 
-    bool regenerated = _generate || !HashIsCurrent(filesystem, ninjaPath, hashPath, NinjaConfigurationHash(processContext, buildParameters));
+    bool regenerated = _generate || !FilesAreCurrent(filesystem, *intermediates, hashPath, NinjaConfigurationHash(processContext, buildParameters));
     if (regenerated) {
         ext::optional<pbxbuild::WorkspaceContext> workspaceContext =
             buildParameters.loadWorkspace(filesystem, user->userName(), buildEnvironment, processContext->currentDirectory());

@@ -3,6 +3,7 @@
 
 #include <dependency/MakefileDependencyInfo.h>
 #include <libutil/FSUtil.h>
+#include <libutil/FileReplacer.h>
 #include <libutil/Filesystem.h>
 
 #include <algorithm>
@@ -232,10 +233,9 @@ forgetCyclingReports(libutil::Filesystem *filesystem) const
     }
 
     /* Whole or not at all: Ninja reads the log as it stands. */
-    std::string temporary = logPath + ".new";
-    if (!filesystem->write(log->without(forgotten), temporary) || !filesystem->rename(temporary, logPath)) {
-        filesystem->removeFile(temporary);
-        fprintf(stderr, "error: unable to write %s\n", logPath.c_str());
+    std::string error;
+    if (!libutil::DefaultFileReplacer(filesystem).replace(log->without(forgotten), logPath, &error)) {
+        fprintf(stderr, "error: %s\n", error.c_str());
         return false;
     }
     return true;

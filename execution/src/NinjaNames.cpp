@@ -1,4 +1,5 @@
 #include "NinjaNames.h"
+#include "NinjaWrittenFiles.h"
 #include "NormalOutputs.h"
 #include "SettingArgument.h"
 
@@ -132,6 +133,11 @@ std::string NinjaScriptMarkListName()
     return ".ninja-script-marks";
 }
 
+std::string NinjaWrittenRecordName()
+{
+    return ".ninja-written";
+}
+
 std::string NinjaDryRunName()
 {
     return "dryrun.ninja";
@@ -223,7 +229,7 @@ std::string NinjaConfigurationHash(process::Context const *processContext, Param
     return text == hash ? hash : NinjaHash(text);
 }
 
-bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, std::string const &path)
+bool WriteNinja(libutil::Filesystem *filesystem, NinjaWrittenFiles *written, ninja::Writer const &writer, std::string const &path)
 {
     std::string error;
     ext::optional<std::string> text = writer.serialize(&error);
@@ -231,11 +237,7 @@ bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, st
         fprintf(stderr, "error: %s\n", error.c_str());
         return false;
     }
-    if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(path), true)) {
-        return false;
-    }
-    uint8_t const *bytes = reinterpret_cast<uint8_t const *>(text->data());
-    return filesystem->write(std::vector<uint8_t>(bytes, bytes + text->size()), path);
+    return written->write(filesystem, std::vector<uint8_t>(text->begin(), text->end()), path, NinjaWrittenFiles::Check::Size);
 }
 
 ext::optional<std::string> NinjaBuiltinExecutablePath(process::Context const *processContext, libutil::Filesystem const *filesystem, std::string const &name)

@@ -16,6 +16,8 @@ namespace process { class Context; }
 
 namespace xcexecution {
 
+class NinjaWrittenFiles;
+
 /// The MD5 of `bytes` as 32 lower-case hexadecimal digits.
 std::string NinjaHash(std::string const &bytes);
 
@@ -59,6 +61,11 @@ std::string NinjaStageListName();
 /// declared outputs: a mark is removed as a build starts when an output
 /// is missing, so that the script runs again.
 std::string NinjaScriptMarkListName();
+
+/// The file, in the intermediates folder, that a generation writes last:
+/// the record of every file it wrote, which a build checks before Ninja
+/// runs (`NinjaWrittenFilesIntact`).
+std::string NinjaWrittenRecordName();
 
 /// The top-level file of a dry run, beside the top-level file, which it
 /// includes: it adds phony statements for what steps after a stage read
@@ -126,10 +133,10 @@ bool IsUntrackedVariable(std::string const &name);
 /// environment again. The canonical hash alone when there are none.
 std::string NinjaConfigurationHash(process::Context const *processContext, xcexecution::Parameters const &buildParameters);
 
-/// Writes the writer's text as the file at `path`, creating its folder.
-/// False, after an "error: " line naming what the writer refused, when the
-/// text cannot be made or written.
-bool WriteNinja(libutil::Filesystem *filesystem, ninja::Writer const &writer, std::string const &path);
+/// Writes the writer's text whole as the file at `path`, creating its
+/// folder, and records it in `written`. False, after an "error: " line
+/// naming what the writer refused, when the text cannot be made or written.
+bool WriteNinja(libutil::Filesystem *filesystem, NinjaWrittenFiles *written, ninja::Writer const &writer, std::string const &path);
 
 /// A program shipped beside the build command: searched beside the running
 /// program, then beside each target of the links it was started through,

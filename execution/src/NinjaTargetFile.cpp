@@ -21,6 +21,7 @@
 #include "NinjaScriptMarks.h"
 #include "NinjaScriptReaders.h"
 #include "NinjaStartCheck.h"
+#include "NinjaWrittenFiles.h"
 #include "StartFailure.h"
 
 #include <dependency/DependencyInfoFormat.h>
@@ -168,7 +169,7 @@ writtenFile(std::string const &temporaryDirectory, std::string const &stem, std:
 {
     std::string path = temporaryDirectory + "/" + stem + NinjaHash(text) + extension;
     _commandScripts.emplace_back(text.begin(), text.end());
-    chunks->emplace(path, &_commandScripts.back());
+    chunks->emplace(path, Chunk { &_commandScripts.back(), false });
     return path;
 }
 
@@ -199,7 +200,7 @@ buildAuxiliaryFile(ninja::Writer *writer, AuxiliaryFile const &auxiliaryFile, st
                 known = candidates.end() - 1;
             }
             source = temporaryDirectory + "/.ninja-auxiliary-file-" + known->second + ".chunk";
-            chunks->emplace(source, &bytes);
+            chunks->emplace(source, Chunk { &bytes, true });
         }
         command += " && cat " + Escape::Shell(source) + " >> " + quoted;
         inputs.push_back(source);
@@ -503,7 +504,7 @@ buildTargetInvocations(
     }
 
     std::string path = TargetNinjaPath(targetEnvironment);
-    if (!WriteNinja(filesystem, writer, path)) {
+    if (!WriteNinja(filesystem, _written.get(), writer, path)) {
         fprintf(stderr, "error: unable to write target ninja: %s\n", path.c_str());
         return false;
     }
@@ -512,11 +513,14 @@ buildTargetInvocations(
      * as it is, so regenerating does not make Ninja rewrite every
      * auxiliary file and rebuild what reads them. */
     for (auto const &chunk : chunks) {
+        std::vector<uint8_t> const &bytes = *chunk.second.bytes;
+        NinjaWrittenFiles::Check check = chunk.second.sizeOnly ? NinjaWrittenFiles::Check::Size : NinjaWrittenFiles::Check::Digest;
         std::vector<uint8_t> existing;
-        if (filesystem->read(&existing, chunk.first) && existing == *chunk.second) {
+        if (filesystem->read(&existing, chunk.first) && existing == bytes) {
+            _written->keep(bytes, chunk.first, check);
             continue;
         }
-        if (!filesystem->createDirectory(libutil::FSUtil::GetDirectoryName(chunk.first), true) || !filesystem->write(*chunk.second, chunk.first)) {
+        if (!_written->write(filesystem, bytes, chunk.first, check)) {
             fprintf(stderr, "error: unable to write auxiliary files\n");
             return false;
         }

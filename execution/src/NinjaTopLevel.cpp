@@ -15,6 +15,9 @@
  * leave a hash that claims the files are current), then the target files
  * and the list of stages, then the new hash file, and the two files that
  * statement makes last: the dry run's file, then the top-level file.
+ * The record of what was written comes after them all: one that is
+ * missing or does not match the files makes the next build write them
+ * again.
  */
 
 #include <xcexecution/NinjaExecutor.h>
@@ -29,6 +32,7 @@
 #include "NinjaProgress.h"
 #include "NinjaScriptReaders.h"
 #include "NinjaStages.h"
+#include "NinjaWrittenFiles.h"
 
 #include <dependency/DependencyInfoFormat.h>
 #include <ninja/Writer.h>
@@ -276,6 +280,12 @@ writeNinjaFiles(
         _configurationHashFailed = true;
         return false;
     }
+    std::string recordPath = intermediatesDirectory + "/" + NinjaWrittenRecordName();
+    if (filesystem->exists(recordPath) && !filesystem->removeFile(recordPath)) {
+        fprintf(stderr, "error: unable to remove %s\n", recordPath.c_str());
+        return false;
+    }
+    _written->clear();
 
     _graph->reset(intermediatesDirectory);
     ninja::Writer writer;
@@ -472,14 +482,14 @@ writeNinjaFiles(
         });
 
     std::string stageListPath = intermediatesDirectory + "/" + NinjaStageListName();
-    if (!filesystem->createDirectory(intermediatesDirectory, true) || !filesystem->write(std::vector<uint8_t>(stageList.begin(), stageList.end()), stageListPath)) {
+    if (!_written->write(filesystem, std::vector<uint8_t>(stageList.begin(), stageList.end()), stageListPath, NinjaWrittenFiles::Check::Digest)) {
         fprintf(stderr, "error: unable to write %s\n", stageListPath.c_str());
         return false;
     }
 
     std::string markListPath = intermediatesDirectory + "/" + NinjaScriptMarkListName();
     std::string markList = dependency::SerializeScriptMarks(marks);
-    if (!filesystem->write(std::vector<uint8_t>(markList.begin(), markList.end()), markListPath)) {
+    if (!_written->write(filesystem, std::vector<uint8_t>(markList.begin(), markList.end()), markListPath, NinjaWrittenFiles::Check::Digest)) {
         fprintf(stderr, "error: unable to write %s\n", markListPath.c_str());
         return false;
     }
@@ -490,7 +500,7 @@ writeNinjaFiles(
     }
 
     std::string hash = NinjaConfigurationHash(processContext, buildParameters);
-    if (!filesystem->write(std::vector<uint8_t>(hash.begin(), hash.end()), configurationHashPath)) {
+    if (!_written->write(filesystem, std::vector<uint8_t>(hash.begin(), hash.end()), configurationHashPath, NinjaWrittenFiles::Check::Digest)) {
         fprintf(stderr, "error: failed to generate ninja configuration hash\n");
         _configurationHashFailed = true;
         return false;
@@ -498,13 +508,17 @@ writeNinjaFiles(
 
     /* Both outputs of the regenerating statement are newer than the hash
      * file; one that failed leaves no hash claiming they are current. */
-    if (!WriteNinja(filesystem, dryRun, dryRunPath)) {
+    if (!WriteNinja(filesystem, _written.get(), dryRun, dryRunPath)) {
         fprintf(stderr, "error: failed to write Ninja to %s\n", dryRunPath.c_str());
         filesystem->removeFile(configurationHashPath);
         return false;
     }
-    if (!WriteNinja(filesystem, writer, ninjaPath)) {
+    if (!WriteNinja(filesystem, _written.get(), writer, ninjaPath)) {
         fprintf(stderr, "error: failed to write Ninja to %s\n", ninjaPath.c_str());
+        return false;
+    }
+    if (!_written->writeRecord(filesystem, recordPath)) {
+        fprintf(stderr, "error: unable to write %s\n", recordPath.c_str());
         return false;
     }
     fprintf(stderr, "Wrote Ninja: %s\n", ninjaPath.c_str());

@@ -82,7 +82,7 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
     ASSERT_EQ(std::vector<std::string>({ "/usr/bin/ninja -f " + topLevel }), launcher.commands);
 
     /* Target files and the list of stages, then the hash, then the file
-     * of a dry run and the top-level file. */
+     * of a dry run and the top-level file, then the record of them all. */
     std::string dryRun = intermediates + "/dryrun.ninja";
     std::string stages = intermediates + "/.ninja-stages";
     std::vector<std::string> const &writes = planning.filesystem.writes();
@@ -90,10 +90,13 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
         return path != topLevel && path.size() > 12 && path.compare(path.size() - 12, 12, "/build.ninja") == 0;
     });
     ASSERT_NE(writes.end(), target);
+    std::string const targetFile = *target;
     EXPECT_LT(static_cast<size_t>(target - writes.begin()), writeIndex(hash));
     EXPECT_LT(writeIndex(stages), writeIndex(hash));
     EXPECT_LT(writeIndex(hash), writeIndex(dryRun));
     EXPECT_LT(writeIndex(dryRun), writeIndex(topLevel));
+    std::string const record = intermediates + "/.ninja-written";
+    EXPECT_LT(writeIndex(topLevel), writeIndex(record));
     EXPECT_EQ("", planning.filesystem.contents(stages).value_or("(none)"));
     std::string text = planning.filesystem.contents(topLevel).value_or("");
     EXPECT_EQ(0u, text.find("# zendrel ninja\n# Action: build\n# Project: /work/App.xcodeproj\n# Configuration: Debug\n\n")) << text;
@@ -120,6 +123,14 @@ TEST_F(NinjaExecutorTest, RegeneratesOnlyWhenTheRequestChanges)
         { "hash with a line feed", [&] { planning.filesystem.addFile(hash, xcexecution::NinjaConfigurationHash(&processContext, request()) + "\n"); }, request() },
         { "no hash file", [&] { planning.filesystem.removeFile(hash); }, request() },
         { "no top-level file", [&] { planning.filesystem.removeFile(topLevel); }, request() },
+        { "top-level file emptied", [&] { planning.filesystem.addFile(topLevel, ""); }, request() },
+        { "no target file", [&] { planning.filesystem.removeFile(targetFile); }, request() },
+        { "target file emptied", [&] { planning.filesystem.addFile(targetFile, ""); }, request() },
+        { "dry run's file emptied", [&] { planning.filesystem.addFile(dryRun, ""); }, request() },
+        { "list of stages damaged", [&] { planning.filesystem.addFile(stages, "build-stage-1"); }, request() },
+        { "list of marks damaged", [&] { planning.filesystem.addFile(intermediates + "/.ninja-script-marks", std::string("/m\0", 3)); }, request() },
+        { "no record of the files written", [&] { planning.filesystem.removeFile(record); }, request() },
+        { "record emptied", [&] { planning.filesystem.addFile(record, ""); }, request() },
         { "new environment variable", [&] { processContext.environmentVariables()["OTHER_CFLAGS"] = "-DX=1"; }, request() },
         { "changed environment variable", [&] { processContext.environmentVariables()["OTHER_CFLAGS"] = "-DX=2"; }, request() },
         { "unset environment variable", [&] { processContext.environmentVariables().erase("OTHER_CFLAGS"); }, request() },

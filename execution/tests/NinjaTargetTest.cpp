@@ -1,6 +1,7 @@
 #include <xcexecution/NinjaExecutor.h>
 
 #include "NinjaNames.h"
+#include "NinjaWrittenFiles.h"
 #include "PlanningTestSupport.h"
 
 #include <ninja/Writer.h>
@@ -84,7 +85,8 @@ protected:
         writer.build({ ninja::Value::Expression("$builddir/" + xcexecution::NinjaBuildStartName()) }, "phony");
         writer.subninja(ninja::Value::String(xcexecution::TargetNinjaPath(*targetEnvironment)));
         std::string path = temporary.path() + "/build.ninja";
-        EXPECT_TRUE(xcexecution::WriteNinja(&disk, writer, path));
+        xcexecution::NinjaWrittenFiles written;
+        EXPECT_TRUE(xcexecution::WriteNinja(&disk, &written, writer, path));
         return path;
     }
 };

@@ -29,6 +29,10 @@ std::string SerializeScriptMarks(std::vector<ScriptMark> const &marks);
 /// The marks of a list; an entry cut short at the end is left out.
 std::vector<ScriptMark> ParseScriptMarks(std::string const &text);
 
+/// Whether `text` is a whole list as `SerializeScriptMarks` writes one:
+/// each entry ended, none without a mark. An empty list is whole.
+bool IsWholeScriptMarkList(std::string const &text);
+
 /// The file beside a mark that is written each time the script ran,
 /// before the mark and whether or not the mark moved, and that the
 /// script's statement reads: while it is missing, the script runs. The

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 #include "Converter.h"
-#include "FileReplacer.h"
 
 #include <dependency/BinaryDependencyInfo.h>
 #include <dependency/ScriptMarkList.h>
 #include <libutil/FSUtil.h>
+#include <libutil/FileReplacer.h>
 #include <libutil/MemoryFilesystem.h>
 #include <process/MemoryContext.h>
 
@@ -35,7 +35,7 @@ std::string const HelpText =
     "\n";
 
 /* Writes into the memory filesystem, or fails like a full disk. */
-class MemoryFileReplacer : public prereqconv::FileReplacer {
+class MemoryFileReplacer : public libutil::FileReplacer {
 public:
     libutil::MemoryFilesystem *filesystem;
     bool fail = false;
@@ -249,6 +249,43 @@ TEST_F(ConverterTest, AMarkMustBeListed)
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("error: no outputs listed for the mark /t/b.mark\n", result.err);
     EXPECT_FALSE(filesystem.exists("/t/b.mark"));
+}
+
+/* A list of marks that is empty or cut short (a write stopped half-way,
+ * a full disk) fails the step, which then runs again, rather than write a
+ * report, a mark or a run stamp from fewer marks than the step follows. */
+TEST_F(ConverterTest, AnEmptyOrCutShortListOfMarksWritesNothing)
+{
+    std::string whole = dependency::SerializeScriptMarks({ { "/t/a.mark", { "/b/a.h", "/b/gen" } }, { "/t/b.mark", { "/b/b.h" } } });
+    struct Case {
+        char const *label;
+        std::string list;
+        std::string problem;
+    };
+    Case const cases[] = {
+        { "empty", "", "is empty" },
+        { "cut within an output", whole.substr(0, whole.size() - 4), "is cut short or damaged" },
+        { "cut before the end of its last entry", whole.substr(0, whole.size() - 1), "is cut short or damaged" },
+        { "only a NUL byte", std::string(1, '\0'), "is cut short or damaged" },
+    };
+    ASSERT_TRUE(filesystem.addFile("/work/a.d", "a.o: /src/a.c /b/b.h\n"));
+    ASSERT_TRUE(filesystem.addFile("/work/out.d", "a.o: /src/a.c /b/b.h /t/b.mark"));
+    for (Case const &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(filesystem.addFile("/work/marks.list", std::vector<uint8_t>(c.list.begin(), c.list.end())));
+        std::string const error = "error: the list of script marks /work/marks.list " + c.problem + "\n";
+
+        Result report = run({ "-n", "a.o", "-o", "/work/out.d", "--script-marks", "/work/marks.list", "makefile:/work/a.d" });
+        EXPECT_EQ(1, report.status);
+        EXPECT_EQ(error, report.err);
+        EXPECT_EQ("a.o: /src/a.c /b/b.h /t/b.mark", depfile());
+
+        Result mark = run({ "--mark", "/t/b.mark", "--script-marks", "/work/marks.list" });
+        EXPECT_EQ(1, mark.status);
+        EXPECT_EQ(error, mark.err);
+        EXPECT_FALSE(filesystem.exists("/t/b.mark"));
+        EXPECT_FALSE(filesystem.exists(dependency::ScriptRunStamp("/t/b.mark")));
+    }
 }
 
 TEST_F(ConverterTest, ReportsWithoutInputsGiveRuleOnly)

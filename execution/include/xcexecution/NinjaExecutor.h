@@ -26,17 +26,28 @@ namespace xcexecution {
 
 class NinjaGraph;
 struct ScriptMarkReaders;
+class NinjaWrittenFiles;
 
 /// Writes the plan as Ninja files below the build's intermediates folder,
 /// keeps them current through a hash of the request, and runs Ninja on
 /// them. The target files come first, then the hash file, then the
 /// top-level file, so the top-level file is never older than what Ninja
-/// regenerates it from.
+/// regenerates it from; a record of every file written comes last, and a
+/// build that finds one of them damaged writes them again.
 class NinjaExecutor : public Executor {
 public:
-    /// Literal chunks of auxiliary files by the path of the file that holds
-    /// them; the chunks stay owned by the auxiliary files.
-    using ChunkMap = std::map<std::string, std::vector<uint8_t> const *>;
+    /// A file written beside a target file and named by the hash of its
+    /// bytes, which stay owned elsewhere: a literal chunk of an auxiliary
+    /// file, or a command's script or list. A later build checks a chunk
+    /// of an auxiliary file by its size alone (`sizeOnly`): the header map
+    /// of every header of a large project comes to megabytes in each
+    /// target's folder.
+    struct Chunk {
+        std::vector<uint8_t> const *bytes;
+        bool sizeOnly;
+    };
+    /// The files written beside a target file, by their paths.
+    using ChunkMap = std::map<std::string, Chunk>;
 
 private:
     /* The hash of each distinct literal chunk met so far: targets of one
@@ -60,6 +71,8 @@ private:
     std::unique_ptr<ScriptMarkReaders> _scriptReaders;
     /* What the statements written wait for. */
     std::unique_ptr<NinjaGraph> _graph;
+    /* What the generation under way has written, for its record. */
+    std::unique_ptr<NinjaWrittenFiles> _written;
     /* Set when the last generation failed at the configuration hash file,
      * whose message then stands alone. */
     bool _configurationHashFailed = false;

@@ -282,6 +282,15 @@ bool DefaultFilesystem::read(std::vector<uint8_t> *contents, std::string const &
     return true;
 }
 
+ext::optional<uint64_t> DefaultFilesystem::fileSize(std::string const &path) const
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return ext::nullopt;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
 bool DefaultFilesystem::write(std::vector<uint8_t> const &contents, std::string const &path)
 {
     FileDescriptor fd(OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));

@@ -389,6 +389,15 @@ bool MemoryFilesystem::read(std::vector<uint8_t> *contents, std::string const &p
     return true;
 }
 
+ext::optional<uint64_t> MemoryFilesystem::fileSize(std::string const &path) const
+{
+    Location location;
+    if (!Locate(_root.get(), path, true, &location) || location.node == nullptr || location.node->type != FilesystemEntryType::File) {
+        return ext::nullopt;
+    }
+    return static_cast<uint64_t>(location.node->contents.size());
+}
+
 bool MemoryFilesystem::write(std::vector<uint8_t> const &contents, std::string const &path)
 {
     Location location;

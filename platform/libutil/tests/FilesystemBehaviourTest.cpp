@@ -141,6 +141,23 @@ TEST_P(FilesystemBehaviour, ReadFailures)
     }
 }
 
+/* The size of a regular file, through links; none for anything else. */
+TEST_P(FilesystemBehaviour, FileSize)
+{
+    writeText("f", "twelve bytes");
+    writeText("empty", "");
+    ASSERT_TRUE(fs()->writeSymbolicLink("f", path("link")));
+    ASSERT_TRUE(fs()->createDirectory(path("d"), false));
+    ASSERT_TRUE(fs()->writeSymbolicLink("nowhere", path("dangling")));
+    EXPECT_EQ(ext::optional<uint64_t>(12), fs()->fileSize(path("f")));
+    EXPECT_EQ(ext::optional<uint64_t>(0), fs()->fileSize(path("empty")));
+    EXPECT_EQ(ext::optional<uint64_t>(12), fs()->fileSize(path("link")));
+    for (std::string name : {"missing", "d", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fs()->fileSize(path(name)));
+    }
+}
+
 TEST_P(FilesystemBehaviour, TypesAndExistence)
 {
     writeText("file", "x");

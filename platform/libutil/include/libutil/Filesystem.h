@@ -61,6 +61,9 @@ public:
     /// it held. With `offset` and/or `length`, only that range; a range past
     /// the end of the file fails. False on failure, `contents` then empty.
     virtual bool read(std::vector<uint8_t> *contents, std::string const &path, ext::optional<size_t> offset = ext::nullopt, ext::optional<size_t> length = ext::nullopt) const = 0;
+    /// The size in bytes of a regular file (following symbolic links),
+    /// without reading it; empty when there is none.
+    virtual ext::optional<uint64_t> fileSize(std::string const &path) const = 0;
     /// Writes a whole file, creating or replacing it. The parent folder must exist.
     virtual bool write(std::vector<uint8_t> const &contents, std::string const &path) = 0;
     /// Copies a regular file's contents and permission bits, replacing `to`.

@@ -60,6 +60,7 @@ public:
 public:
     bool writeFileMode(std::string const &path, Permissions::Operation operation, Permissions permissions) override;
     bool read(std::vector<uint8_t> *contents, std::string const &path, ext::optional<size_t> offset = ext::nullopt, ext::optional<size_t> length = ext::nullopt) const override;
+    ext::optional<uint64_t> fileSize(std::string const &path) const override;
     bool write(std::vector<uint8_t> const &contents, std::string const &path) override;
     bool copyFile(std::string const &from, std::string const &to) override;
     bool removeFile(std::string const &path) override;

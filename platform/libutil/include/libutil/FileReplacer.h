@@ -1,13 +1,13 @@
-#ifndef prereqconv_FileReplacer_h
-#define prereqconv_FileReplacer_h
+#ifndef libutil_FileReplacer_h
+#define libutil_FileReplacer_h
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace libutil { class Filesystem; }
+namespace libutil {
 
-namespace prereqconv {
+class Filesystem;
 
 /// Replaces a file whole, so that a reader sees either the old contents or
 /// the new ones, never a part.

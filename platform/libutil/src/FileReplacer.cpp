@@ -1,4 +1,4 @@
-#include "FileReplacer.h"
+#include <libutil/FileReplacer.h>
 
 #include <libutil/FSUtil.h>
 #include <libutil/Filesystem.h>
@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-using prereqconv::DefaultFileReplacer;
-using prereqconv::FileReplacer;
+using libutil::DefaultFileReplacer;
+using libutil::FileReplacer;
 
 FileReplacer::
 ~FileReplacer()

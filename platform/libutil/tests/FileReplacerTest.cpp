@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "FileReplacer.h"
+#include <libutil/FileReplacer.h>
 
 #include <libutil/DefaultFilesystem.h>
 #include <libutil/MemoryFilesystem.h>
@@ -50,7 +50,7 @@ TEST(DefaultFileReplacer, ReplacesTheFileAndLeavesNoTemporaryFile)
     testsupport::TemporaryDirectory temporary;
     std::string path = temporary.path() + "/out.d";
     libutil::DefaultFilesystem filesystem;
-    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    libutil::DefaultFileReplacer replacer(&filesystem);
     std::string error;
 
     ASSERT_TRUE(replacer.replace(Bytes("first"), path, &error)) << error;
@@ -69,7 +69,7 @@ TEST(DefaultFileReplacer, NewFileGetsTheUsualMode)
     std::string path = temporary.path() + "/out.d";
     std::string error;
     libutil::DefaultFilesystem filesystem;
-    ASSERT_TRUE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("x"), path, &error)) << error;
+    ASSERT_TRUE(libutil::DefaultFileReplacer(&filesystem).replace(Bytes("x"), path, &error)) << error;
 
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -97,7 +97,7 @@ TEST(DefaultFileReplacer, FailureNamesThePathAndLeavesNothingBehind)
     for (Case const &c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
-        EXPECT_FALSE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("x"), c.path, &error));
+        EXPECT_FALSE(libutil::DefaultFileReplacer(&filesystem).replace(Bytes("x"), c.path, &error));
         EXPECT_EQ(c.message, error);
         EXPECT_EQ(std::vector<std::string>({ "taken" }), Names(temporary.path()));
         EXPECT_EQ(std::vector<std::string>({ "keep" }), Names(folder));
@@ -113,7 +113,7 @@ TEST(DefaultFileReplacer, WritesATemporaryFileBesideTheOutputAndRenamesIt)
     ASSERT_TRUE(filesystem.addFile(stale, "stale"));
     std::string const temporary = "/out/.deps.d.tmp." + std::to_string(::getpid()) + ".1";
 
-    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    libutil::DefaultFileReplacer replacer(&filesystem);
     std::string error;
     ASSERT_TRUE(replacer.replace(Bytes("new"), "/out/deps.d", &error)) << error;
     EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
@@ -128,6 +128,34 @@ TEST(DefaultFileReplacer, WritesATemporaryFileBesideTheOutputAndRenamesIt)
     EXPECT_EQ("failed to write /missing/deps.d", error);
     EXPECT_TRUE(filesystem.writes().empty());
     EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
+}
+
+namespace {
+
+/* A memory filesystem whose disk fills half-way through each write. */
+class FullDiskFilesystem : public libutil::MemoryFilesystem {
+public:
+    bool
+    write(std::vector<uint8_t> const &contents, std::string const &path) override
+    {
+        libutil::MemoryFilesystem::write(std::vector<uint8_t>(contents.begin(), contents.begin() + contents.size() / 2), path);
+        return false;
+    }
+};
+
+}
+
+TEST(DefaultFileReplacer, AWriteCutShortLeavesTheOldFileWhole)
+{
+    FullDiskFilesystem filesystem;
+    ASSERT_TRUE(filesystem.addFile("/out/deps.d", "old contents"));
+    std::string error;
+    EXPECT_FALSE(libutil::DefaultFileReplacer(&filesystem).replace(Bytes("new contents"), "/out/deps.d", &error));
+    EXPECT_EQ("failed to write /out/deps.d", error);
+    EXPECT_EQ(ext::optional<std::string>("old contents"), filesystem.contents("/out/deps.d"));
+    std::vector<std::string> names;
+    filesystem.readDirectory("/out", false, [&](std::string const &name) { names.push_back(name); });
+    EXPECT_EQ(std::vector<std::string>({ "deps.d" }), names);
 }
 
 namespace {
@@ -151,7 +179,7 @@ TEST(DefaultFileReplacer, KeepsTheModeOfTheFileItReplaces)
         ASSERT_TRUE(std::ofstream(path).good());
         ASSERT_EQ(0, ::chmod(path.c_str(), mode));
         std::string error;
-        ASSERT_TRUE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("new"), path, &error)) << error;
+        ASSERT_TRUE(libutil::DefaultFileReplacer(&filesystem).replace(Bytes("new"), path, &error)) << error;
         EXPECT_EQ("new", Contents(path));
         EXPECT_EQ(mode, ModeOf(path) & 07777);
         EXPECT_EQ(std::vector<std::string>({ "out.d" }), Names(temporary.path()));
@@ -172,7 +200,7 @@ TEST(DefaultFileReplacer, WritesThroughSymbolicLinks)
     ASSERT_EQ(0, ::symlink((folder + "/new.d").c_str(), (temporary.path() + "/dangling").c_str()));
 
     libutil::DefaultFilesystem filesystem;
-    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    libutil::DefaultFileReplacer replacer(&filesystem);
     std::string error;
     ASSERT_TRUE(replacer.replace(Bytes("through"), temporary.path() + "/second", &error)) << error;
     EXPECT_TRUE(S_ISLNK(ModeOf(temporary.path() + "/second")));
@@ -201,7 +229,7 @@ TEST(DefaultFileReplacer, FollowsARelativeLinkFromTheLinksOwnFolder)
     std::string here = fs::current_path().string();
     ASSERT_EQ(0, ::chdir(temporary.path().c_str()));
     libutil::DefaultFilesystem filesystem;
-    prereqconv::DefaultFileReplacer replacer(&filesystem);
+    libutil::DefaultFileReplacer replacer(&filesystem);
     std::string error;
     bool bare = replacer.replace(Bytes("bare"), "link.d", &error);
     std::string bareError = error;
@@ -237,7 +265,7 @@ TEST(DefaultFileReplacer, RefusesWhatIsNotARegularFile)
     for (Case const &c : cases) {
         SCOPED_TRACE(c.path);
         std::string error;
-        EXPECT_FALSE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("x"), c.path, &error));
+        EXPECT_FALSE(libutil::DefaultFileReplacer(&filesystem).replace(Bytes("x"), c.path, &error));
         EXPECT_EQ(c.message, error);
     }
     EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
@@ -249,7 +277,7 @@ TEST(DefaultFileReplacer, ReplacesAFileWithoutWritePermissionAndKeepsItSo)
     libutil::MemoryFilesystem filesystem;
     ASSERT_TRUE(filesystem.addFile("/out/deps.d", "old", libutil::Permissions(0444)));
     std::string error;
-    ASSERT_TRUE(prereqconv::DefaultFileReplacer(&filesystem).replace(Bytes("new"), "/out/deps.d", &error)) << error;
+    ASSERT_TRUE(libutil::DefaultFileReplacer(&filesystem).replace(Bytes("new"), "/out/deps.d", &error)) << error;
     EXPECT_EQ(ext::optional<std::string>("new"), filesystem.contents("/out/deps.d"));
     EXPECT_FALSE(filesystem.isWritable("/out/deps.d"));
     EXPECT_TRUE(filesystem.isReadable("/out/deps.d"));
